@@ -1,0 +1,7 @@
+# One place for the warning flags every target of the project uses.
+add_library(kes_warnings INTERFACE)
+target_compile_options(kes_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
+  -Wnon-virtual-dtor -Woverloaded-virtual)
+if(KES_WERROR)
+  target_compile_options(kes_warnings INTERFACE -Werror)
+endif()

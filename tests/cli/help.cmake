@@ -1,0 +1,13 @@
+# --help and --version answer on standard output with exit status 0; no argument is a usage error.
+execute_process(COMMAND ${CLI} --help OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "Usage: kestrelion-cli")
+  message(FATAL_ERROR "--help: rc=${rc} out=${out}")
+endif()
+execute_process(COMMAND ${CLI} --version OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^kestrelion-cli [0-9]+\\.[0-9]+")
+  message(FATAL_ERROR "--version: rc=${rc} out=${out}")
+endif()
+execute_process(COMMAND ${CLI} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "no argument: rc=${rc}")
+endif()
