@@ -1,5 +1,7 @@
 // kestrelion-cli: the headless front end of Kestrelion.
 #include <iostream>
+
+#include "shell/Version.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +31,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args[0] == "--version") {
-    std::cout << "kestrelion-cli " << KES_VERSION << "\n";
+    std::cout << "kestrelion-cli " << kes::Version() << "\n";
     return 0;
   }
   std::cerr << "kestrelion-cli: unknown command '" << args[0] << "' (try --help)\n";

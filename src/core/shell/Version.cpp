@@ -1,0 +1,7 @@
+#include "shell/Version.h"
+
+namespace kes {
+
+const char* Version() { return KES_VERSION; }
+
+}  // namespace kes

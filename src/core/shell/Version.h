@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kes {
+
+// The program's version, "MAJOR.MINOR.PATCH".
+const char* Version();
+
+}  // namespace kes
