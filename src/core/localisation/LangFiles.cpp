@@ -44,6 +44,13 @@ std::optional<Located> LocateIn(const fs::path& base) {
   return Located{*folder, *file};
 }
 
+std::optional<Located> Locate(std::string_view appDir) {
+  const fs::path base(WithTrailingSlash(appDir));
+  auto located = LocateIn(base);
+  if (!located) located = LocateIn(base / std::string(kInstalledDataDir));
+  return located;
+}
+
 }  // namespace
 
 std::string AppDir() {
@@ -104,11 +111,14 @@ std::vector<std::string> SplitLangLines(std::string_view text) {
   return lines;
 }
 
+std::optional<fs::path> FindLanguageFolder(std::string_view appDir) {
+  if (auto located = Locate(appDir)) return located->folder;
+  return std::nullopt;
+}
+
 LangFileContents ReadLanguageFile(std::string_view appDir, IMessageService& messages) {
   LangFileContents contents;
-  const fs::path base(WithTrailingSlash(appDir));
-  auto located = LocateIn(base);
-  if (!located) located = LocateIn(base / std::string(kInstalledDataDir));
+  const auto located = Locate(appDir);
   if (!located) {
     // A missing LANGUAGE folder is reported like a missing file: the message names the folder.
     contents.Status = LangLoadStatus::FileMissing;

@@ -42,6 +42,9 @@ struct LangFileContents {
 // other failure to read it gives CannotOpen without a message.
 LangFileContents ReadLanguageFile(std::string_view appDir, IMessageService& messages);
 
+// The LANGUAGE folder that holds the language file, beside the program or installed.
+std::optional<std::filesystem::path> FindLanguageFolder(std::string_view appDir);
+
 // Splits decoded text into lines ending in CR LF, LF or a lone CR.
 std::vector<std::string> SplitLangLines(std::string_view text);
 

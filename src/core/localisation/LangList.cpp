@@ -1,6 +1,8 @@
 #include "localisation/LangList.h"
 
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 #include "localisation/LangLine.h"
 #include "localisation/LangMessages.h"
@@ -21,7 +23,8 @@ LangList LoadLangList(std::string_view appDir, IMessageService& messages, IFlagI
   list.Status = file.Status;
   if (file.Status != LangLoadStatus::Loaded) return list;
 
-  std::map<std::string, std::string, std::less<>> flags;  // id -> path of the loaded picture
+  std::map<std::string, std::string, std::less<>> flags;      // id -> path of the loaded picture
+  std::map<std::string, std::string, std::less<>> flagFiles;  // id -> file name as written
   std::string section;
   for (const std::string& raw : file.Lines) {
     const LangLine line = ParseLangLine(raw);
@@ -33,11 +36,12 @@ LangList LoadLangList(std::string_view appDir, IMessageService& messages, IFlagI
     if (section == kSelectorSection) {
       bool known = false;
       for (const LangListItem& item : list.Items) known = known || item.ID == line.Key;
-      if (!known) list.Items.push_back({line.Key, std::string(line.Value), {}});
+      if (!known) list.Items.push_back({line.Key, std::string(line.Value), {}, {}});
     } else if (section == kIconsSection) {
       // Only a picture actually stored blocks a later line for the same language.
       const bool stored = images ? images->Has(line.Key) : flags.contains(line.Key);
       if (stored) continue;
+      flagFiles.try_emplace(line.Key, line.Value);
       const auto path = ResolveNoCase(file.Folder, line.Value);
       if (!path) {
         messages.Show(FlagFileMissingMessage(line.Value, file.Folder.string()));
@@ -48,6 +52,7 @@ LangList LoadLangList(std::string_view appDir, IMessageService& messages, IFlagI
       switch (result.kind) {
         case FlagLoadResult::Kind::Loaded:
           flags.emplace(line.Key, path->string());
+          flagFiles[line.Key] = std::string(line.Value);
           break;
         case FlagLoadResult::Kind::NotAPicture:
           messages.Show(FlagNotPictureMessage(line.Value));
@@ -63,8 +68,19 @@ LangList LoadLangList(std::string_view appDir, IMessageService& messages, IFlagI
   }
   for (LangListItem& item : list.Items) {
     if (auto it = flags.find(item.ID); it != flags.end()) item.FlagPath = it->second;
+    if (auto it = flagFiles.find(item.ID); it != flagFiles.end()) item.FlagFile = it->second;
   }
   return list;
+}
+
+std::optional<std::string> FindFlagFile(std::string_view appDir, std::string_view fileName) {
+  const auto folder = FindLanguageFolder(appDir);
+  if (!folder) return std::nullopt;
+  const auto path = ResolveNoCase(*folder, fileName);
+  if (!path) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
+  return path->string();
 }
 
 }  // namespace kes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@ namespace kes {
 struct LangListItem {
   std::string ID;    // the language identifier, lowercased
   std::string Name;  // as the file writes it
+  // The flag's file name as the file writes it (the one loaded, else the first listed).
+  std::string FlagFile;
   // The flag picture shown with the item; empty when the language has none.
   std::string FlagPath;
 };
@@ -44,5 +47,10 @@ struct LangList {
 // reported through `messages` and reading goes on.
 LangList LoadLangList(std::string_view appDir, IMessageService& messages,
                       IFlagImages* images = nullptr);
+
+// The picture file of a flag named by the language file (the text "language_icons" of the
+// language in use), looked up without regard to case in the LANGUAGE folder that holds the
+// language file. Nothing when there is no such file.
+std::optional<std::string> FindFlagFile(std::string_view appDir, std::string_view fileName);
 
 }  // namespace kes

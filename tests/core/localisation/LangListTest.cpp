@@ -170,7 +170,20 @@ TEST(LangListFile, WithoutImageListExistingFlagFilesCount) {
   ASSERT_EQ(list.Items.size(), 2u);
   EXPECT_EQ(list.Items[0].FlagPath, dir.AppDir() + "LANGUAGE/fr.png");
   EXPECT_EQ(list.Items[1].FlagPath, "");
+  EXPECT_EQ(list.Items[1].FlagFile, "x.png");
   EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+// The main window's flag: the file named by the current language's "language_icons" text.
+TEST(LangListFile, FlagFileFoundWithoutCaseWhereTheLanguageFileIs) {
+  test::TempAppDir dir;
+  dir.Write("../share/kestrelion/Language/LANGUAGE.INI", "[language_icons]\nfr=FR.png\n");
+  dir.Write("../share/kestrelion/Language/fr.PNG", "PNG");
+  const auto found = FindFlagFile(dir.AppDir(), "FR.png");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(std::filesystem::path(*found).filename(), "fr.PNG");
+  EXPECT_FALSE(FindFlagFile(dir.AppDir(), "de.png"));
+  EXPECT_FALSE(FindFlagFile(dir.AppDir(), ""));
 }
 
 TEST(LangMessageTexts, FixedTextsWithQuotedNames) {
