@@ -25,7 +25,7 @@ void PrintTo(const TextCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-const std::string kSpecFile =
+const std::string kThreeSectionFile =
     "[language_selector]\n"
     "en=English\n"
     "fr=Français\n"
@@ -55,16 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
     Files, TextReader,
     ::testing::Values(
         TextCase{"OneLanguageOfEachSection",
-                 kSpecFile,
+                 kThreeSectionFile,
                  "en",
                  {{"noground_msgbox_prompt", "No ground"},
                   {"NoGround_MsgBox_Prompt", "No ground"},
                   {"language_icons", "en.png"},
                   {"language_selector", std::nullopt},
                   {"en", std::nullopt}}},
-        TextCase{
-            "LanguageIdIgnoresCase", kSpecFile, "FR", {{"noGround_MsgBox_Prompt", "Pas de masse"}}},
-        TextCase{"UnknownLanguageGivesNothing", kSpecFile, "de", {{"noGround_MsgBox_Prompt", {}}}},
+        TextCase{"LanguageIdIgnoresCase",
+                 kThreeSectionFile,
+                 "FR",
+                 {{"noGround_MsgBox_Prompt", "Pas de masse"}}},
+        TextCase{"UnknownLanguageGivesNothing",
+                 kThreeSectionFile,
+                 "de",
+                 {{"noGround_MsgBox_Prompt", {}}}},
         TextCase{"LineBreaksInEitherCase",
                  "[a]\nen=Line one/nLine two/NLine three\n",
                  "en",
