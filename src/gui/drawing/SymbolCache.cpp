@@ -1,5 +1,11 @@
 #include "drawing/SymbolCache.h"
 
+// The resource is compiled into a static library, whose unreferenced initialiser the linker
+// drops: it is registered by hand before the first symbol is read.
+static void RegisterSymbolResource() {
+  Q_INIT_RESOURCE(symbols);
+}
+
 namespace kes::gui {
 namespace {
 
@@ -27,7 +33,10 @@ const QImage& SymbolCache::Get(const QString& name) {
 
 SymbolCache& SymbolCache::Shared() {
   // Read-only pictures of the application's resources; the GUI thread is the only user.
-  static SymbolCache cache;
+  static SymbolCache cache = [] {
+    RegisterSymbolResource();
+    return SymbolCache();
+  }();
   return cache;
 }
 
