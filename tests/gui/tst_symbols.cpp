@@ -61,7 +61,7 @@ class TestSymbols : public QObject {
       for (int r : c.rotations)
         for (bool f : c.mirrored ? QList<bool>{false, true} : QList<bool>{false}) {
           const QSize size = r % 180 == 0 ? c.size0 : c.size0.transposed();
-          const QString name = QString::fromStdString(kes::SymbolName(c.cls, r, f));
+          const QString name = QString::fromStdString(kes::ElementSymbolName(c.cls, r, f));
           QTest::newRow(qPrintable(name)) << QString(c.cls) << r << f << size;
         }
   }
@@ -74,7 +74,7 @@ class TestSymbols : public QObject {
     QFETCH(bool, flipped);
     QFETCH(QSize, size);
     const QImage img =
-        Load(QString::fromStdString(kes::SymbolName(cls.toStdString(), rotation, flipped)));
+        Load(QString::fromStdString(kes::ElementSymbolName(cls.toStdString(), rotation, flipped)));
     QVERIFY(!img.isNull());
     QCOMPARE(img.size(), size);
     for (int y = 0; y < img.height(); ++y)
