@@ -157,6 +157,24 @@ TEST_F(Star, DeletingTheLastBranchesDeletesTheNodeAndBulkDeleteSkipsRedraws) {
   }
 }
 
+TEST_F(Star, AWireBeingDrawnFromTheDotStaysTheEditorsWhenTheNodeIsRebuilt) {
+  clsPart& r4 = b.Add("R", 400, 400);
+  b.Wire(r4.Pins.Item("-"), r2->Pins.Item("-"));
+  node->Branches.Remove(*fromDot);
+  // Start a wire on the dot's now free top pin, then delete a branch at the dot meanwhile.
+  ctx.Editor.NewBranch = std::make_unique<clsBranch>(ctx);
+  ctx.Editor.NewBranch->StartPin(&dot->Pins.Item("2"));
+  node->Branches.Remove(node->Branches.Item(1));
+  ASSERT_NE(ctx.Editor.NewBranch, nullptr);
+  EXPECT_EQ(ctx.Editor.NewBranch->Node, nullptr);
+  EXPECT_EQ(Branches(*node), (Keys{"1:R0.+-DOT0.3", "2:R2.+-DOT0.4"}));
+  EXPECT_EQ(dot->Pins.Item("2").Branch, ctx.Editor.NewBranch.get());
+  // Removing the part the wire starts from leaves no reference to its pin.
+  ctx.Parts.Remove(*dot);
+  EXPECT_EQ(ctx.Editor.NewBranch->StartPin(), nullptr);
+  EXPECT_EQ(NodeKeys(), (Keys{"v1"}));
+}
+
 // DOT0 joins R0 and R1; DOT1 joins R2 and R3; a wire runs from DOT0 to DOT1.
 class TwoDots : public Nodes {
  protected:

@@ -266,6 +266,21 @@ TEST(PartTransforms, PinsAlwaysMatchTheBitmapWhateverThePath) {
   }
 }
 
+TEST(PartTransforms, CatalogueGivesThePinsOfEveryBitmap) {
+  for (std::string_view cls : Catalogue::Classes()) {
+    for (int r : Catalogue::Rotations(cls)) {
+      for (bool f : {false, true}) {
+        if (f && !Catalogue::HasMirroredSymbols(cls)) continue;
+        std::vector<PinState> got;
+        for (const PinSpec& p : Catalogue::PinsAt(cls, r, f)) {
+          got.emplace_back(std::string(p.Key), p.X, p.Y, p.Orientation);
+        }
+        EXPECT_EQ(got, Expected(std::string(cls), r, f)) << cls << r << f;
+      }
+    }
+  }
+}
+
 TEST(PartTransforms, OrientationKeepsMultiplesOfNinetyTowardZero) {
   clsPin pin;
   pin.Orientation(135);
