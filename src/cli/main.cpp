@@ -1,10 +1,11 @@
 // kestrelion-cli: the headless front end of Kestrelion.
 #include <iostream>
 
-#include "shell/Version.h"
 #include <string>
 #include <string_view>
 #include <vector>
+#include "TypesetCommand.h"
+#include "shell/Version.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     std::cout << "kestrelion-cli " << kes::Version() << "\n";
     return 0;
   }
+  if (args[0] == "typeset") return kes::cli::RunTypeset(args, argc, argv);
   std::cerr << "kestrelion-cli: unknown command '" << args[0] << "' (try --help)\n";
   return 2;
 }
