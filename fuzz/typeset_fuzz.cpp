@@ -23,12 +23,19 @@ class CountingSurface final : public kes::IEqSurface {
     width = w;
     height = h;
   }
-  void PrintText(std::string_view text, int, int y) override {
+  void PrintText(std::string_view text, int x, int y) override {
     // Operators next to an empty term or group ("()", "= -") have no extent of their own.
-    if (text != " + " && text != " - " && text != " * " && text != " = ") CheckRows(y, y + 22);
+    if (text == " + " || text == " - " || text == " * " || text == " = ") return;
+    CheckRows(y, y + 22);
+    CheckColumns(x, x + static_cast<double>(TextWidth(text)));
   }
-  void PrintExponentText(std::string_view, int, int y) override { CheckRows(y, y + 14); }
-  void Line(double, double, double, double) override {}
+  void PrintExponentText(std::string_view text, int x, int y) override {
+    CheckRows(y, y + 14);
+    CheckColumns(x, x + static_cast<double>(ExponentTextWidth(text)));
+  }
+  void Line(double x1, double y1, double x2, double y2) override {
+    if (y1 == y2) CheckColumns(x1, x2);  // a fraction bar
+  }
   void Arc(double, double, double, double, double) override {}
 
  private:
@@ -36,6 +43,10 @@ class CountingSurface final : public kes::IEqSurface {
   // equation would be cut.
   void CheckRows(int top, int bottom) const {
     if (top < 0 || bottom > height) std::abort();
+  }
+  // Widths here are exact, so nothing drawn may reach beyond the picture's width.
+  void CheckColumns(double left, double right) const {
+    if (left < 0 || right > width) std::abort();
   }
   int width = 0;
   int height = 0;

@@ -30,23 +30,23 @@ void EquationPainter::DrawOperands(const clsOperands& sum) {
       Surface.PrintText(term.Sign == 1 ? " + " : " - ", EqPen.X, TextTop());
       EqPen.X = AddClamped(EqPen.X, term.SignWidth);
     }
+    // Numerator, denominator and the next term are placed from the term's left edge, not from
+    // where drawing the previous part left the pen, so a part drawn narrower than its measured
+    // width (a separator with no factor after it) cannot shift the rest.
+    const int32_t left = EqPen.X;
     const bool fraction = term.IsFraction();
-    if (fraction) {
-      Surface.Line(EqPen.X, EqPen.Y, static_cast<double>(EqPen.X) + term.Width(), EqPen.Y);
-    }
-    EqPen.X = AddClamped(EqPen.X, term.NumerOffset());
+    if (fraction) Surface.Line(left, EqPen.Y, static_cast<double>(left) + term.Width(), EqPen.Y);
+    EqPen.X = AddClamped(left, term.NumerOffset());
     if (fraction) EqPen.Y = AddClamped(EqPen.Y, -static_cast<int64_t>(term.Numer.BottomHeight()));
     DrawFactors(term.Numer);
     if (fraction) {
-      EqPen.X = AddClamped(EqPen.X, static_cast<int64_t>(term.DenomOffset()) - term.Numer.Width() -
-                                        term.NumerOffset());
+      EqPen.X = AddClamped(left, term.DenomOffset());
       EqPen.Y = AddClamped(
           EqPen.Y, static_cast<int64_t>(term.Numer.BottomHeight()) + term.Denom.TopHeight());
       DrawFactors(term.Denom);
-      EqPen.X = AddClamped(
-          EqPen.X, static_cast<int64_t>(term.Width()) - term.Denom.Width() - term.DenomOffset());
       EqPen.Y = AddClamped(EqPen.Y, -static_cast<int64_t>(term.Denom.TopHeight()));
     }
+    EqPen.X = AddClamped(left, term.Width());
   }
 }
 

@@ -5,7 +5,6 @@
 
 namespace kes {
 
-using typeset::AddClamped;
 using typeset::EncodeUtf8;
 using typeset::IsNameCharacter;
 using typeset::RoundHalfEven;
@@ -161,7 +160,6 @@ std::unique_ptr<clsOperands> EquationParser::ParseOperands() {
       } else if (!state.Factor.IsGroup()) {
         const bool wasEmpty = state.Factor.IsEmpty();
         state.Factor.AppendText(character);
-        state.Factor.SetWidth(AddClamped(state.Factor.BaseWidth(), RoundedWidth(character)));
         // A factor that becomes a text always gets its line height, even when something skipped
         // (a group nested too deep) left no factor awaited.
         if (state.AwaitingFactor || wasEmpty) state.Factor.SetHeight(EqLineHeight);
@@ -181,6 +179,9 @@ void EquationParser::CloseTerm(clsOperands& sum, SumState& state) {
 
 void EquationParser::AddFactor(SumState& state) {
   clsFactor& factor = state.Factor;
+  // A name is measured whole, as it is printed: kerning makes the sum of its characters' widths
+  // differ from it by several pixels, which would misplace or cut what follows.
+  if (factor.IsText()) factor.SetWidth(RoundedWidth(factor.Text()));
   if (factor.HasExponent()) {
     const std::string text = factor.ExponentText();
     factor.SetExponentBox(RoundHalfEven(Measurer.ExponentTextWidth(text)),

@@ -148,3 +148,52 @@ TEST(TypesetLayout, PenEndsAtTheRightEndOfASum) {
 
 }  // namespace
 }  // namespace kes
+
+namespace kes {
+namespace {
+
+// Found by fuzzing: a "*" with no factor after it (M3 follows) counted a separator that is never
+// drawn, and the denominator, placed back by the numerator's measured width, fell off the left.
+TEST(TypesetLayout, DenominatorIsPlacedFromTheTermsLeftEdge) {
+  test::FakeEqSurface surface;
+  SilentMessageService messages;
+  TypesetEquation("(a/z**", surface, messages);
+  const auto& calls = surface.calls;
+  // Numerator "a" + the separator room: 40 wide; "z" centred under it: (40 - 10) / 2 = 15.
+  EXPECT_EQ(calls[0], "reset 56 44");
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "line 8 22 48 22"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "text 'a' 8 0"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "text 'z' 23 22"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "line 56 12 56 32"), calls.end());
+}
+
+// Kerning makes a name narrower than the sum of its letters; names are measured whole, as they
+// are printed, so what follows a name starts where the name ends.
+TEST(TypesetLayout, NamesAreMeasuredAsPrinted) {
+  struct KerningSurface final : IEqSurface {
+    float TextWidth(std::string_view text) const override {
+      return text.empty() ? 0.0f : 10.0f * text.size() - 2.5f * (text.size() - 1);
+    }
+    float TextHeight(std::string_view) const override { return 21; }
+    float ExponentTextWidth(std::string_view) const override { return 7; }
+    float ExponentTextHeight(std::string_view) const override { return 14; }
+    void Reset(int w, int h) override { size = {w, h}; }
+    void PrintText(std::string_view text, int x, int) override {
+      printed.push_back(std::string(text) + "@" + std::to_string(x));
+    }
+    void PrintExponentText(std::string_view, int, int) override {}
+    void Line(double, double, double, double) override {}
+    void Arc(double, double, double, double, double) override {}
+    EqPictureSize size;
+    std::vector<std::string> printed;
+  } surface;
+  SilentMessageService messages;
+  TypesetEquation("WAVE*AV = 0", surface, messages);
+  // WAVE: 32.5 -> 32 (halves to even); " * ": 25; AV: 17.5 -> 18; " = ": 25; 0: 10.
+  EXPECT_EQ(surface.printed,
+            (std::vector<std::string>{"WAVE@0", " * @32", "AV@57", " = @75", "0@100"}));
+  EXPECT_EQ(surface.size, (EqPictureSize{110, 22}));
+}
+
+}  // namespace
+}  // namespace kes
