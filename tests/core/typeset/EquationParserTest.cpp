@@ -11,9 +11,9 @@
 namespace kes {
 namespace {
 
-constexpr std::string_view M1 = kMsgEqualInParen;
-constexpr std::string_view M2 = kMsgIncomplete;
-constexpr std::string_view M3 = kMsgBadOperators;
+constexpr std::string_view EqualInParen = kMsgEqualInParen;
+constexpr std::string_view Incomplete = kMsgIncomplete;
+constexpr std::string_view BadOps = kMsgBadOperators;
 constexpr const char* kNoRightSide = "<none>";
 
 struct ParseCase {
@@ -47,24 +47,35 @@ TEST_P(ParseCases, GivesTreeAndMessages) {
   EXPECT_EQ(shown, std::vector<std::string>(c.messages.begin(), c.messages.end()));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Plain, ParseCases,
     ::testing::Values(
-        ParseCase{"v1 - v2 = 0", "+v1 -v2", "+0", {}}, ParseCase{"-a = b", "-a", "+b", {}},
-        ParseCase{"- -a = b", "+a", "+b", {}}, ParseCase{"a*-b = c", "-a*b", "+c", {}},
-        ParseCase{"a + = b", "+a +", "+b", {M2}}, ParseCase{"= b", "+", "+b", {M2}},
-        ParseCase{"", "+", kNoRightSide, {M2}}, ParseCase{"a */ b = c", "+a*b", "+c", {M3}},
-        ParseCase{"*a", "+a", kNoRightSide, {M3}}, ParseCase{"a*", "+a", kNoRightSide, {M2}},
-        ParseCase{"(a = b) = c", "+(+ab)", "+c", {M1}}, ParseCase{"a b = c", "+ab", "+c", {}},
+        ParseCase{"v1 - v2 = 0", "+v1 -v2", "+0", {}},
+        ParseCase{"-a = b", "-a", "+b", {}},
+        ParseCase{"- -a = b", "+a", "+b", {}},
+        ParseCase{"a*-b = c", "-a*b", "+c", {}},
+        ParseCase{"a + = b", "+a +", "+b", {Incomplete}},
+        ParseCase{"= b", "+", "+b", {Incomplete}},
+        ParseCase{"", "+", kNoRightSide, {Incomplete}},
+        ParseCase{"a */ b = c", "+a*b", "+c", {BadOps}},
+        ParseCase{"*a", "+a", kNoRightSide, {BadOps}},
+        ParseCase{"a*", "+a", kNoRightSide, {Incomplete}},
+        ParseCase{"(a = b) = c", "+(+ab)", "+c", {EqualInParen}},
+        ParseCase{"a b = c", "+ab", "+c", {}},
         ParseCase{"2(x+1) = y", "+(+x +1)", "+y", {}},
         ParseCase{"(x+1)2 = y", "+(+x +1)", "+y", {}},
-        ParseCase{"(a+b = c", "+(+a +bc)", kNoRightSide, {M1}},
-        ParseCase{"a = b = c", "+a", "+b", {}}, ParseCase{"a/b*c = d", "+a*c/b", "+d", {}},
+        ParseCase{"(a+b = c", "+(+a +bc)", kNoRightSide, {EqualInParen}},
+        ParseCase{"a = b = c", "+a", "+b", {}},
+        ParseCase{"a/b*c = d", "+a*c/b", "+d", {}},
         ParseCase{"a/b/c", "+a/b*c", kNoRightSide, {}},
         ParseCase{"2*(x+1)/y", "+2*(+x +1)/y", kNoRightSide, {}},
-        ParseCase{"a = ", "+a", "+", {M2}}, ParseCase{"() = 0", "+(+)", "+0", {M2}},
-        ParseCase{"a) = b", "+a", kNoRightSide, {}}, ParseCase{")a = b", "+", kNoRightSide, {M2}},
-        ParseCase{"a - = b", "+a -", "+b", {M2}}, ParseCase{"x_1.5 # ! = 0", "+x_1.5", "+0", {}},
+        ParseCase{"a = ", "+a", "+", {Incomplete}},
+        ParseCase{"() = 0", "+(+)", "+0", {Incomplete}},
+        ParseCase{"a) = b", "+a", kNoRightSide, {}},
+        ParseCase{")a = b", "+", kNoRightSide, {Incomplete}},
+        ParseCase{"a - = b", "+a -", "+b", {Incomplete}},
+        ParseCase{"x_1.5 # ! = 0", "+x_1.5", "+0", {}},
         ParseCase{"é1 + \xE2\x88\x82x = Ω", "+é1 +x", "+Ω", {}},
         ParseCase{"a\xFF\xC3z = b", "+az", "+b", {}}));
 
@@ -84,11 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"s^2^3", "+s^{2^3}", kNoRightSide, {}},
                       ParseCase{"a*s^2/b^2", "+a*s^{2}/b^{2}", kNoRightSide, {}},
                       ParseCase{"^2", "+2", kNoRightSide, {}},
-                      ParseCase{"s^ = 0", "+s", "+0", {M2}},
-                      ParseCase{"s^/2", "+s^{2}", kNoRightSide, {M3}},
-                      ParseCase{"s^() = 0", "+s", "+0", {M2}},
-                      ParseCase{"s^(a = b", "+s^{ab}", kNoRightSide, {M1}},
+                      ParseCase{"s^ = 0", "+s", "+0", {Incomplete}},
+                      ParseCase{"s^/2", "+s^{2}", kNoRightSide, {BadOps}},
+                      ParseCase{"s^() = 0", "+s", "+0", {Incomplete}},
+                      ParseCase{"s^(a = b", "+s^{ab}", kNoRightSide, {EqualInParen}},
                       ParseCase{"b^(c", "+b^{c}", kNoRightSide, {}}));
+
+// clang-format on
 
 TEST(EquationParser, MeasuresSignsSeparatorsAndGroups) {
   test::FakeEqSurface surface;

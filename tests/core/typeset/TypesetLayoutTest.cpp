@@ -152,8 +152,9 @@ TEST(TypesetLayout, PenEndsAtTheRightEndOfASum) {
 namespace kes {
 namespace {
 
-// Found by fuzzing: a "*" with no factor after it (M3 follows) counted a separator that is never
-// drawn, and the denominator, placed back by the numerator's measured width, fell off the left.
+// Found by fuzzing: a "*" with no factor after it (a bad operator follows) counted a separator that
+// is never drawn, and the denominator, placed back by the numerator's measured width, fell off the
+// left.
 TEST(TypesetLayout, DenominatorIsPlacedFromTheTermsLeftEdge) {
   test::FakeEqSurface surface;
   SilentMessageService messages;
