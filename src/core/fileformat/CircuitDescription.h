@@ -22,6 +22,9 @@ struct PartDescription {
   int top = 0;
   int rotation = 0;
   bool flipped = false;
+  // Two quarter turns leave a resistor, inductor or capacitor at its rotation with its pins
+  // swapped; this records that half turn, which the rotation alone cannot show.
+  bool reversed = false;
   std::vector<ValueDescription> values;
   bool operator==(const PartDescription&) const = default;
 };

@@ -83,7 +83,7 @@ PinReference Pin(const json& j, const std::string& where) {
 }
 
 PartDescription Part(const json& j, const std::string& where) {
-  Members(j, where, {"name", "class", "left", "top", "rotation", "flipped", "values"});
+  Members(j, where, {"name", "class", "left", "top", "rotation", "flipped", "reversed", "values"});
   PartDescription part;
   part.name = Text(j["name"], where + "/name");
   part.partClass = Text(j["class"], where + "/class");
@@ -91,6 +91,7 @@ PartDescription Part(const json& j, const std::string& where) {
   part.top = Whole(j["top"], where + "/top");
   part.rotation = Whole(j["rotation"], where + "/rotation");
   part.flipped = Flag(j["flipped"], where + "/flipped");
+  part.reversed = Flag(j["reversed"], where + "/reversed");
   const json& values = Array(j["values"], where + "/values");
   for (size_t i = 0; i < values.size(); ++i) {
     std::string at = where + "/values/" + std::to_string(i);
@@ -193,7 +194,8 @@ std::string WriteCircuitJson(const CircuitDescription& circuit) {
     out += "    {\"name\": " + Quoted(p.name) + ", \"class\": " + Quoted(p.partClass) +
            ", \"left\": " + std::to_string(p.left) + ", \"top\": " + std::to_string(p.top) +
            ", \"rotation\": " + std::to_string(p.rotation) +
-           ", \"flipped\": " + (p.flipped ? "true" : "false") + ", \"values\": [";
+           ", \"flipped\": " + (p.flipped ? "true" : "false") +
+           ", \"reversed\": " + (p.reversed ? "true" : "false") + ", \"values\": [";
     for (size_t v = 0; v < p.values.size(); ++v) {
       const auto& value = p.values[v];
       out += v == 0 ? "" : ", ";

@@ -9,18 +9,19 @@ namespace {
 
 CircuitDescription Sample() {
   CircuitDescription c;
-  c.parts.push_back({"VDC0", "VDC", 101, 196, 90, false, {{"voltage", "1", "Volts"}}});
+  c.parts.push_back({"VDC0", "VDC", 101, 196, 90, false, false, {{"voltage", "1", "Volts"}}});
   c.parts.push_back({"Q1",
                      "NPN",
                      205,
                      100,
                      0,
                      true,
+                     false,
                      {{"Beta", "100", ""},
                       {"VA", "50", "Volts"},
                       {"Vbe", "0.7", "Volts"},
                       {"Mode", "active", ""}}});
-  c.parts.push_back({"GND0", "GND", 4, 4, 0, false, {}});
+  c.parts.push_back({"GND0", "GND", 4, 4, 0, false, false, {}});
   c.nodes.push_back({"v0",
                      {{{"VDC0", "+"}, {"Q1", "B"}, {{1, 2, 1, 8}, {1, 8, 9, 8}}},
                       {{"Q1", "E"}, {"GND0", "G"}, {}}}});
@@ -40,7 +41,8 @@ TEST(CircuitJson, WritesCanonicalTextThatReadsBackToTheSameCircuitAndBytes) {
 
 TEST(CircuitJson, KeepsTextsWithQuotesAndNonAsciiCharactersExact) {
   CircuitDescription c;
-  c.parts.push_back({"R0", "R", 0, 0, 0, false, {{"resistance", "2\"\\k\xc3\xa9\t", "\xce\xa9"}}});
+  c.parts.push_back(
+      {"R0", "R", 0, 0, 0, false, true, {{"resistance", "2\"\\k\xc3\xa9\t", "\xce\xa9"}}});
   auto read = ReadCircuitJson(WriteCircuitJson(c));
   ASSERT_TRUE(std::holds_alternative<CircuitDescription>(read));
   EXPECT_EQ(std::get<CircuitDescription>(read), c);
@@ -65,7 +67,7 @@ std::string Doc(const std::string& parts, const std::string& nodes = "[]") {
 }
 
 const std::string kPart =
-    R"({"name": "R0", "class": "R", "left": 0, "top": 0, "rotation": 0, "flipped": false, "values": []})";
+    R"({"name": "R0", "class": "R", "left": 0, "top": 0, "rotation": 0, "flipped": false, "reversed": false, "values": []})";
 
 std::string PartWith(const std::string& from, const std::string& to) {
   std::string p = kPart;
