@@ -1,7 +1,9 @@
 #include "fileformat/SpiceImport.h"
 
 #include <unordered_map>
+
 #include <unordered_set>
+#include "model/Point.h"
 
 #include "fileformat/NameRules.h"
 #include "model/Catalogue.h"
@@ -17,8 +19,12 @@ constexpr int kCell = 96;
 constexpr int kColumns = 12;
 constexpr int kFirstX = 48;
 constexpr int kFirstY = 40;
-// Wires leave their start pin downward to a run this far below it.
+// Wires run between the rows, each net at one of a few heights so that runs of different nets
+// seldom lie on one line, and reach their pins through the gaps between the columns.
 constexpr int kRunDrop = 24;
+constexpr int kRunLanes = 5;
+constexpr int kGapLanes = 3;
+constexpr int kStep = 8;
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -32,6 +38,9 @@ struct Terminal {
   std::string pin;
   int x = 0;
   int y = 0;
+  int orientation = 0;
+  int cellX = 0;  // centre of the part's cell
+  int cellY = 0;
 };
 
 struct Net {
@@ -109,17 +118,35 @@ class Placement {
   size_t count_ = 0;
 };
 
-void AddWire(BranchDescription& branch, int x1, int y1, int x2, int y2) {
-  if (x1 != x2 || y1 != y2) branch.wires.push_back({x1, y1, x2, y2});
+// From a pin out to a point in the gap beside its part, from where a wire may go up or down
+// without crossing a part.
+std::vector<Point> Access(const Terminal& t, size_t net) {
+  int lane = kStep * static_cast<int>(net % kGapLanes);
+  switch (t.orientation) {
+    case 0:
+      return {{t.x, t.y}, {t.x + kStep + lane, t.y}};
+    case 180:
+      return {{t.x, t.y}, {t.x - kStep - lane, t.y}};
+    default: {  // up or down: out of the pin, then aside into the gap left of the part
+      int out = t.orientation == 90 ? -kStep : kStep;
+      int gap = t.cellX - 44 + lane / 2;
+      return {{t.x, t.y}, {t.x, t.y + out}, {gap, t.y + out}};
+    }
+  }
 }
 
-// Down from the start to a run, along it, and to the end: always horizontal or vertical.
-BranchDescription Route(PinReference start, int x1, int y1, PinReference end, int x2, int y2) {
-  BranchDescription branch{std::move(start), std::move(end), {}};
-  int run = y1 + kRunDrop;
-  AddWire(branch, x1, y1, x1, run);
-  AddWire(branch, x1, run, x2, run);
-  AddWire(branch, x2, run, x2, y2);
+BranchDescription Route(const std::string& startPart, const Terminal& a, const std::string& endPart,
+                        const Terminal& b, size_t net) {
+  BranchDescription branch{{startPart, a.pin}, {endPart, b.pin}, {}};
+  std::vector<Point> path = Access(a, net);
+  std::vector<Point> tail = Access(b, net);
+  int run = a.cellY + kRunDrop + kStep * static_cast<int>(net % kRunLanes);
+  path.push_back({path.back().X, run});
+  path.push_back({tail.back().X, run});
+  path.insert(path.end(), tail.rbegin(), tail.rend());
+  for (size_t i = 1; i < path.size(); ++i)
+    if (path[i] != path[i - 1])
+      branch.wires.push_back({path[i - 1].X, path[i - 1].Y, path[i].X, path[i].Y});
   return branch;
 }
 
@@ -200,9 +227,12 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
   };
   auto attach = [&](size_t partIndex, const std::string& pin, Net& net) {
     const auto& part = circuit.parts[partIndex];
+    auto size = Catalogue::SizeOf(part.partClass, 0);
     for (const auto& spec : Catalogue::Pins(part.partClass))
       if (spec.Key == pin)
-        net.terminals.push_back({partIndex, pin, part.left + spec.X, part.top + spec.Y});
+        net.terminals.push_back({partIndex, pin, part.left + spec.X, part.top + spec.Y,
+                                 spec.Orientation, part.left + size->Width / 2,
+                                 part.top + size->Height / 2});
   };
 
   for (size_t i = 0; i < netlist.elements.size(); ++i) {
@@ -269,20 +299,21 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
     addPart("DOT" + std::to_string(dots++), "DOT");
     return circuit.parts.size() - 1;
   };
-  auto centre = [&](size_t dot) {
-    return std::pair<int, int>{circuit.parts[dot].left + 12, circuit.parts[dot].top + 12};
+  // A wire at a dot starts or ends at its centre and leaves it to the left.
+  auto dotEnd = [&](size_t dot, int pin) {
+    const auto& d = circuit.parts[dot];
+    int cx = d.left + 12, cy = d.top + 12;
+    return Terminal{dot, std::to_string(pin), cx, cy, 180, cx, cy};
   };
   for (size_t n = 0; n < nets.size(); ++n) {
     const auto& t = nets[n].terminals;
     NodeDescription node{"v" + std::to_string(n), {}};
-    auto toDot = [&](const Terminal& from, size_t dot, int pin) {
-      auto [dx, dy] = centre(dot);
-      node.branches.push_back(Route({circuit.parts[from.part].name, from.pin}, from.x, from.y,
-                                    {circuit.parts[dot].name, std::to_string(pin)}, dx, dy));
+    auto wire = [&](const Terminal& a, const Terminal& b) {
+      node.branches.push_back(
+          Route(circuit.parts[a.part].name, a, circuit.parts[b.part].name, b, n));
     };
     if (t.size() == 2) {
-      node.branches.push_back(Route({circuit.parts[t[0].part].name, t[0].pin}, t[0].x, t[0].y,
-                                    {circuit.parts[t[1].part].name, t[1].pin}, t[1].x, t[1].y));
+      wire(t[0], t[1]);
     } else {
       size_t next = 0;
       size_t previous = 0;
@@ -290,16 +321,11 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
       while (next < t.size()) {
         size_t dot = addDot();
         int pin = 1;
-        if (!first) {
-          auto [px, py] = centre(previous);
-          auto [dx, dy] = centre(dot);
-          node.branches.push_back(Route({circuit.parts[previous].name, "4"}, px, py,
-                                        {circuit.parts[dot].name, std::to_string(pin++)}, dx, dy));
-        }
+        if (!first) wire(dotEnd(previous, 4), dotEnd(dot, pin++));
         size_t left = t.size() - next;
         size_t room = first ? 4 : 3;
         size_t take = left <= room ? left : room - 1;
-        for (size_t k = 0; k < take; ++k) toDot(t[next++], dot, pin++);
+        for (size_t k = 0; k < take; ++k) wire(t[next++], dotEnd(dot, pin++));
         previous = dot;
         first = false;
       }
