@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "AnalyseCommand.h"
 #include "CliTexts.h"
+#include "ConvertCommand.h"
 #include "TextCommand.h"
 #include "TypesetCommand.h"
 #include "shell/Version.h"
@@ -23,6 +25,12 @@ constexpr std::string_view kUsage =
     "  --lang ID   language of the texts, from LANGUAGE/LANGUAGE.INI (default: en)\n"
     "\n"
     "Commands:\n"
+    "  analyse [--dc] [--numeric] [--format script|equations|json] FILE\n"
+    "              analyse a circuit file (.kcir) or a SPICE netlist (.cir, .net, .sp,\n"
+    "              .spice): the S-domain equations, or with --dc the DC analysis; part\n"
+    "              names as symbols, or with --numeric their values\n"
+    "  convert FILE.cir OUT.kcir\n"
+    "              lay a SPICE netlist out as a schematic and save it as a circuit file\n"
     "  text KEY    print the text of KEY in the chosen language\n";
 
 }  // namespace
@@ -60,6 +68,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "text") return kes::cli::RunTextCommand(texts, rest);
   if (args[0] == "typeset") return kes::cli::RunTypeset(args, argc, argv);
+  if (args[0] == "convert") return kes::cli::RunConvertCommand(rest);
   std::cerr << "kestrelion-cli: unknown command '" << args[0] << "' (try --help)\n";
   return 2;
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+#include "fileformat/CircuitDescription.h"
+
+namespace kes {
+
+class Context;
+
+struct BuildOptions {
+  // Parts and wires must lie on the 1153 x 865 canvas (a circuit file); an imported netlist
+  // that is only analysed may be larger.
+  bool canvasLimits = true;
+  // The model must keep the parts in the given order (a circuit file, which the model wrote);
+  // an import lets the model order its parts as it would order them for the editor.
+  bool keepOrder = true;
+};
+
+// Checks the whole description (classes, rotations, positions, names, values, pins, wiring)
+// and only then builds it into `fresh`, which must be empty, through the model's own
+// operations, without messages or automatic renaming. On an error `fresh` is left empty and the
+// error names the JSON path of the offending member.
+std::optional<CircuitFileError> BuildCircuit(const CircuitDescription& circuit, Context& fresh,
+                                             BuildOptions options = {});
+
+// The model as a description, in its collection orders.
+CircuitDescription DescribeCircuit(const Context& context);
+
+// Reads circuit-file text into a new context; the context is handed over only when all is well.
+std::variant<std::unique_ptr<Context>, CircuitFileError> LoadCircuitText(std::string_view text);
+
+}  // namespace kes

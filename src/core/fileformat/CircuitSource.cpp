@@ -1,0 +1,69 @@
+#include "fileformat/CircuitSource.h"
+
+#include "fileformat/CircuitJson.h"
+#include "fileformat/CircuitModelIO.h"
+#include "fileformat/FileAccess.h"
+#include "shell/Context.h"
+
+namespace kes {
+
+namespace {
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  for (size_t i = 0; i < end.size(); ++i) {
+    char a = text[text.size() - end.size() + i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (a != end[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CircuitFileKind KindOfCircuitFile(std::string_view path, std::string_view text) {
+  if (EndsWithNoCase(path, ".kcir")) return CircuitFileKind::CircuitFile;
+  for (std::string_view ext : {".cir", ".net", ".sp", ".spice"})
+    if (EndsWithNoCase(path, ext)) return CircuitFileKind::Netlist;
+  size_t first = text.find_first_not_of(" \t\r\n");
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") first = text.find_first_not_of(" \t\r\n", 3);
+  return first != std::string_view::npos && text[first] == '{' ? CircuitFileKind::CircuitFile
+                                                               : CircuitFileKind::Netlist;
+}
+
+std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& path,
+                                                             std::string_view text) {
+  LoadedCircuit loaded;
+  if (KindOfCircuitFile(path, text) == CircuitFileKind::CircuitFile) {
+    auto result = LoadCircuitText(text);
+    if (auto* error = std::get_if<CircuitFileError>(&result))
+      return path + ": " + error->Describe();
+    loaded.context = std::move(std::get<std::unique_ptr<Context>>(result));
+    return loaded;
+  }
+  auto parsed = ParseSpiceNetlist(text);
+  if (auto* error = std::get_if<SpiceError>(&parsed)) return path + ": " + error->Describe();
+  auto laid = LayOutNetlist(std::get<SpiceNetlist>(parsed));
+  if (auto* error = std::get_if<SpiceError>(&laid)) return path + ": " + error->Describe();
+  loaded.import = std::move(std::get<ImportedCircuit>(laid));
+  loaded.context = std::make_unique<Context>();
+  BuildOptions options;
+  options.canvasLimits = false;
+  options.keepOrder = false;
+  if (auto error = BuildCircuit(loaded.import->circuit, *loaded.context, options))
+    return path + ": the netlist could not be laid out: " + error->Describe();
+  return loaded;
+}
+
+std::variant<LoadedCircuit, std::string> LoadCircuitFile(const std::string& path) {
+  FileText file = ReadWholeFile(path);
+  if (!file.ok) return path + ": " + file.error;
+  return LoadCircuitFromText(path, file.text);
+}
+
+std::string SaveCircuitFile(const std::string& path, const Context& context) {
+  std::string error = WriteFileAtomically(path, WriteCircuitJson(DescribeCircuit(context)));
+  return error.empty() ? error : path + ": " + error;
+}
+
+}  // namespace kes

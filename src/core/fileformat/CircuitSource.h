@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "fileformat/SpiceImport.h"
+
+namespace kes {
+
+class Context;
+
+// A circuit read from a file: its model, and for a netlist what the import made of it.
+struct LoadedCircuit {
+  std::unique_ptr<Context> context;
+  std::optional<ImportedCircuit> import;
+};
+
+enum class CircuitFileKind { CircuitFile, Netlist };
+
+// By extension (.kcir; .cir, .net, .sp, .spice), else by content: a circuit file is a JSON
+// object, anything else is read as a netlist.
+CircuitFileKind KindOfCircuitFile(std::string_view path, std::string_view text);
+
+// Reads a circuit file or a netlist into a new model. A netlist may be larger than the canvas.
+// Errors are one line: "FILE: where: what".
+std::variant<LoadedCircuit, std::string> LoadCircuitFile(const std::string& path);
+std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& path,
+                                                             std::string_view text);
+
+// Saves the model atomically; returns an empty text on success, otherwise "FILE: what".
+std::string SaveCircuitFile(const std::string& path, const Context& context);
+
+}  // namespace kes

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kes {
+
+class Context;
+class clsPart;
+class clsNode;
+
+// The model's naming rules asked silently: the model's checks show their messages on a private
+// context, and the caller words its own error.
+class NameRules {
+ public:
+  NameRules();
+  ~NameRules();
+  NameRules(const NameRules&) = delete;
+  NameRules& operator=(const NameRules&) = delete;
+
+  bool IsValid(std::string_view name);
+  // Valid and not reserved for another kind of object (the class is a catalogue class).
+  bool IsAllowedForPart(std::string_view partClass, std::string_view name);
+  bool IsAllowedForNode(std::string_view name);
+
+ private:
+  std::unique_ptr<Context> context_;
+  std::map<std::string, std::unique_ptr<clsPart>> probes_;
+  std::unique_ptr<clsNode> nodeProbe_;
+};
+
+}  // namespace kes

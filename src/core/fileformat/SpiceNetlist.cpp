@@ -1,0 +1,350 @@
+#include "fileformat/SpiceNetlist.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "fileformat/SpiceValue.h"
+
+namespace kes {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+struct LogicalLine {
+  int number = 0;
+  std::string text;
+};
+
+// Thrown inside the parser only; ParseSpiceNetlist turns it into its result.
+struct Refusal {
+  std::string what;
+};
+
+[[noreturn]] void Refuse(std::string what) {
+  throw Refusal{std::move(what)};
+}
+
+std::vector<std::string> Tokens(std::string_view text) {
+  std::vector<std::string> tokens;
+  std::string current;
+  auto flush = [&] {
+    if (!current.empty()) tokens.push_back(std::move(current));
+    current.clear();
+  };
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == ',') {
+      flush();
+    } else if (c == '(' || c == ')' || c == '=') {
+      flush();
+      tokens.emplace_back(1, c);
+    } else {
+      current += c;
+    }
+  }
+  flush();
+  return tokens;
+}
+
+std::string Value(const std::string& token, std::string_view what) {
+  auto value = SpiceValueText(token);
+  if (!value) Refuse("'" + token + "' is not a number for the " + std::string(what));
+  return *value;
+}
+
+bool IsValue(const std::vector<std::string>& t, size_t i) {
+  return i < t.size() && SpiceValueText(t[i]).has_value();
+}
+
+std::string Net(const std::string& token) {
+  if (token == "(" || token == ")" || token == "=") Refuse("a net name is missing");
+  std::string net = Lower(token);
+  return net == "gnd" ? "0" : net;
+}
+
+void NeedCount(const std::vector<std::string>& t, size_t count, std::string_view what) {
+  if (t.size() < count) Refuse(std::string(what));
+}
+
+void NoMore(const std::vector<std::string>& t, size_t from) {
+  if (from < t.size()) Refuse("unexpected '" + t[from] + "'");
+}
+
+bool IsZero(const std::string& plain) {
+  return plain == "0";
+}
+
+// V and I: [DC] value, SIN(0 amplitude frequency [0 [0 [0]]]), and AC specifications, which
+// belong to a small-signal analysis this program does not make.
+void SourceValue(SpiceElement& e, const std::vector<std::string>& t, size_t pos,
+                 std::vector<std::string>& notes) {
+  std::optional<std::string> dc;
+  bool ac = false;
+  while (pos < t.size()) {
+    std::string word = Lower(t[pos]);
+    if (word == "dc") {
+      if (dc) Refuse("the DC value is given twice");
+      if (!IsValue(t, pos + 1)) Refuse("DC needs a value");
+      dc = Value(t[pos + 1], "DC value");
+      pos += 2;
+    } else if (word == "ac") {
+      ac = true;
+      ++pos;
+      for (int k = 0; k < 2 && IsValue(t, pos); ++k) ++pos;
+    } else if (word == "sin") {
+      if (e.sine) Refuse("SIN is given twice");
+      if (pos + 1 >= t.size() || t[pos + 1] != "(") Refuse("SIN needs its values in brackets");
+      pos += 2;
+      std::vector<std::string> args;
+      while (pos < t.size() && t[pos] != ")") args.push_back(Value(t[pos++], "sine"));
+      if (pos >= t.size()) Refuse("SIN( is not closed");
+      ++pos;
+      if (args.size() < 3 || args.size() > 6)
+        Refuse("SIN needs an offset, an amplitude and a frequency");
+      if (!IsZero(args[0])) Refuse("a sine with an offset is not supported (give SIN(0 ...))");
+      for (size_t k = 3; k < args.size(); ++k)
+        if (!IsZero(args[k])) Refuse("a sine with a delay, damping or phase is not supported");
+      e.sine = true;
+      e.amplitude = args[1];
+      e.frequency = args[2];
+    } else if (word == "pulse" || word == "pwl" || word == "exp" || word == "sffm" ||
+               word == "am") {
+      Refuse("the source function " + t[pos] + " is not supported (DC, SIN or AC only)");
+    } else if (!dc && !e.sine && !ac && IsValue(t, pos)) {
+      dc = Value(t[pos], "DC value");
+      ++pos;
+    } else {
+      Refuse("unexpected '" + t[pos] + "'");
+    }
+  }
+  if (e.sine && dc && !IsZero(*dc)) Refuse("a DC value and SIN(...) cannot be combined");
+  e.value = dc.value_or("0");
+  if (ac)
+    notes.push_back("line " + std::to_string(e.line) + ": the AC specification of " + e.name +
+                    " is ignored; it counts with its DC value " + e.value);
+}
+
+void InstanceParams(SpiceElement& e, const std::vector<std::string>& t, size_t pos) {
+  static const std::vector<std::string> diodeKeys = {"mode", "vk"};
+  static const std::vector<std::string> bjtKeys = {"mode", "beta", "vbe", "va"};
+  const auto& keys = e.kind == 'D' ? diodeKeys : bjtKeys;
+  while (pos < t.size()) {
+    if (pos + 1 >= t.size() || t[pos + 1] != "=" || pos + 2 >= t.size())
+      Refuse("unexpected '" + t[pos] + "' (parameters are written key=value)");
+    std::string key = Lower(t[pos]);
+    if (std::find(keys.begin(), keys.end(), key) == keys.end())
+      Refuse("unknown parameter '" + t[pos] + "' for " +
+             (e.kind == 'D' ? std::string("a diode (mode, vk)")
+                            : std::string("a transistor (mode, beta, vbe, va)")));
+    for (const auto& [k, v] : e.params)
+      if (k == key) Refuse("the parameter " + key + " is given twice");
+    std::string value;
+    if (key == "mode") {
+      value = Lower(t[pos + 2]);
+      bool ok = value == "active" || value == "cutoff" || (e.kind == 'Q' && value == "saturated");
+      if (!ok)
+        Refuse("mode '" + t[pos + 2] + "' is not one of " +
+               (e.kind == 'D' ? "active, cutoff" : "active, cutoff, saturated"));
+    } else {
+      value = Value(t[pos + 2], key);
+    }
+    e.params.emplace_back(key, value);
+    pos += 3;
+  }
+}
+
+void TwoTerminal(SpiceElement& e, const std::vector<std::string>& t, std::string_view what) {
+  NeedCount(t, 4, std::string("a ") + std::string(what) + " needs two nets and a value");
+  e.nets = {Net(t[1]), Net(t[2])};
+  e.value = Value(t[3], what);
+  if (IsZero(e.value)) Refuse(std::string("a ") + std::string(what) + " of 0 is not supported");
+  NoMore(t, 4);
+}
+
+struct ModelCard {
+  std::string type;  // "d", "npn", "pnp"
+};
+
+SpiceElement Element(const LogicalLine& line,
+                     const std::unordered_map<std::string, ModelCard>& models,
+                     std::vector<std::string>& notes) {
+  SpiceElement e;
+  e.line = line.number;
+  e.lineText = line.text;
+  std::vector<std::string> t = Tokens(line.text);
+  e.name = t[0];
+  char k = e.name[0];
+  e.kind = (k >= 'a' && k <= 'z') ? static_cast<char>(k - 'a' + 'A') : k;
+  std::string written = line.text.substr(0, line.text.find_first_of(" \t"));
+  if (written.find_first_of("()=,") != std::string::npos)
+    Refuse("the element name '" + written + "' holds a bracket, comma or '='");
+  switch (e.kind) {
+    case 'R':
+      TwoTerminal(e, t, "resistance");
+      break;
+    case 'L':
+      TwoTerminal(e, t, "inductance");
+      break;
+    case 'C':
+      TwoTerminal(e, t, "capacitance");
+      break;
+    case 'V':
+    case 'I':
+      NeedCount(t, 3, "a source needs two nets");
+      e.nets = {Net(t[1]), Net(t[2])};
+      SourceValue(e, t, 3, notes);
+      break;
+    case 'E':
+    case 'G':
+      for (const auto& token : t)
+        if (Lower(token) == "poly" || Lower(token) == "value")
+          Refuse(token + " sources are not supported (four nets and a gain only)");
+      NeedCount(t, 6, "a controlled source needs four nets and a gain");
+      e.nets = {Net(t[1]), Net(t[2]), Net(t[3]), Net(t[4])};
+      e.value = Value(t[5], "gain");
+      NoMore(t, 6);
+      break;
+    case 'D':
+    case 'Q': {
+      size_t netCount = e.kind == 'D' ? 2 : 3;
+      NeedCount(t, netCount + 2,
+                e.kind == 'D' ? "a diode needs two nets and a model"
+                              : "a transistor needs a collector, a base, an emitter and a model");
+      for (size_t i = 1; i <= netCount; ++i) e.nets.push_back(Net(t[i]));
+      std::string model = Lower(t[netCount + 1]);
+      auto it = models.find(model);
+      if (it == models.end()) {
+        if (e.kind == 'Q' && t.size() > netCount + 2 && models.count(Lower(t[netCount + 2])))
+          Refuse("a substrate net is not supported");
+        Refuse("there is no .model named '" + t[netCount + 1] + "'");
+      }
+      const std::string& type = it->second.type;
+      if (e.kind == 'D' && type != "d") Refuse("the model " + model + " is not a diode model");
+      if (e.kind == 'Q' && type == "d")
+        Refuse("the model " + model + " is not a transistor model (NPN or PNP)");
+      e.npn = type == "npn";
+      InstanceParams(e, t, netCount + 2);
+      break;
+    }
+    default:
+      Refuse("the element kind '" + std::string(1, e.kind) +
+             "' is not supported (R, L, C, V, I, E, G, D, Q)");
+  }
+  return e;
+}
+
+// .model NAME D|NPN|PNP [(params)]
+void ModelLine(const std::vector<std::string>& t,
+               std::unordered_map<std::string, ModelCard>& models, int lineNumber,
+               std::vector<std::string>& notes) {
+  if (t.size() < 3) Refuse(".model needs a name and a type");
+  std::string name = Lower(t[1]);
+  std::string type = Lower(t[2]);
+  if (type != "d" && type != "npn" && type != "pnp")
+    Refuse("the model type '" + t[2] + "' is not supported (D, NPN, PNP)");
+  if (models.count(name)) Refuse("the model " + t[1] + " is defined twice");
+  models[name] = ModelCard{type};
+  if (t.size() > 3 && !(t.size() == 5 && t[3] == "(" && t[4] == ")"))
+    notes.push_back("line " + std::to_string(lineNumber) + ": the parameters of the model " + t[1] +
+                    " are ignored; give mode, vk, beta, vbe or va on the element");
+}
+
+bool IsIgnoredControl(const std::string& word) {
+  static const std::unordered_set<std::string> ignored = {".op",     ".tran", ".ac",    ".dc",
+                                                          ".print",  ".plot", ".probe", ".options",
+                                                          ".option", ".temp", ".save",  ".width"};
+  return ignored.count(word) > 0;
+}
+
+std::vector<LogicalLine> LogicalLines(std::string_view text, std::string& title) {
+  std::vector<LogicalLine> lines;
+  int number = 0;
+  size_t pos = 0;
+  bool ended = false;
+  while (pos <= text.size() && !ended) {
+    size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) eol = text.size();
+    std::string raw(text.substr(pos, eol - pos));
+    bool last = eol >= text.size();
+    pos = eol + 1;
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    for (char c : raw)
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
+        throw SpiceError{number, raw, "a control character is not allowed"};
+    if (number == 1) {
+      title = raw;
+    } else {
+      if (size_t semi = raw.find(';'); semi != std::string::npos) raw.erase(semi);
+      size_t first = raw.find_first_not_of(" \t");
+      if (first != std::string::npos && raw[first] != '*') {
+        std::string body = raw.substr(first);
+        if (body[0] == '+') {
+          if (lines.empty())
+            throw SpiceError{number, raw, "a continuation line with nothing to continue"};
+          lines.back().text += ' ' + body.substr(1);
+        } else if (Lower(Tokens(body).empty() ? "" : Tokens(body)[0]) == ".end") {
+          ended = true;
+        } else {
+          lines.push_back({number, body});
+        }
+      }
+    }
+    if (last) break;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string SpiceError::Describe() const {
+  if (line == 0) return what;
+  return "line " + std::to_string(line) + ": " + what + ": " + lineText;
+}
+
+std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text) {
+  SpiceNetlist netlist;
+  std::vector<LogicalLine> lines;
+  try {
+    lines = LogicalLines(text, netlist.title);
+  } catch (const SpiceError& error) {
+    return error;
+  }
+  std::unordered_map<std::string, ModelCard> models;
+  const LogicalLine* current = nullptr;
+  try {
+    for (const auto& line : lines) {
+      current = &line;
+      std::vector<std::string> t = Tokens(line.text);
+      if (t.empty() || t[0][0] != '.') continue;
+      std::string word = Lower(t[0]);
+      if (word == ".model")
+        ModelLine(t, models, line.number, netlist.notes);
+      else if (!IsIgnoredControl(word))
+        Refuse("the control line " + t[0] + " is not supported");
+    }
+    std::unordered_set<std::string> names;
+    for (const auto& line : lines) {
+      current = &line;
+      std::vector<std::string> t = Tokens(line.text);
+      if (t.empty()) Refuse("an element name is missing");
+      if (t[0][0] == '.') continue;
+      SpiceElement e = Element(line, models, netlist.notes);
+      if (!names.insert(Lower(e.name)).second) Refuse("the name " + e.name + " is used twice");
+      netlist.elements.push_back(std::move(e));
+    }
+  } catch (const Refusal& refusal) {
+    return SpiceError{current ? current->number : 0, current ? current->text : "", refusal.what};
+  }
+  if (netlist.elements.empty()) return SpiceError{0, "", "the netlist has no elements"};
+  return netlist;
+}
+
+}  // namespace kes

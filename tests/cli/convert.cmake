@@ -1,0 +1,78 @@
+# `convert` lays netlists out as circuit files, reproduces circuit files byte for byte, and
+# refuses bad input with exit status 2 and one line naming the file and the fault, leaving an
+# existing output untouched.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(run expect_rc)
+  execute_process(COMMAND ${CLI} ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL expect_rc)
+    message(FATAL_ERROR "${ARGN}: rc=${rc} (want ${expect_rc})\nout=${out}\nerr=${err}")
+  endif()
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(same_file produced expected)
+  file(READ ${produced} a)
+  file(READ ${expected} b)
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "${produced} differs from ${expected}:\n${a}")
+  endif()
+endfunction()
+
+function(refused expect_rc pattern)
+  run(${expect_rc} ${ARGN})
+  if(NOT err MATCHES "${pattern}")
+    message(FATAL_ERROR "${ARGN}: wanted a message matching '${pattern}', got: ${err}")
+  endif()
+  string(REGEX MATCHALL "\n" lines "${err}")
+  list(LENGTH lines count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "${ARGN}: wanted one line, got: ${err}")
+  endif()
+endfunction()
+
+# A netlist becomes the stored layout, and that file converts to itself.
+run(0 convert ${SRC}/examples/divider.cir ${WORK}/divider.kcir)
+same_file(${WORK}/divider.kcir ${SRC}/examples/divider-netlist.kcir)
+foreach(name divider diode npn divider-netlist)
+  run(0 convert ${SRC}/examples/${name}.kcir ${WORK}/${name}.again.kcir)
+  same_file(${WORK}/${name}.again.kcir ${SRC}/examples/${name}.kcir)
+endforeach()
+
+# Bad input of each kind, and the output left as it was.
+file(WRITE ${WORK}/keep.kcir "precious")
+file(WRITE ${WORK}/bad.cir "title\nR1 a 0 1k\nM1 d g s 0 nmos\n")
+refused(2 "bad.cir: line 3: the element kind 'M' is not supported" convert ${WORK}/bad.cir ${WORK}/keep.kcir)
+file(WRITE ${WORK}/bad.kcir "{\"format\": \"kestrelion-circuit\", \"version\": 1, \"parts\": [], \"nodes\": [{\"name\": \"v0\", \"branches\": []}]}")
+refused(2 "bad.kcir: /nodes/0/branches: a node has at least one wire" convert ${WORK}/bad.kcir ${WORK}/keep.kcir)
+file(WRITE ${WORK}/syntax.kcir "{\n\"format\": \n}")
+refused(2 "syntax.kcir: line 3: JSON syntax error" convert ${WORK}/syntax.kcir ${WORK}/keep.kcir)
+refused(2 "missing.cir: No such file" convert ${WORK}/missing.cir ${WORK}/keep.kcir)
+file(READ ${WORK}/keep.kcir kept)
+if(NOT kept STREQUAL "precious")
+  message(FATAL_ERROR "a refused conversion changed its output: ${kept}")
+endif()
+
+# A netlist larger than the canvas can be analysed but not converted.
+set(big "big\nV1 n0 0 1\n")
+foreach(i RANGE 0 199)
+  math(EXPR j "${i} + 1")
+  string(APPEND big "R${i} n${i} n${j} 1\n")
+endforeach()
+file(WRITE ${WORK}/big.cir "${big}")
+refused(2 "do not fit on the 1153 x 865 canvas" convert ${WORK}/big.cir ${WORK}/big.kcir)
+if(EXISTS ${WORK}/big.kcir)
+  message(FATAL_ERROR "a netlist too large for the canvas was converted")
+endif()
+
+# An existing output is replaced whole, and nothing is left beside it.
+run(0 convert ${SRC}/examples/diode.kcir ${WORK}/keep.kcir)
+same_file(${WORK}/keep.kcir ${SRC}/examples/diode.kcir)
+file(GLOB leftovers ${WORK}/.*.tmp)
+if(leftovers)
+  message(FATAL_ERROR "temporary files left: ${leftovers}")
+endif()
+refused(2 "cannot create a file" convert ${SRC}/examples/diode.kcir ${WORK}/no/such/dir/x.kcir)
+run(2 convert ${SRC}/examples/diode.kcir)
+run(2 convert a b c)
