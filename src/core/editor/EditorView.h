@@ -79,7 +79,6 @@ class IEditorView {
   virtual std::optional<MenuCommand> PopupMenu(const MenuEnabled& enabled) = 0;
 
   virtual void SetButtonCaptions(const std::string& screenShot, const std::string& erase) = 0;
-  virtual bool ScreenShotEnabled() const = 0;
   // Panels are numbered 1 and 2.
   virtual void SetStatusText(int panel, const std::string& text) = 0;
   virtual void CopySchematic() = 0;

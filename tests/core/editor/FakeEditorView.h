@@ -49,7 +49,6 @@ class FakeEditorView final : public IEditorView {
     screenShotCaption = screenShot;
     eraseCaption = erase;
   }
-  bool ScreenShotEnabled() const override { return screenShotEnabled; }
   void SetStatusText(int panel, const std::string& text) override {
     status[panel == 1 ? 0 : 1] = text;
   }
@@ -77,7 +76,6 @@ class FakeEditorView final : public IEditorView {
   std::vector<MenuEnabled> menus;
   std::deque<std::optional<MenuCommand>> menuAnswers;
   std::string screenShotCaption, eraseCaption;
-  bool screenShotEnabled = true;
   std::array<std::string, 2> status;
   int copies = 0;
   int dialogs = 0;
