@@ -29,6 +29,12 @@ clsBranch* FirstSelectedBranch(const clsNodes& nodes) {
   return nullptr;
 }
 
+// The editor lets go of the part before the model destroys it.
+void RemovePart(Context& ctx, clsPart& part) {
+  ctx.Editor.Forget(&part);
+  ctx.Parts.Remove(&part);
+}
+
 }  // namespace
 
 void SchematicEditor::ContextMenu() {
@@ -97,7 +103,7 @@ void SchematicEditor::Erase() {
   if (ctx_.Show(question) != MsgAnswer::Yes) return;
   ed.BulkDelete = true;
   for (clsPart* part : ctx_.Parts.Snapshot()) {
-    if (!ed.HasSelection || part->Selected) ctx_.Parts.Remove(part);
+    if (!ed.HasSelection || part->Selected) RemovePart(ctx_, *part);
   }
   // A removal may renumber, move or delete nodes: look again after each one.
   while (clsBranch* b = FirstSelectedBranch(ctx_.Nodes)) b->Node->Branches.Remove(*b);
@@ -113,7 +119,7 @@ void SchematicEditor::DeleteObject() {
     if (part->Selected) {
       Erase();
     } else {
-      ctx_.Parts.Remove(part);
+      RemovePart(ctx_, *part);
     }
   } else if (auto w = std::get_if<clsWire*>(&ed.ObjUnderMouse)) {
     clsBranch* b = (*w)->Branch;
