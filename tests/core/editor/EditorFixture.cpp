@@ -31,8 +31,8 @@ std::string DumpModel(const Context& ctx) {
   for (const clsNode& n : ctx.Nodes) {
     o << "node " << n.Key << (n.Selected ? " sel" : "") << "\n";
     for (const clsBranch& b : n.Branches) {
-      o << "  branch " << b.Index << " " << PinLabel(b.StartPin()) << " -> "
-        << PinLabel(b.EndPin()) << (b.Selected ? " sel" : "") << ":";
+      o << "  branch " << b.Index << " " << PinLabel(b.StartPin()) << " -> " << PinLabel(b.EndPin())
+        << (b.Selected ? " sel" : "") << ":";
       for (const clsWire& w : b.Wires) {
         o << " #" << w.Index << "(" << w.X1 << "," << w.Y1 << ")-(" << w.X2 << "," << w.Y2 << ")";
       }
@@ -167,7 +167,8 @@ void EditorTest::PaletteDragTo(const std::string& cls,
   }
   ASSERT_NE(box, nullptr) << cls;
   editor.PalettePress(box->index, kLeftButton, 5, 5);
-  for (auto [mx, my] : windowPath) editor.PaletteMove(box->index, kLeftButton, mx - box->left, my - box->top);
+  for (auto [mx, my] : windowPath)
+    editor.PaletteMove(box->index, kLeftButton, mx - box->left, my - box->top);
   auto [mx, my] = windowPath.back();
   editor.PaletteRelease(box->index, kLeftButton, mx - box->left, my - box->top);
 }

@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "editor/FakeEditorView.h"
 #include "editor/PropertiesModel.h"
 #include "editor/SchematicEditor.h"
-#include "editor/FakeEditorView.h"
 #include "shell/Context.h"
 #include "support/RecordingMessages.h"
 
 namespace kes {
-inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.X << ", " << p.Y << ")"; }
+inline void PrintTo(const Point& p, std::ostream* os) {
+  *os << "(" << p.X << ", " << p.Y << ")";
+}
 }  // namespace kes
 
 namespace kes::test {
