@@ -29,12 +29,6 @@ clsBranch* FirstSelectedBranch(const clsNodes& nodes) {
   return nullptr;
 }
 
-// The editor lets go of the part before the model destroys it.
-void RemovePart(Context& ctx, clsPart& part) {
-  ctx.Editor.Forget(&part);
-  ctx.Parts.Remove(&part);
-}
-
 }  // namespace
 
 void SchematicEditor::ContextMenu() {
@@ -103,7 +97,7 @@ void SchematicEditor::Erase() {
   if (ctx_.Show(question) != MsgAnswer::Yes) return;
   ed.BulkDelete = true;
   for (clsPart* part : ctx_.Parts.Snapshot()) {
-    if (!ed.HasSelection || part->Selected) RemovePart(ctx_, *part);
+    if (!ed.HasSelection || part->Selected) ctx_.Parts.Remove(part);
   }
   // A removal may renumber, move or delete nodes: look again after each one.
   while (clsBranch* b = FirstSelectedBranch(ctx_.Nodes)) b->Node->Branches.Remove(*b);
@@ -119,7 +113,7 @@ void SchematicEditor::DeleteObject() {
     if (part->Selected) {
       Erase();
     } else {
-      RemovePart(ctx_, *part);
+      ctx_.Parts.Remove(part);
     }
   } else if (auto w = std::get_if<clsWire*>(&ed.ObjUnderMouse)) {
     clsBranch* b = (*w)->Branch;
