@@ -1,0 +1,238 @@
+// Decodes a byte string into a session of editor events (pointer moves, presses, releases,
+// palette drops, keys, menu commands, the properties dialog, answers to questions) and drives
+// the core editor handlers with them through a fake window. After every event the model and
+// the editor state must be sound; at the end the schematic must save, load back and analyse.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "editor/EditorView.h"
+#include "editor/PropertiesModel.h"
+#include "editor/SchematicEditor.h"
+#include "shell/Context.h"
+#include "support/FuzzChecks.h"
+
+namespace {
+
+// The input, read a byte at a time; zeros once it is used up.
+class Bytes {
+ public:
+  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool More() const { return pos_ < size_; }
+  int Next() { return pos_ < size_ ? data_[pos_++] : 0; }
+  int Next(int n) { return Next() % n; }
+  int Signed(int range) { return Next(2 * range + 1) - range; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+class ScriptedMessages final : public kes::IMessageService {
+ public:
+  explicit ScriptedMessages(Bytes& in) : in_(in) {}
+  kes::MsgAnswer Show(const kes::Message& m) override {
+    if (m.buttons == kes::MsgButtons::Ok) return kes::MsgAnswer::Ok;
+    return in_.Next(2) ? kes::MsgAnswer::Yes : kes::MsgAnswer::No;
+  }
+
+ private:
+  Bytes& in_;
+};
+
+// A window whose menu and dialog answers come from the input.
+class FuzzView final : public kes::IEditorView {
+ public:
+  explicit FuzzView(Bytes& in) : in_(in) {}
+  void SetOverlay(kes::Overlay, const kes::OverlayShape&) override {}
+  void SetPointer(kes::PointerShape) override {}
+  void ShowDragImage(const kes::DragImageInfo&) override {}
+  void HideDragImage() override {}
+  void MoveDragImage(int, int) override {}
+  int ScrollValue(kes::ScrollBar bar) const override { return scroll[Idx(bar)]; }
+  int ScrollMax(kes::ScrollBar bar) const override { return scrollMax[Idx(bar)]; }
+  void SetScrollValue(kes::ScrollBar bar, int value) override {
+    if (value < 0 || value > scrollMax[Idx(bar)]) kes::fuzz::Fail("scroll value out of range");
+    scroll[Idx(bar)] = value;
+  }
+  int VisibleWidth() const override { return 700; }
+  int VisibleHeight() const override { return 500; }
+  int ViewportWindowLeft() const override { return 0; }
+  int ViewportWindowTop() const override { return 64; }
+  int CanvasWidth() const override { return 1153; }
+  int CanvasHeight() const override { return 865; }
+  void RepaintViewport() override {}
+  void Pause(int) override {}
+  std::optional<kes::MenuCommand> PopupMenu(const kes::MenuEnabled&) override {
+    const int pick = in_.Next(6);
+    if (pick == 5) return std::nullopt;
+    return static_cast<kes::MenuCommand>(pick);
+  }
+  void SetButtonCaptions(const std::string&, const std::string&) override {}
+  void SetStatusText(int, const std::string&) override {}
+  void CopySchematic() override {}
+  void RunPropertiesDialog(kes::PropertiesModel& model) override {
+    static const char* const kNames[] = {"R0",  "Rx", "v1",   "a b",  "Q1", "D3", "",
+                                         "gnd", "R9", "VDC0", "DOT0", "s",  "Ra"};
+    static const char* const kValues[] = {"1",  "0", "-5",   "1e20",  "1e-20", "abc",
+                                          "2k", "",  "  7 ", "1E+15", "3.3",   "v1*2"};
+    if (in_.Next(2)) model.name = kNames[in_.Next(13)];
+    for (kes::PropertyRow& r : model.rows) {
+      if (r.combo) {
+        if (!r.items.empty() && in_.Next(2)) {
+          r.selected = in_.Next(static_cast<int>(r.items.size()));
+          r.text = r.items[static_cast<size_t>(r.selected)];
+        }
+      } else if (in_.Next(2)) {
+        r.text = kValues[in_.Next(12)];
+      }
+    }
+    if (in_.Next(4)) model.Confirm();
+  }
+
+  int scroll[2] = {0, 0};
+  int scrollMax[2] = {57, 46};
+
+ private:
+  static int Idx(kes::ScrollBar bar) { return bar == kes::ScrollBar::Horizontal ? 0 : 1; }
+  Bytes& in_;
+};
+
+// A point of interest chosen by the input: a pin, a point of a wire, a part's body, anywhere.
+std::pair<double, double> SomePoint(Bytes& in, const kes::Context& ctx) {
+  const int kind = in.Next(4);
+  if (kind == 0 && ctx.Parts.Count() > 0) {
+    const kes::clsPart& p = ctx.Parts.Item(1 + in.Next(ctx.Parts.Count()));
+    if (p.Pins.Count() > 0) {
+      const kes::Point at = p.Pins.Item(1 + in.Next(p.Pins.Count())).CanvasPosition();
+      return {at.X + in.Signed(2), at.Y + in.Signed(2)};
+    }
+  }
+  if (kind == 1 && ctx.Nodes.Count() > 0) {
+    const kes::clsNode& n = ctx.Nodes.Item(1 + in.Next(ctx.Nodes.Count()));
+    const kes::clsBranch& b = n.Branches.Item(1 + in.Next(n.Branches.Count()));
+    const kes::clsWire& w = b.Wires.Item(1 + in.Next(b.Wires.Count()));
+    const int t = in.Next();
+    const int x = w.Left() + (w.Right() - w.Left()) * t / 255;
+    const int y = w.Top() + (w.Bottom() - w.Top()) * t / 255;
+    return {x + in.Signed(3), y + in.Signed(3)};
+  }
+  if (kind == 2 && ctx.Parts.Count() > 0) {
+    const kes::clsPart& p = ctx.Parts.Item(1 + in.Next(ctx.Parts.Count()));
+    return {p.Left + in.Next(p.Width + 1), p.Top + in.Next(p.Height + 1)};
+  }
+  // Anywhere, the canvas's edges and a little beyond included.
+  const int x = (in.Next() << 8 | in.Next()) % 1200 - 20;
+  const int y = (in.Next() << 8 | in.Next()) % 900 - 20;
+  return {x, y};
+}
+
+void Drop(Bytes& in, kes::Context& ctx, kes::SchematicEditor& editor, const FuzzView& view) {
+  const kes::PaletteEntry& box = kes::Palette()[static_cast<size_t>(in.Next(16))];
+  editor.PalettePress(box.index, kes::kLeftButton, 5, 5);
+  for (int steps = 1 + in.Next(3); steps > 0; --steps) {
+    auto [x, y] = SomePoint(in, ctx);
+    const double wx = x - 8 * view.scroll[0], wy = y + 64 - 8 * view.scroll[1];
+    editor.PaletteMove(box.index, kes::kLeftButton, wx - box.left, wy - box.top);
+  }
+  auto [x, y] = SomePoint(in, ctx);
+  const double wx = x - 8 * view.scroll[0], wy = y + 64 - 8 * view.scroll[1];
+  editor.PaletteRelease(box.index, kes::kLeftButton, wx - box.left, wy - box.top);
+}
+
+void OneEvent(Bytes& in, kes::Context& ctx, kes::SchematicEditor& editor, FuzzView& view) {
+  const int op = in.Next(16);
+  auto [x, y] = SomePoint(in, ctx);
+  switch (op) {
+    case 0:
+      editor.MouseMove(0, 0, x, y);
+      break;
+    case 1:
+      editor.MouseMove(0, 0, x, y);
+      editor.MouseDown(kes::kLeftButton, 0, x, y);
+      break;
+    case 2:
+      editor.MouseUp(kes::kLeftButton, 0, x, y);
+      break;
+    case 3:
+      editor.MouseMove(kes::kLeftButton, 0, x, y);
+      break;
+    case 4:
+      editor.MouseMove(0, 0, x, y);
+      editor.MouseDown(kes::kRightButton, 0, x, y);
+      editor.MouseUp(kes::kRightButton, 0, x, y);
+      break;
+    case 5:
+      if (ctx.Parts.Count() < 40) Drop(in, ctx, editor, view);
+      break;
+    case 6:
+      editor.WindowKeyDown(kes::kKeyEscape, 0);
+      break;
+    case 7:
+      editor.CanvasKeyDown(kes::kKeyDelete, 0);
+      break;
+    case 8:
+      editor.CanvasKeyDown(kes::kKeyC, kes::kCtrlMask);
+      break;
+    case 9:
+      editor.MouseMove(0, 0, x, y);
+      editor.DoubleClick();
+      break;
+    case 10:
+      editor.Erase();
+      break;
+    case 11: {
+      auto [x2, y2] = SomePoint(in, ctx);
+      editor.SelectInRect({static_cast<int>(std::min(x, x2)), static_cast<int>(std::min(y, y2)),
+                           static_cast<int>(std::max(x, x2)), static_cast<int>(std::max(y, y2))});
+      break;
+    }
+    case 12:
+      editor.ClearSelection();
+      break;
+    case 13:
+      editor.MouseMove(0, 0, x, y);
+      editor.RunMenuCommand(static_cast<kes::MenuCommand>(in.Next(5)));
+      break;
+    case 14:
+      editor.MouseMove(kes::kLeftButton, in.Next(8), x, y);
+      editor.MouseDown(kes::kLeftButton, in.Next(8), x, y);
+      editor.MouseUp(kes::kLeftButton, in.Next(8), x, y);
+      break;
+    default:
+      view.scroll[in.Next(2)] = in.Next(47);
+      break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Bytes in(data, size);
+  ScriptedMessages messages(in);
+  kes::Context ctx;
+  ctx.SetMessageService(&messages);
+  FuzzView view(in);
+  kes::SchematicEditor editor(ctx, view);
+  int event = 0;
+  while (in.More() && event < 400) {
+    OneEvent(in, ctx, editor, view);
+    ++event;
+    if (std::string broken = kes::fuzz::BrokenInvariant(ctx); !broken.empty())
+      kes::fuzz::Fail("after event " + std::to_string(event) + ": " + broken,
+                      kes::fuzz::DumpModel(ctx));
+  }
+  // A wire or a move still under way is no schematic yet.
+  editor.WindowKeyDown(kes::kKeyEscape, 0);
+  editor.MouseUp(kes::kLeftButton, 0, 0, 0);
+  if (std::string broken = kes::fuzz::BrokenInvariant(ctx); !broken.empty())
+    kes::fuzz::Fail("at the end: " + broken, kes::fuzz::DumpModel(ctx));
+  if (!ctx.Editor.DrawingWire && !ctx.Editor.DraggingPart) {
+    kes::fuzz::CheckSavedCopyLoads(ctx);
+    kes::fuzz::CheckAnalyses(ctx);
+  }
+  return 0;
+}

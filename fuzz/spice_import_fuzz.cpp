@@ -1,0 +1,32 @@
+// Feeds arbitrary texts to the SPICE netlist importer. A netlist that parses must lay out into
+// a sound model (a failure of the layout is the importer's fault, not the netlist's), analyse
+// without fault, and, when it fits the canvas, save as a circuit file that loads back.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "fileformat/CircuitSource.h"
+#include "fileformat/SpiceNetlist.h"
+#include "shell/Context.h"
+#include "support/FuzzChecks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const bool parses = std::holds_alternative<kes::SpiceNetlist>(kes::ParseSpiceNetlist(text));
+  auto loaded = kes::LoadCircuitFromText("fuzz.cir", text);
+  if (auto* error = std::get_if<std::string>(&loaded)) {
+    if (parses) kes::fuzz::Fail("a netlist that parses does not import: " + *error, text);
+    return 0;
+  }
+  if (!parses) kes::fuzz::Fail("a netlist that does not parse imports", text);
+  kes::LoadedCircuit& circuit = std::get<kes::LoadedCircuit>(loaded);
+  kes::Context& ctx = *circuit.context;
+  if (std::string broken = kes::fuzz::BrokenInvariant(ctx); !broken.empty())
+    kes::fuzz::Fail("an imported circuit is unsound: " + broken,
+                    text + "\n" + kes::fuzz::DumpModel(ctx));
+  if (circuit.import && circuit.import->fitsCanvas) kes::fuzz::CheckSavedCopyLoads(ctx);
+  kes::fuzz::CheckAnalyses(ctx);
+  return 0;
+}

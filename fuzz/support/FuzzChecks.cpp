@@ -1,0 +1,246 @@
+#include "support/FuzzChecks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+#include <variant>
+
+#include "analysis/ExtractEquations.h"
+#include "fileformat/CircuitJson.h"
+#include "fileformat/CircuitModelIO.h"
+#include "shell/Context.h"
+#include "typeset/TypesetEquation.h"
+
+namespace kes::fuzz {
+
+namespace {
+
+std::string PinLabel(const clsPin* p) {
+  if (!p) return "-";
+  return (p->Part ? p->Part->Key : std::string("?")) + "." + p->Key;
+}
+
+Point EndPoint(const clsPin* pin) {
+  return pin->Part->IsClass("DOT") ? pin->Part->Center() : pin->CanvasPosition();
+}
+
+// Counts the typesetter's complaints; the picture itself is of no interest here.
+class CountingMessages final : public IMessageService {
+ public:
+  MsgAnswer Show(const Message& m) override {
+    ++count;
+    last = m.text;
+    return MsgAnswer::Ok;
+  }
+  int count = 0;
+  std::string last;
+};
+
+class NullSurface final : public IEqSurface {
+ public:
+  float TextWidth(std::string_view text) const override { return 8.0f * text.size(); }
+  float TextHeight(std::string_view) const override { return 16.0f; }
+  float ExponentTextWidth(std::string_view text) const override { return 6.0f * text.size(); }
+  float ExponentTextHeight(std::string_view) const override { return 11.0f; }
+  void Reset(int, int) override {}
+  void PrintText(std::string_view, int, int) override {}
+  void PrintExponentText(std::string_view, int, int) override {}
+  void Line(double, double, double, double) override {}
+  void Arc(double, double, double, double, double) override {}
+};
+
+std::string Describe(const AnalysisResult& r) {
+  std::ostringstream o;
+  o << (r.stopped ? "stopped: " + r.stopMessage.text : std::string("completed")) << "\n";
+  for (const EquationItem& e : r.equations) o << "  " << e.unknown << "\t" << e.equation << "\n";
+  return o.str();
+}
+
+bool HasFormulaParts(const Context& ctx) {
+  for (const clsPart& p : ctx.Parts)
+    if (p.IsClass("DVS") || p.IsClass("DCS")) return true;
+  return false;
+}
+
+}  // namespace
+
+void Fail(std::string_view what, std::string_view detail) {
+  std::fprintf(stderr, "\n*** %.*s\n%.*s\n", static_cast<int>(what.size()), what.data(),
+               static_cast<int>(detail.size()), detail.data());
+  std::abort();
+}
+
+std::string DumpModel(const Context& ctx) {
+  std::ostringstream o;
+  for (const clsPart& p : ctx.Parts) {
+    o << "part " << p.Key << " " << p.Class() << " " << p.Left << "," << p.Top << " r"
+      << p.Rotation() << (p.Flipped() ? "F" : "") << (p.Visible() ? "" : " hidden");
+    for (const clsValue& v : p.Values) o << " " << v.Key << "=" << v.Value;
+    for (const clsPin& pin : p.Pins)
+      o << " [" << pin.Key << (pin.Connected() ? " wired" : "") << "]";
+    o << "\n";
+  }
+  for (const clsNode& n : ctx.Nodes) {
+    o << "node " << n.Key << "\n";
+    for (const clsBranch& b : n.Branches) {
+      o << "  branch " << b.Index << " " << PinLabel(b.StartPin()) << " -> " << PinLabel(b.EndPin())
+        << ":";
+      for (const clsWire& w : b.Wires)
+        o << " (" << w.X1 << "," << w.Y1 << ")-(" << w.X2 << "," << w.Y2 << ")";
+      o << "\n";
+    }
+  }
+  return o.str();
+}
+
+std::string BrokenInvariant(const Context& ctx) {
+  std::set<const clsPart*> parts;
+  for (const clsPart& p : ctx.Parts) parts.insert(&p);
+  std::set<const clsBranch*> branches;
+  std::set<const clsWire*> wires;
+
+  for (const clsNode& n : ctx.Nodes) {
+    if (n.Branches.Count() == 0) return "node " + n.Key + " has no branch";
+    // Branch ends as vertices of a graph: a junction dot is one vertex, any other pin its own.
+    std::map<const void*, const void*> parent;
+    auto find = [&](const void* v) {
+      while (parent[v] != v) v = parent[v];
+      return v;
+    };
+    auto vertex = [](const clsPin* pin) -> const void* {
+      return pin->Part && pin->Part->IsClass("DOT") ? static_cast<const void*>(pin->Part) : pin;
+    };
+    for (const clsBranch& b : n.Branches) {
+      branches.insert(&b);
+      const std::string name = "branch " + std::to_string(b.Index) + " of " + n.Key;
+      if (b.Node != &n) return name + ": Node is not its node";
+      const clsPin* s = b.StartPin();
+      const clsPin* e = b.EndPin();
+      if (!s || !e) return name + ": missing end pin";
+      if (!parts.count(s->Part) || !parts.count(e->Part)) return name + ": ends on a removed part";
+      if (s->Branch != &b) return name + ": start pin " + PinLabel(s) + " names another branch";
+      if (e->Branch != &b) return name + ": end pin " + PinLabel(e) + " names another branch";
+      if (s->Node() != &n || e->Node() != &n) return name + ": an end pin reports another node";
+      if (b.Wires.Count() == 0) return name + ": no segment";
+      const clsWire* prev = nullptr;
+      for (const clsWire& w : b.Wires) {
+        wires.insert(&w);
+        if (w.Branch != &b) return name + ": a segment names another branch";
+        if (w.X1 != w.X2 && w.Y1 != w.Y2) return name + ": slanted segment";
+        if (prev && (prev->X2 != w.X1 || prev->Y2 != w.Y1)) return name + ": segments not joined";
+        prev = &w;
+      }
+      const clsWire& first = b.Wires.Item(1);
+      const clsWire& last = b.Wires.Item(b.Wires.Count());
+      if (Point{first.X1, first.Y1} != EndPoint(s)) return name + ": does not start at its pin";
+      if (Point{last.X2, last.Y2} != EndPoint(e)) return name + ": does not end at its pin";
+      const void* a = vertex(s);
+      const void* c = vertex(e);
+      parent.try_emplace(a, a);
+      parent.try_emplace(c, c);
+      const void* ra = find(a);
+      const void* rc = find(c);
+      if (ra == rc) return "node " + n.Key + " has a loop";
+      parent[ra] = rc;
+    }
+    std::set<const void*> roots;
+    for (auto& [v, unused] : parent) roots.insert(find(v));
+    if (roots.size() > 1) return "node " + n.Key + " is not connected";
+  }
+
+  const EditorState& ed = ctx.Editor;
+  for (const clsPart& p : ctx.Parts) {
+    if (p.Owner() != &ctx.Parts) return "part " + p.Key + " has another owner";
+    for (const clsPin& pin : p.Pins) {
+      if (pin.Part != &p) return "pin " + PinLabel(&pin) + " names another part";
+      if (!pin.Branch) continue;
+      const bool drawing = ed.NewBranch && pin.Branch == ed.NewBranch.get();
+      if (drawing) continue;
+      if (!branches.count(pin.Branch)) return "pin " + PinLabel(&pin) + " names a lost branch";
+      if (pin.Branch->StartPin() != &pin && pin.Branch->EndPin() != &pin)
+        return "pin " + PinLabel(&pin) + " is not an end of its branch";
+    }
+    if (!p.Visible() && !ed.DraggingPart) return "part " + p.Key + " stays hidden";
+  }
+  if (ed.DrawingWire != static_cast<bool>(ed.NewBranch)) return "DrawingWire and NewBranch differ";
+  if (ed.NewBranch) {
+    const clsPin* s = ed.NewBranch->StartPin();
+    if (!s || s->Branch != ed.NewBranch.get()) return "the wire being drawn lost its start pin";
+    if (!parts.count(s->Part)) return "the wire being drawn starts on a removed part";
+    for (const clsWire& w : ed.NewBranch->Wires) wires.insert(&w);
+  }
+  if (auto p = std::get_if<clsPart*>(&ed.ObjUnderMouse); p && !parts.count(*p))
+    return "ObjUnderMouse names a removed part";
+  if (auto w = std::get_if<clsWire*>(&ed.ObjUnderMouse); w && !wires.count(*w))
+    return "ObjUnderMouse names a removed segment";
+  if (auto c = std::get_if<clsCorner>(&ed.ObjUnderMouse);
+      c && (!wires.count(c->HWire) || !wires.count(c->VWire)))
+    return "ObjUnderMouse names a removed corner";
+  if (auto w = std::get_if<clsWire*>(&ed.WireFrom); w && !wires.count(*w))
+    return "WireFrom names a removed segment";
+  if (auto p = std::get_if<clsPart*>(&ed.WireFrom); p && !parts.count(*p))
+    return "WireFrom names a removed part";
+  return {};
+}
+
+void CheckAnalyses(Context& ctx) {
+  const int mode = ctx.AnalysisMode;
+  const bool numeric = ctx.Options.NumericResults;
+  const bool small = ctx.Parts.Count() <= 40;
+  const bool typeset = small && !HasFormulaParts(ctx);
+  for (int m = 0; m < 2; ++m) {
+    for (bool num : {false, true}) {
+      ctx.AnalysisMode = m;
+      ctx.Options.NumericResults = num;
+      AnalysisOptions fast;
+      fast.writeScript = false;
+      const AnalysisResult quick = ExtractEquations(ctx, fast);
+      if (quick.stopped && quick.stopMessage.text.empty()) Fail("a refusal without a text");
+      // The analysis keeps working members in the model; a second run must not see the first.
+      const AnalysisResult again = ExtractEquations(ctx, fast);
+      if (again.equations != quick.equations || again.stopped != quick.stopped)
+        Fail("a second run differs", Describe(quick) + "---\n" + Describe(again) + DumpModel(ctx));
+      if (!small) continue;
+      const AnalysisResult full = ExtractEquations(ctx);
+      if (full.equations != quick.equations || full.stopped != quick.stopped)
+        Fail("the script changes the equations", Describe(quick) + "---\n" + Describe(full));
+      if (full.stopped && full.copyEnabled) Fail("a stopped run may be copied");
+      if (!typeset || full.stopped) continue;
+      for (const EquationItem& e : full.equations) {
+        CountingMessages complaints;
+        NullSurface surface;
+        TypesetEquation(e.equation, surface, complaints);
+        if (complaints.count)
+          Fail("an equation of the list does not typeset", e.equation + "\n" + complaints.last);
+      }
+    }
+  }
+  ctx.AnalysisMode = mode;
+  ctx.Options.NumericResults = numeric;
+}
+
+void CheckSavedCopyLoads(Context& ctx) {
+  const CircuitDescription saved = DescribeCircuit(ctx);
+  const std::string text = WriteCircuitJson(saved);
+  auto loaded = LoadCircuitText(text);
+  if (auto* error = std::get_if<CircuitFileError>(&loaded))
+    Fail("a saved circuit does not load", error->Describe() + "\n" + text + "\n" + DumpModel(ctx));
+  Context& copy = *std::get<std::unique_ptr<Context>>(loaded);
+  if (!(DescribeCircuit(copy) == saved)) Fail("a loaded circuit differs from the saved one", text);
+  if (WriteCircuitJson(DescribeCircuit(copy)) != text) Fail("saving again changes the text", text);
+  if (std::string broken = BrokenInvariant(copy); !broken.empty())
+    Fail("a loaded circuit is unsound: " + broken, text);
+  AnalysisOptions fast;
+  fast.writeScript = false;
+  copy.AnalysisMode = ctx.AnalysisMode;
+  copy.Options.NumericResults = ctx.Options.NumericResults;
+  const AnalysisResult mine = ExtractEquations(ctx, fast);
+  const AnalysisResult theirs = ExtractEquations(copy, fast);
+  if (mine.equations != theirs.equations || mine.stopped != theirs.stopped)
+    Fail("a loaded circuit analyses differently",
+         Describe(mine) + "---\n" + Describe(theirs) + text);
+}
+
+}  // namespace kes::fuzz
