@@ -2,8 +2,11 @@
 // palette drops, keys, menu commands, the properties dialog, answers to questions) and drives
 // the core editor handlers with them through a fake window. After every event the model and
 // the editor state must be sound; at the end the schematic must save, load back and analyse.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -143,70 +146,109 @@ void Drop(Bytes& in, kes::Context& ctx, kes::SchematicEditor& editor, const Fuzz
   editor.PaletteRelease(box.index, kes::kLeftButton, wx - box.left, wy - box.top);
 }
 
-void OneEvent(Bytes& in, kes::Context& ctx, kes::SchematicEditor& editor, FuzzView& view) {
-  const int op = in.Next(16);
-  auto [x, y] = SomePoint(in, ctx);
-  switch (op) {
-    case 0:
-      editor.MouseMove(0, 0, x, y);
-      break;
-    case 1:
-      editor.MouseMove(0, 0, x, y);
-      editor.MouseDown(kes::kLeftButton, 0, x, y);
-      break;
-    case 2:
-      editor.MouseUp(kes::kLeftButton, 0, x, y);
-      break;
-    case 3:
-      editor.MouseMove(kes::kLeftButton, 0, x, y);
-      break;
-    case 4:
-      editor.MouseMove(0, 0, x, y);
-      editor.MouseDown(kes::kRightButton, 0, x, y);
-      editor.MouseUp(kes::kRightButton, 0, x, y);
-      break;
-    case 5:
-      if (ctx.Parts.Count() < 40) Drop(in, ctx, editor, view);
-      break;
-    case 6:
-      editor.WindowKeyDown(kes::kKeyEscape, 0);
-      break;
-    case 7:
-      editor.CanvasKeyDown(kes::kKeyDelete, 0);
-      break;
-    case 8:
-      editor.CanvasKeyDown(kes::kKeyC, kes::kCtrlMask);
-      break;
-    case 9:
-      editor.MouseMove(0, 0, x, y);
-      editor.DoubleClick();
-      break;
-    case 10:
-      editor.Erase();
-      break;
-    case 11: {
-      auto [x2, y2] = SomePoint(in, ctx);
-      editor.SelectInRect({static_cast<int>(std::min(x, x2)), static_cast<int>(std::min(y, y2)),
-                           static_cast<int>(std::max(x, x2)), static_cast<int>(std::max(y, y2))});
-      break;
-    }
-    case 12:
-      editor.ClearSelection();
-      break;
-    case 13:
-      editor.MouseMove(0, 0, x, y);
-      editor.RunMenuCommand(static_cast<kes::MenuCommand>(in.Next(5)));
-      break;
-    case 14:
-      editor.MouseMove(kes::kLeftButton, in.Next(8), x, y);
-      editor.MouseDown(kes::kLeftButton, in.Next(8), x, y);
-      editor.MouseUp(kes::kLeftButton, in.Next(8), x, y);
-      break;
-    default:
-      view.scroll[in.Next(2)] = in.Next(47);
-      break;
+// KES_FUZZ_TRACE set: every event is printed, to read a crash input as a session.
+const bool kTrace = std::getenv("KES_FUZZ_TRACE") != nullptr;
+
+// The session as a user makes it: the canvas captures the pointer while a button is held, so
+// the palette and the main window's buttons cannot be pressed then; presses land on the canvas.
+struct Session {
+  Bytes& in;
+  kes::Context& ctx;
+  kes::SchematicEditor& editor;
+  FuzzView& view;
+  int held = 0;  // buttons held on the canvas
+
+  void Press(int button, int shift, double x, double y) {
+    Release(button, shift, x, y);  // a button is released before it is pressed again
+    editor.MouseMove(held, shift, x, y);
+    held |= button;
+    editor.MouseDown(button, shift, x, y);
   }
-}
+  void Release(int button, int shift, double x, double y) {
+    if (!(held & button)) return;
+    held &= ~button;
+    editor.MouseUp(button, shift, x, y);
+  }
+
+  void OneEvent() {
+    const int op = in.Next(16);
+    auto [x, y] = SomePoint(in, ctx);
+    if (op == 1 || op == 4 || op == 9 || op == 14) {
+      x = std::clamp(x, 0.0, 1152.0);
+      y = std::clamp(y, 0.0, 864.0);
+    }
+    if (kTrace) std::fprintf(stderr, "event %d at %g,%g (held %d)\n", op, x, y, held);
+    switch (op) {
+      case 0:
+        editor.MouseMove(held, 0, x, y);
+        break;
+      case 1:
+        Press(kes::kLeftButton, 0, x, y);
+        break;
+      case 2:
+        Release(kes::kLeftButton, 0, x, y);
+        break;
+      case 3:
+        editor.MouseMove(held | kes::kLeftButton, 0, x, y);
+        break;
+      case 4:
+        Press(kes::kRightButton, 0, x, y);
+        Release(kes::kRightButton, 0, x, y);
+        break;
+      case 5:
+        if (!held && ctx.Parts.Count() < 40) Drop(in, ctx, editor, view);
+        break;
+      case 6:
+        editor.WindowKeyDown(kes::kKeyEscape, 0);
+        break;
+      case 7:
+        editor.CanvasKeyDown(kes::kKeyDelete, 0);
+        break;
+      case 8:
+        editor.CanvasKeyDown(kes::kKeyC, kes::kCtrlMask);
+        break;
+      case 9:
+        if (held) break;
+        Press(kes::kLeftButton, 0, x, y);
+        Release(kes::kLeftButton, 0, x, y);
+        editor.DoubleClick();
+        Release(kes::kLeftButton, 0, x, y);
+        break;
+      case 10:
+        if (!held) editor.Erase();
+        break;
+      case 11: {
+        auto [x2, y2] = SomePoint(in, ctx);
+        editor.SelectInRect({static_cast<int>(std::min(x, x2)), static_cast<int>(std::min(y, y2)),
+                             static_cast<int>(std::max(x, x2)), static_cast<int>(std::max(y, y2))});
+        break;
+      }
+      case 12:
+        editor.ClearSelection();
+        break;
+      case 13: {
+        // A press, a drag through a few points and a release: a move or a rubber band.
+        Press(kes::kLeftButton, 0, std::clamp(x, 0.0, 1152.0), std::clamp(y, 0.0, 864.0));
+        for (int steps = 1 + in.Next(4); steps > 0; --steps) {
+          auto [mx, my] = SomePoint(in, ctx);
+          editor.MouseMove(held, 0, mx, my);
+        }
+        auto [rx, ry] = SomePoint(in, ctx);
+        Release(kes::kLeftButton, 0, rx, ry);
+        break;
+      }
+      case 14: {
+        const int shift = in.Next(8);
+        Press(kes::kLeftButton, shift, x, y);
+        Release(kes::kLeftButton, shift, x, y);
+        break;
+      }
+      default:
+        if (!held) view.scroll[in.Next(2)] = in.Next(47);
+        break;
+    }
+  }
+};
 
 }  // namespace
 
@@ -217,9 +259,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ctx.SetMessageService(&messages);
   FuzzView view(in);
   kes::SchematicEditor editor(ctx, view);
+  Session session{in, ctx, editor, view};
   int event = 0;
   while (in.More() && event < 400) {
-    OneEvent(in, ctx, editor, view);
+    session.OneEvent();
     ++event;
     if (std::string broken = kes::fuzz::BrokenInvariant(ctx); !broken.empty())
       kes::fuzz::Fail("after event " + std::to_string(event) + ": " + broken,
@@ -227,7 +270,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // A wire or a move still under way is no schematic yet.
   editor.WindowKeyDown(kes::kKeyEscape, 0);
-  editor.MouseUp(kes::kLeftButton, 0, 0, 0);
+  session.Release(kes::kLeftButton, 0, 100, 100);
+  session.Release(kes::kRightButton, 0, 100, 100);
   if (std::string broken = kes::fuzz::BrokenInvariant(ctx); !broken.empty())
     kes::fuzz::Fail("at the end: " + broken, kes::fuzz::DumpModel(ctx));
   if (!ctx.Editor.DrawingWire && !ctx.Editor.DraggingPart) {

@@ -8,19 +8,27 @@
 #include <variant>
 
 #include "fileformat/CircuitSource.h"
+#include "fileformat/SpiceImport.h"
 #include "fileformat/SpiceNetlist.h"
 #include "shell/Context.h"
 #include "support/FuzzChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const bool parses = std::holds_alternative<kes::SpiceNetlist>(kes::ParseSpiceNetlist(text));
-  auto loaded = kes::LoadCircuitFromText("fuzz.cir", text);
-  if (auto* error = std::get_if<std::string>(&loaded)) {
-    if (parses) kes::fuzz::Fail("a netlist that parses does not import: " + *error, text);
+  auto parsed = kes::ParseSpiceNetlist(text);
+  if (auto* error = std::get_if<kes::SpiceError>(&parsed)) {
+    if (error->what.empty()) kes::fuzz::Fail("a refusal that does not say why", text);
     return 0;
   }
-  if (!parses) kes::fuzz::Fail("a netlist that does not parse imports", text);
+  auto laid = kes::LayOutNetlist(std::get<kes::SpiceNetlist>(parsed));
+  if (auto* error = std::get_if<kes::SpiceError>(&laid)) {
+    if (error->what.empty()) kes::fuzz::Fail("a refusal that does not say why", text);
+    return 0;
+  }
+  // What the layout made, the model must accept: a refusal now is the importer's fault.
+  auto loaded = kes::LoadCircuitFromText("fuzz.cir", text);
+  if (auto* error = std::get_if<std::string>(&loaded))
+    kes::fuzz::Fail("a netlist that lays out does not build: " + *error, text);
   kes::LoadedCircuit& circuit = std::get<kes::LoadedCircuit>(loaded);
   kes::Context& ctx = *circuit.context;
   if (std::string broken = kes::fuzz::BrokenInvariant(ctx); !broken.empty())

@@ -95,6 +95,8 @@ void SchematicEditor::Erase() {
   question.icon = MsgIcon::Question;
   question.buttons = MsgButtons::YesNo;
   if (ctx_.Show(question) != MsgAnswer::Yes) return;
+  // A wire being drawn hangs on its start pin, whose part may be about to go: give it up first.
+  if (ed.DrawingWire) WindowKeyDown(kKeyEscape, 0);
   ed.BulkDelete = true;
   for (clsPart* part : ctx_.Parts.Snapshot()) {
     if (!ed.HasSelection || part->Selected) ctx_.Parts.Remove(part);

@@ -175,6 +175,19 @@ std::variant<CircuitDescription, CircuitFileError> ReadCircuitJson(std::string_v
     if (size_t at = what.find(": "); at != std::string::npos) what = what.substr(at + 2);
     return CircuitFileError{"line " + std::to_string(LineOf(text, e.byte > 0 ? e.byte - 1 : 0)),
                             "JSON syntax error: " + what};
+  } catch (const json::exception& e) {
+    // A number too large for any type ("1e999") is refused by the parser without a position;
+    // the message quotes the number, which finds the line.
+    std::string what = e.what();
+    if (size_t at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+    std::string where;
+    if (size_t open = what.find('\''), close = what.rfind('\'');
+        open != std::string::npos && close > open) {
+      if (size_t at = text.find(what.substr(open + 1, close - open - 1));
+          at != std::string_view::npos)
+        where = "line " + std::to_string(LineOf(text, at));
+    }
+    return CircuitFileError{where, "JSON error: " + what};
   }
   try {
     return Circuit(root);

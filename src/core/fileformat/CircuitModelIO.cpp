@@ -176,7 +176,17 @@ class Builder {
     for (auto [value, name] : {std::pair{d.left, "left"}, std::pair{d.top, "top"}})
       if (value < -kCoordinateLimit || value > kCoordinateLimit)
         Refuse(where + "/" + name, "lies far beyond the canvas");
-    if (options_.canvasLimits) {
+    if (options_.canvasLimits && cls == "DOT") {
+      // The editor joins wires with a dot wherever they run, the canvas's edges included, so
+      // the symbol of a dot may overhang the canvas: only its centre must lie on it.
+      const int cx = d.left + size->Width / 2, cy = d.top + size->Height / 2;
+      if (cx < 0 || cx > kCanvasWidth)
+        Refuse(where + "/left", "the junction dot lies beyond the canvas, which is " +
+                                    std::to_string(kCanvasWidth) + " pixels wide");
+      if (cy < 0 || cy > kCanvasHeight)
+        Refuse(where + "/top", "the junction dot lies beyond the canvas, which is " +
+                                   std::to_string(kCanvasHeight) + " pixels high");
+    } else if (options_.canvasLimits) {
       if (d.left < 0 || d.left + size->Width > kCanvasWidth)
         Refuse(where + "/left", "the part reaches beyond the canvas, which is " +
                                     std::to_string(kCanvasWidth) + " pixels wide");

@@ -1,0 +1,116 @@
+// The editor's hot paths on a canvas crowded with parts: the full redraw after every change and
+// the collision test of one drag step. Drawing goes to a canvas that does nothing, so only the
+// schematic's own work is measured.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "drawing/RedrawSchematic.h"
+#include "editor/Occupancy.h"
+#include "fileformat/CircuitSource.h"
+#include "model/Catalogue.h"
+#include "shell/Context.h"
+
+namespace {
+
+class NoOpCanvas final : public kes::ICanvas {
+ public:
+  int Width() const override { return 1153; }
+  int Height() const override { return 865; }
+  void Clear() override {}
+  void SetPixel(int, int, kes::Rgb) override {}
+  void CopyBlock(int, int, int, int, int, int) override {}
+  void KeepAsBackground() override {}
+  void RemoveBackground() override {}
+  void Line(int, int, int, int, kes::Rgb) override { ++calls; }
+  void FillRect(int, int, int, int, kes::Rgb) override {}
+  void OutlineRect(int, int, int, int, kes::Rgb) override {}
+  void Disc(int, int, int, kes::Rgb, kes::Rgb) override {}
+  void Text(double, double, std::string_view, kes::Rgb) override { ++calls; }
+  double TextWidth(std::string_view text) const override { return 7.0 * text.size(); }
+  double TextHeight(std::string_view) const override { return 13.0; }
+  void Symbol(std::string_view, int, int) override { ++calls; }
+  long calls = 0;
+};
+
+// Parts of every class, each at each of its rotations in turn, on a lattice of 24 x 27 pixels:
+// 48 x 32 = 1,536 parts over the whole 1153 x 865 canvas. Symbols larger than a cell overlap
+// their neighbours; the redraw's work per part is the same.
+std::unique_ptr<kes::Context> CrowdedCanvas() {
+  auto ctx = std::make_unique<kes::Context>();
+  const auto& classes = kes::Catalogue::Classes();
+  int n = 0;
+  for (int row = 0; row < 32; ++row) {
+    for (int col = 0; col < 48; ++col, ++n) {
+      const std::string_view cls = classes[static_cast<size_t>(n) % classes.size()];
+      const auto rotations = kes::Catalogue::Rotations(cls);
+      const int rotation = rotations[static_cast<size_t>(n / 16) % rotations.size()];
+      const auto size = kes::Catalogue::SizeOf(cls, rotation).value_or(kes::SymbolSize{24, 24});
+      const int cx = 16 + 24 * col, cy = 16 + 27 * row - (16 + 27 * row) % 8;
+      ctx->Parts.AddNew(cls, false, rotation, cx - size.Width / 2, cy - size.Height / 2);
+    }
+  }
+  return ctx;
+}
+
+// An RC ladder imported from a netlist: parts, wires, junction dots and node names.
+std::unique_ptr<kes::Context> WiredLadder(int sections) {
+  std::string netlist = "ladder\nV1 n0 0 DC 1\n";
+  for (int i = 1; i <= sections; ++i) {
+    netlist += "R" + std::to_string(i) + " n" + std::to_string(i - 1) + " n" + std::to_string(i) +
+               " 1k\nC" + std::to_string(i) + " n" + std::to_string(i) + " 0 1n\n";
+  }
+  netlist += ".end\n";
+  auto loaded = kes::LoadCircuitFromText("ladder.cir", netlist);
+  if (auto* error = std::get_if<std::string>(&loaded)) return nullptr;
+  return std::move(std::get<kes::LoadedCircuit>(loaded).context);
+}
+
+void RedrawCrowdedCanvas(benchmark::State& state) {
+  auto ctx = CrowdedCanvas();
+  NoOpCanvas canvas;
+  for (auto _ : state) {
+    kes::DrawingExtent extent = kes::RedrawSchematic(*ctx, canvas, true);
+    benchmark::DoNotOptimize(extent);
+  }
+  state.counters["parts"] = ctx->Parts.Count();
+  state.counters["draw_calls"] = static_cast<double>(canvas.calls) / state.iterations();
+}
+BENCHMARK(RedrawCrowdedCanvas)->Unit(benchmark::kMicrosecond);
+
+void RedrawWiredLadder(benchmark::State& state) {
+  auto ctx = WiredLadder(static_cast<int>(state.range(0)));
+  if (!ctx) {
+    state.SkipWithError("the ladder did not import");
+    return;
+  }
+  NoOpCanvas canvas;
+  for (auto _ : state) {
+    kes::DrawingExtent extent = kes::RedrawSchematic(*ctx, canvas, true);
+    benchmark::DoNotOptimize(extent);
+  }
+  state.counters["parts"] = ctx->Parts.Count();
+}
+BENCHMARK(RedrawWiredLadder)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// One drag step: whether a resistor's rectangle at the pointer collides with anything.
+void DragStepAreaOccupied(benchmark::State& state) {
+  auto ctx = state.range(0) == 0 ? CrowdedCanvas() : WiredLadder(500);
+  if (!ctx) {
+    state.SkipWithError("the ladder did not import");
+    return;
+  }
+  int step = 0;
+  for (auto _ : state) {
+    const double x = 40 + (step * 8) % 1060, y = 40 + (step * 24) % 780;
+    ++step;
+    bool occupied = kes::AreaOccupied(*ctx, kes::MakeRect(x, y, 45, 23));
+    benchmark::DoNotOptimize(occupied);
+  }
+  state.counters["parts"] = ctx->Parts.Count();
+}
+BENCHMARK(DragStepAreaOccupied)->ArgName("wired")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
