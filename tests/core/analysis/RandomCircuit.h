@@ -17,7 +17,8 @@ inline bool BuildRandomCircuit(AnalysisBench& b, std::mt19937& random,
   std::vector<std::vector<clsPin*>> net(static_cast<std::size_t>(nets));
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   for (int k = 0; k < parts; ++k) {
-    clsPart& part = b.Add(classes[static_cast<std::size_t>(pick(static_cast<int>(classes.size())))]);
+    clsPart& part =
+        b.Add(classes[static_cast<std::size_t>(pick(static_cast<int>(classes.size())))]);
     if (part.IsClass("D")) b.SetValue(part, "Mode", pick(4) == 0 ? "cutoff" : "active");
     if (part.IsClass("NPN") || part.IsClass("PNP")) {
       static const char* modes[] = {"active", "saturated", "cutoff"};
