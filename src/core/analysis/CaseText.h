@@ -4,14 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "model/TextCase.h"
+
 namespace kes {
 
-// Names, keys and equations are compared without regard to case. Only ASCII letters fold; bytes
-// of other characters (UTF-8) compare as themselves, which keeps the order stable.
-char FoldChar(char c);
-std::string FoldCase(std::string_view text);
-bool EqualsNoCase(std::string_view a, std::string_view b);
-// Negative, zero or positive, character by character on folded characters.
+// Negative, zero or positive, character by character on case-folded characters; bytes other
+// than ASCII letters compare as themselves, which keeps the order stable.
 int CompareNoCase(std::string_view a, std::string_view b);
 // First position at or after from of needle in text, ignoring case; npos when absent.
 std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from = 0);

@@ -76,8 +76,12 @@ TEST(EquationReduction, EdgeCasesOfSharedLastEquations) {
   };
   const std::vector<std::string> texts = {"'x = 1';", "'y = 2';", "'X = 1';"};
   const std::vector<Case> cases = {
-      {"a repeated last equation held alone later empties the entry", {{0, 0}, {0}}, {"", "'x = 1';"}},
-      {"two entries whose last equation is the same keep it both", {{0}, {0}}, {"'x = 1';", "'x = 1';"}},
+      {"a repeated last equation held alone later empties the entry",
+       {{0, 0}, {0}},
+       {"", "'x = 1';"}},
+      {"two entries whose last equation is the same keep it both",
+       {{0}, {0}},
+       {"'x = 1';", "'x = 1';"}},
       {"case is ignored", {{2, 1}, {0}}, {"'y = 2';", "'x = 1';"}},
       {"an empty entry stays empty", {{}, {1}}, {"", "'y = 2';"}},
   };
@@ -118,8 +122,9 @@ TEST(EquationReduction, ListFormEqualsTextFormOnRandomAttachments) {
     const int equations = 1 + static_cast<int>(random() % 7);
     for (int e = 0; e < equations; ++e) {
       const int variant = static_cast<int>(random() % 5);  // some texts repeat, some in other case
-      f.texts.push_back(variant == 0 ? "'V = 1';" : variant == 1 ? "'v = 1';"
-                                                 : "'w" + std::to_string(e) + " = 0';");
+      f.texts.push_back(variant == 0   ? "'V = 1';"
+                        : variant == 1 ? "'v = 1';"
+                                       : "'w" + std::to_string(e) + " = 0';");
     }
     const int unknowns = 1 + static_cast<int>(random() % 6);
     for (int u = 0; u < unknowns; ++u) {
