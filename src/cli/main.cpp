@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   kes::cli::CliTexts texts(lang);
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "text") return kes::cli::RunTextCommand(texts, rest);
+  if (args[0] == "analyse" || args[0] == "analyze") return kes::cli::RunAnalyseCommand(texts, rest);
   if (args[0] == "convert") return kes::cli::RunConvertCommand(rest);
   std::cerr << "kestrelion-cli: unknown command '" << args[0] << "' (try --help)\n";
   return 2;
