@@ -1,0 +1,136 @@
+#include <QtTest>
+
+#include "drawing/DrawGrid.h"
+#include "drawing/QtCanvas.h"
+#include "drawing/RedrawSchematic.h"
+#include "shell/Context.h"
+
+using kes::gui::QtCanvas;
+namespace colours = kes::colours;
+
+namespace {
+
+constexpr QRgb kWhite = 0xffffffff, kGrey = 0xff808080, kBlue = 0xff0000ff, kRed = 0xffff0000;
+
+QRgb At(const QtCanvas& c, int x, int y) {
+  return c.Image().pixel(x, y);
+}
+
+}  // namespace
+
+class TestCanvas : public QObject {
+  Q_OBJECT
+ private slots:
+  void gridDotsEveryEightPixelsSurviveClearing() {
+    QtCanvas canvas(100, 60);
+    kes::DrawGrid(canvas, true);
+    canvas.FillRect(0, 0, 99, 59, colours::Blue);
+    canvas.Clear();
+    for (int y = 0; y < 56; ++y)
+      for (int x = 0; x < 96; ++x)
+        QCOMPARE(At(canvas, x, y), (x % 8 == 0 && y % 8 == 0) ? kGrey : kWhite);
+  }
+
+  void gridOffLeavesTheBackgroundAlone() {
+    QtCanvas canvas(40, 40);
+    kes::DrawGrid(canvas, false);
+    canvas.SetPixel(16, 16, colours::Blue);
+    canvas.Clear();
+    QCOMPARE(At(canvas, 0, 0), kWhite);
+    QCOMPARE(At(canvas, 16, 16), kWhite);
+  }
+
+  void removedBackgroundClearsToTheBackgroundColour() {
+    QtCanvas canvas(40, 40, QColor(10, 20, 30));
+    kes::DrawGrid(canvas, true);
+    canvas.RemoveBackground();
+    canvas.Clear();
+    QCOMPARE(At(canvas, 8, 8), qRgb(10, 20, 30));
+  }
+
+  void lineLeavesOutItsLastPixel() {
+    QtCanvas canvas(20, 20);
+    canvas.Line(2, 5, 10, 5, colours::Blue);
+    QCOMPARE(At(canvas, 2, 5), kBlue);
+    QCOMPARE(At(canvas, 9, 5), kBlue);
+    QCOMPARE(At(canvas, 10, 5), kWhite);
+    canvas.Line(10, 5, 10, 5, colours::Red);
+    QCOMPARE(At(canvas, 10, 5), kWhite);
+  }
+
+  void discHasItsRimColourOnTheEdge() {
+    QtCanvas canvas(20, 20);
+    canvas.Disc(10, 10, 4, colours::Blue, colours::Red);
+    QCOMPARE(At(canvas, 10, 10), kBlue);
+    QCOMPARE(At(canvas, 14, 10), kRed);
+    QCOMPARE(At(canvas, 15, 10), kWhite);
+    QCOMPARE(At(canvas, 10, 6), kRed);
+  }
+
+  void symbolLeavesItsTransparentPixelsOut() {
+    QtCanvas canvas(60, 40);
+    canvas.FillRect(0, 0, 59, 39, colours::Grey);
+    canvas.Symbol("R0", 10, 10);
+    QCOMPARE(At(canvas, 10, 10), kGrey);           // a transparent corner of the bitmap
+    QCOMPARE(At(canvas, 10 + 3, 10 + 12), kBlue);  // the pin mark of "-"
+  }
+
+  void textIsMeasuredLineByLine() {
+    QtCanvas canvas(20, 20);
+    const double one = canvas.TextHeight("Ag");
+    QVERIFY(one > 0);
+    QCOMPARE(canvas.TextHeight("Ag\rB\rC"), 3 * one);
+    QCOMPARE(canvas.TextWidth("i\rwwww\rii"), canvas.TextWidth("wwww"));
+  }
+
+  // A rendered schematic: R0 with free pins, R1 selected, and one loose wire in each direction.
+  void rendersACircuit() {
+    kes::Context ctx;
+    ctx.Options.ShowPartNames = ctx.Options.ShowValues = ctx.Options.ShowNodeNames = false;
+    QtCanvas canvas(200, 120);
+    kes::DrawGrid(canvas, true);
+    kes::clsPart* r0 = ctx.Parts.AddNew("R", false, 0, 29, 28);   // "-" at (32, 40)
+    kes::clsPart* r1 = ctx.Parts.AddNew("R", false, 0, 117, 28);  // 39 x 25
+    QVERIFY(r0 && r1);
+    kes::clsNode* node = ctx.Nodes.Add(std::make_unique<kes::clsNode>());
+    kes::clsBranch& branch = node->Branches.AddNew();
+    branch.Wires.Add(10, 100, 50, 100);
+    branch.Wires.Add(90, 100, 60, 100);
+    r1->Selected = true;
+    ctx.Editor.HasSelection = true;
+
+    kes::RedrawSchematic(ctx, canvas, true);
+    QCOMPARE(At(canvas, 8, 8), kGrey);
+    QCOMPARE(At(canvas, 192, 112), kGrey);
+    QCOMPARE(At(canvas, 9, 8), kWhite);
+    // Left to right: both ends drawn. Right to left: the last pixel stays out.
+    QCOMPARE(At(canvas, 10, 100), kBlue);
+    QCOMPARE(At(canvas, 50, 100), kBlue);
+    QCOMPARE(At(canvas, 51, 100), kWhite);
+    QCOMPARE(At(canvas, 90, 100), kBlue);
+    QCOMPARE(At(canvas, 61, 100), kBlue);
+    QCOMPARE(At(canvas, 60, 100), kWhite);
+    // R0's free "-" pin: a blue disc of radius 3 over the symbol's lead.
+    QCOMPARE(At(canvas, 29, 40), kBlue);
+    QCOMPARE(At(canvas, 32, 37), kBlue);
+    QCOMPARE(At(canvas, 28, 40), kWhite);
+    // R1 selected: red frame one pixel beyond the symbol's right and bottom edges, red pin discs.
+    QCOMPARE(At(canvas, 117, 28), kRed);
+    QCOMPARE(At(canvas, 156, 53), kRed);
+    QCOMPARE(At(canvas, 140, 53), kRed);
+    QCOMPARE(At(canvas, 157, 53), kWhite);
+    QCOMPARE(At(canvas, 120 + 3, 40), kRed);
+
+    // The copy: white, no grid, only the selection.
+    kes::RedrawSchematic(ctx, canvas, false);
+    QCOMPARE(At(canvas, 8, 8), kWhite);
+    QCOMPARE(At(canvas, 29, 40), kWhite);
+    QCOMPARE(At(canvas, 10, 100), kWhite);
+    QCOMPARE(At(canvas, 32, 37), kWhite);
+    QCOMPARE(At(canvas, 123, 40), kBlue);
+    QCOMPARE(At(canvas, 156, 53), kWhite);
+  }
+};
+
+QTEST_MAIN(TestCanvas)
+#include "tst_canvas.moc"
