@@ -312,8 +312,8 @@ class Builder {
     for (size_t i = 0; i < circuit_.parts.size(); ++i) {
       const clsPart& placed = context_.Parts.Item(static_cast<int>(i) + 1);
       if (Lower(placed.Key) == Lower(circuit_.parts[i].name)) continue;
-      size_t late = partIndex_.count(Lower(placed.Key)) ? partIndex_[Lower(placed.Key)] : i;
-      for (size_t k = 0; k < circuit_.parts.size(); ++k)
+      size_t late = i;
+      for (size_t k = i; k < circuit_.parts.size(); ++k)
         if (Lower(circuit_.parts[k].name) == Lower(placed.Key)) late = k;
       Refuse("/parts/" + std::to_string(late),
              Quoted(placed.Key) + " must come before " + Quoted(circuit_.parts[i].name) +

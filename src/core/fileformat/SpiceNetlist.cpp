@@ -203,9 +203,9 @@ SpiceElement Element(const LogicalLine& line,
       break;
     case 'E':
     case 'G':
-      for (const auto& token : t)
-        if (Lower(token) == "poly" || Lower(token) == "value")
-          Refuse(token + " sources are not supported (four nets and a gain only)");
+      if (t.size() > 4 && (Lower(t[3]) == "poly" || Lower(t[3]) == "value") &&
+          (t[4] == "(" || t[4] == "="))
+        Refuse(t[3] + " sources are not supported (four nets and a gain only)");
       NeedCount(t, 6, "a controlled source needs four nets and a gain");
       e.nets = {Net(t[1]), Net(t[2]), Net(t[3]), Net(t[4])};
       e.value = Value(t[5], "gain");
