@@ -284,9 +284,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
     std::string voltages[2];
     for (int k = 0; k < 2; ++k) {
       const std::string& net = e.nets[2 + k];
-      if (!netIndex.count(net))
-        return SpiceError{e.line, e.lineText,
-                          "the controlling net '" + net + "' is connected to no element"};
+      // The reader has made sure that every controlling net is connected.
       voltages[k] = net == "0" ? "0" : nodeName[net];
     }
     circuit.parts[i].values[0].value = e.value + "*(" + voltages[0] + " - " + voltages[1] + ")";

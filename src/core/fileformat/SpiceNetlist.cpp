@@ -344,6 +344,19 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text) 
     return SpiceError{current ? current->number : 0, current ? current->text : "", refusal.what};
   }
   if (netlist.elements.empty()) return SpiceError{0, "", "the netlist has no elements"};
+  // A controlled source's formula names its controlling nets, so each must be a node.
+  std::unordered_set<std::string> connected;
+  for (const auto& e : netlist.elements) {
+    size_t terminals = (e.kind == 'E' || e.kind == 'G') ? 2 : e.nets.size();
+    for (size_t k = 0; k < terminals; ++k) connected.insert(e.nets[k]);
+  }
+  for (const auto& e : netlist.elements) {
+    if (e.kind != 'E' && e.kind != 'G') continue;
+    for (size_t k = 2; k < 4; ++k)
+      if (!connected.count(e.nets[k]))
+        return SpiceError{e.line, e.lineText,
+                          "the controlling net '" + e.nets[k] + "' is connected to no element"};
+  }
   return netlist;
 }
 
