@@ -31,7 +31,9 @@ constexpr std::string_view kUsage =
     "              names as symbols, or with --numeric their values\n"
     "  convert FILE.cir OUT.kcir\n"
     "              lay a SPICE netlist out as a schematic and save it as a circuit file\n"
-    "  text KEY    print the text of KEY in the chosen language\n";
+    "  text KEY    print the text of KEY in the chosen language\n"
+    "  typeset \"EQUATION\" OUT.png\n"
+    "              write the typeset picture of an equation\n";
 
 }  // namespace
 
@@ -67,8 +69,9 @@ int main(int argc, char** argv) {
   kes::cli::CliTexts texts(lang);
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "text") return kes::cli::RunTextCommand(texts, rest);
-  if (args[0] == "typeset") return kes::cli::RunTypeset(args, argc, argv);
+  if (args[0] == "analyse" || args[0] == "analyze") return kes::cli::RunAnalyseCommand(texts, rest);
   if (args[0] == "convert") return kes::cli::RunConvertCommand(rest);
+  if (args[0] == "typeset") return kes::cli::RunTypeset(args, argc, argv);
   std::cerr << "kestrelion-cli: unknown command '" << args[0] << "' (try --help)\n";
   return 2;
 }

@@ -23,6 +23,9 @@ constexpr int kCanvasWidth = 1153;
 constexpr int kCanvasHeight = 865;
 // Beyond the canvas check, coordinates stay far from overflow when pin offsets are added.
 constexpr int kCoordinateLimit = 1 << 28;
+// The router detours around a part by up to half its size, so a wire at a part by the edge
+// may run a little beyond the canvas.
+constexpr int kWireMargin = 32;
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -115,7 +118,7 @@ class Builder {
                            circuit_.nodes[it->second].name + " and " + node.name +
                            "; all wires at a dot belong to one node");
         }
-        CheckWires(at, branch, EndPoint(*start), EndPoint(*end));
+        CheckWires(at, branch, *start, *end);
         if (!forest.Join(vertexOf(start), vertexOf(end)))
           Refuse(at, "this wire closes a loop in node " + node.name +
                          "; the wires of a node form a tree through junction dots");
@@ -272,37 +275,45 @@ class Builder {
     return pin;
   }
 
-  static Point EndPoint(const clsPin& pin) {
-    if (pin.Part->IsClass("DOT")) return pin.Part->Center();
-    return pin.CanvasPosition();
+  // A wire starts or ends at its pin; at a junction dot it may also start or end at the dot's
+  // centre (the stub of a wire drawn from a dot, the halves of a split wire).
+  static bool IsEndPoint(const clsPin& pin, Point p) {
+    if (pin.CanvasPosition() == p) return true;
+    return pin.Part->IsClass("DOT") && pin.Part->Center() == p;
   }
 
-  void CheckWires(const std::string& where, const BranchDescription& branch, Point from, Point to) {
+  void CheckWires(const std::string& where, const BranchDescription& branch, const clsPin& start,
+                  const clsPin& end) {
+    Point to = end.CanvasPosition();
     if (branch.wires.empty()) {
-      if (from != to)
-        Refuse(where + "/wires",
-               "no segments join the pins at " + PointText(from) + " and " + PointText(to));
+      bool joined = IsEndPoint(start, to) ||
+                    (end.Part->IsClass("DOT") && IsEndPoint(start, end.Part->Center()));
+      if (!joined)
+        Refuse(where + "/wires", "no segments join the pins at " +
+                                     PointText(start.CanvasPosition()) + " and " + PointText(to));
       return;
     }
-    Point at = from;
+    Point at{};
     for (size_t w = 0; w < branch.wires.size(); ++w) {
       const auto& s = branch.wires[w];
       std::string path = where + "/wires/" + std::to_string(w);
       for (int k = 0; k < 4; ++k) {
-        int limit =
-            options_.canvasLimits ? (k % 2 == 0 ? kCanvasWidth : kCanvasHeight) : kCoordinateLimit;
-        int low = options_.canvasLimits ? 0 : -kCoordinateLimit;
-        if (s[k] < low || s[k] > limit) Refuse(path, "the segment lies beyond the canvas");
+        int size = k % 2 == 0 ? kCanvasWidth : kCanvasHeight;
+        int low = options_.canvasLimits ? -kWireMargin : -kCoordinateLimit;
+        int high = options_.canvasLimits ? size + kWireMargin : kCoordinateLimit;
+        if (s[k] < low || s[k] > high) Refuse(path, "the segment lies beyond the canvas");
       }
       if (s[0] != s[2] && s[1] != s[3])
         Refuse(path, "the segment is neither horizontal nor vertical");
-      if (s[0] != at.X || s[1] != at.Y)
+      Point first{s[0], s[1]};
+      if (w == 0 && !IsEndPoint(start, first))
         Refuse(path,
-               w == 0 ? "the wire does not start at its start pin " + PointText(at)
-                      : "the segment does not start where the previous one ends " + PointText(at));
+               "the wire does not start at its start pin " + PointText(start.CanvasPosition()));
+      if (w > 0 && first != at)
+        Refuse(path, "the segment does not start where the previous one ends " + PointText(at));
       at = Point{s[2], s[3]};
     }
-    if (at != to)
+    if (!IsEndPoint(end, at))
       Refuse(where + "/wires/" + std::to_string(branch.wires.size() - 1),
              "the wire does not end at its end pin " + PointText(to));
   }
@@ -311,8 +322,8 @@ class Builder {
     for (size_t i = 0; i < circuit_.parts.size(); ++i) {
       const clsPart& placed = context_.Parts.Item(static_cast<int>(i) + 1);
       if (Lower(placed.Key) == Lower(circuit_.parts[i].name)) continue;
-      size_t late = partIndex_.count(Lower(placed.Key)) ? partIndex_[Lower(placed.Key)] : i;
-      for (size_t k = 0; k < circuit_.parts.size(); ++k)
+      size_t late = i;
+      for (size_t k = i; k < circuit_.parts.size(); ++k)
         if (Lower(circuit_.parts[k].name) == Lower(placed.Key)) late = k;
       Refuse("/parts/" + std::to_string(late),
              Quoted(placed.Key) + " must come before " + Quoted(circuit_.parts[i].name) +

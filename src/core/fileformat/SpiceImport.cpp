@@ -22,7 +22,7 @@ constexpr int kFirstY = 40;
 // Wires run between the rows, each net at one of a few heights so that runs of different nets
 // seldom lie on one line, and reach their pins through the gaps between the columns.
 constexpr int kRunDrop = 24;
-constexpr int kRunLanes = 5;
+constexpr int kRunLanes = 7;
 constexpr int kGapLanes = 3;
 constexpr int kStep = 8;
 
@@ -129,7 +129,7 @@ std::vector<Point> Access(const Terminal& t, size_t net) {
       return {{t.x, t.y}, {t.x - kStep - lane, t.y}};
     default: {  // up or down: out of the pin, then aside into the gap left of the part
       int out = t.orientation == 90 ? -kStep : kStep;
-      int gap = t.cellX - 44 + lane / 2;
+      int gap = t.cellX - 44 - lane / 4;
       return {{t.x, t.y}, {t.x, t.y + out}, {gap, t.y + out}};
     }
   }
@@ -284,9 +284,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
     std::string voltages[2];
     for (int k = 0; k < 2; ++k) {
       const std::string& net = e.nets[2 + k];
-      if (!netIndex.count(net))
-        return SpiceError{e.line, e.lineText,
-                          "the controlling net '" + net + "' is connected to no element"};
+      // The reader has made sure that every controlling net is connected.
       voltages[k] = net == "0" ? "0" : nodeName[net];
     }
     circuit.parts[i].values[0].value = e.value + "*(" + voltages[0] + " - " + voltages[1] + ")";

@@ -203,9 +203,9 @@ SpiceElement Element(const LogicalLine& line,
       break;
     case 'E':
     case 'G':
-      for (const auto& token : t)
-        if (Lower(token) == "poly" || Lower(token) == "value")
-          Refuse(token + " sources are not supported (four nets and a gain only)");
+      if (t.size() > 4 && (Lower(t[3]) == "poly" || Lower(t[3]) == "value") &&
+          (t[4] == "(" || t[4] == "="))
+        Refuse(t[3] + " sources are not supported (four nets and a gain only)");
       NeedCount(t, 6, "a controlled source needs four nets and a gain");
       e.nets = {Net(t[1]), Net(t[2]), Net(t[3]), Net(t[4])};
       e.value = Value(t[5], "gain");
@@ -344,6 +344,19 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text) 
     return SpiceError{current ? current->number : 0, current ? current->text : "", refusal.what};
   }
   if (netlist.elements.empty()) return SpiceError{0, "", "the netlist has no elements"};
+  // A controlled source's formula names its controlling nets, so each must be a node.
+  std::unordered_set<std::string> connected;
+  for (const auto& e : netlist.elements) {
+    size_t terminals = (e.kind == 'E' || e.kind == 'G') ? 2 : e.nets.size();
+    for (size_t k = 0; k < terminals; ++k) connected.insert(e.nets[k]);
+  }
+  for (const auto& e : netlist.elements) {
+    if (e.kind != 'E' && e.kind != 'G') continue;
+    for (size_t k = 2; k < 4; ++k)
+      if (!connected.count(e.nets[k]))
+        return SpiceError{e.line, e.lineText,
+                          "the controlling net '" + e.nets[k] + "' is connected to no element"};
+  }
   return netlist;
 }
 

@@ -27,6 +27,12 @@ Point JoinPoint(const clsBranch& branch, const clsWire*& on) {
   return {};
 }
 
+clsPart* drawn_dot(Context& ctx) {
+  for (clsPart& p : ctx.Parts)
+    if (p.IsClass("DOT")) return &p;
+  return nullptr;
+}
+
 // The divider of the worked examples with a few extras: a transistor mirrored and turned, a
 // resistor turned twice (pins swapped), a junction dot on a wire, a free diode, edited values.
 void DrawSample(Context& ctx) {
@@ -52,6 +58,16 @@ void DrawSample(Context& ctx) {
   ASSERT_TRUE(b.WireToSegment(q.Pins.Item("E"), const_cast<clsWire&>(*on), join));
   clsPart& d = b.Add("D", 704, 400);
   d.Values.Item("Mode").Value = "cutoff";
+  // A wire drawn to a dot ends on the dot's pin, not at its centre.
+  clsPart& r3 = b.Add("R", 904, 400);
+  clsPart* dot = drawn_dot(ctx);
+  ASSERT_NE(dot, nullptr);
+  for (clsPin& pin : dot->Pins) {
+    if (!pin.Connected()) {
+      ASSERT_TRUE(b.Wire(r3.Pins.Item("-"), pin));
+      break;
+    }
+  }
 }
 
 std::string Saved(const Context& ctx) {
@@ -97,6 +113,26 @@ TEST(CircuitModelIO, LoadingASavedCircuitRebuildsItAndSavesTheSameBytes) {
                 drawn.Nodes.Item(n).Branches.Item(k).Index);
     }
   }
+}
+
+TEST(CircuitModelIO, AcceptsAWireThatDetoursJustBeyondTheCanvasEdge) {
+  CircuitDescription c;
+  c.parts.push_back({"R0", "R", 0, 100, 0, false, false, {{"resistance", "1", "Ohms"}}});
+  c.parts.push_back({"GND0", "GND", 36, 188, 0, false, false, {}});
+  c.nodes.push_back(
+      {"v0",
+       {{{"R0", "-"},
+         {"GND0", "G"},
+         {{3, 112, -13, 112}, {-13, 112, -13, 160}, {-13, 160, 48, 160}, {48, 160, 48, 192}}}}});
+  Context target;
+  auto error = BuildCircuit(c, target);
+  EXPECT_FALSE(error.has_value()) << error->Describe();
+  c.nodes[0].branches[0].wires = {
+      {3, 112, -40, 112}, {-40, 112, -40, 160}, {-40, 160, 48, 160}, {48, 160, 48, 192}};
+  Context strict;
+  error = BuildCircuit(c, strict);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Describe(), "/nodes/0/branches/0/wires/0: the segment lies beyond the canvas");
 }
 
 TEST(CircuitModelIO, BuildsOnlyIntoAnEmptySchematic) {
@@ -164,18 +200,6 @@ TEST_P(CircuitModelIORefuses, NamingThePathAndWhatIsWrong) {
       << GetParam().name << ": " << error->Describe() << "\nwanted: " << what;
   EXPECT_EQ(target.Parts.Count(), 0);
   EXPECT_EQ(target.Nodes.Count(), 0);
-}
-
-std::string FreeDotPin(CircuitDescription& c, const std::string& dot) {
-  for (const char* pin : {"1", "2", "3", "4"}) {
-    bool used = false;
-    for (auto& n : c.nodes)
-      for (auto& b : n.branches)
-        used = used || (b.start.part == dot && b.start.pin == pin) ||
-               (b.end.part == dot && b.end.pin == pin);
-    if (!used) return pin;
-  }
-  throw std::runtime_error("no free pin on " + dot);
 }
 
 BranchDescription& FirstBranch(CircuitDescription& c, const std::string& part) {
@@ -288,14 +312,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "/nodes/5/branches/0", "closes a loop"},
         BadCircuit{"dot in two nodes",
                    [](auto& c) {
-                     NodeDescription n{"v9", {}};
-                     auto& dot = PartNamed(c, "DOT0");
-                     auto& d = PartNamed(c, "D0");
-                     n.branches.push_back({{"D0", "+"}, {"DOT0", FreeDotPin(c, "DOT0")}, {}});
-                     // a straight run from the diode's anode to the dot's centre
-                     int ax = d.left + 3, ay = d.top + 12, cx = dot.left + 12, cy = dot.top + 12;
-                     n.branches[0].wires = {{ax, ay, ax, cy}, {ax, cy, cx, cy}};
-                     c.nodes.push_back(n);
+                     NodeDescription& shared = NodeWith(c, "R3");
+                     for (size_t k = 0; k < shared.branches.size(); ++k) {
+                       if (shared.branches[k].start.part != "R3") continue;
+                       c.nodes.push_back({"v9", {shared.branches[k]}});
+                       shared.branches.erase(shared.branches.begin() + static_cast<long>(k));
+                       break;
+                     }
                    },
                    "/nodes/5/branches/0", "joins the nodes v1 and v9"},
         BadCircuit{"node in two pieces",

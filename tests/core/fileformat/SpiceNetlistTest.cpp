@@ -80,6 +80,13 @@ TEST(SpiceNetlist, ReadsSourcesControlledSourcesAndSemiconductors) {
   EXPECT_NE(n.notes[1].find("AC specification of I1"), std::string::npos);
 }
 
+TEST(SpiceNetlist, NetsMayBeNamedLikeKeywords) {
+  SpiceNetlist n = Parsed("t\nE1 value poly value sin 2\nV1 ac 0 1\nR1 sin value 1\n");
+  ASSERT_EQ(n.elements.size(), 3u);
+  EXPECT_EQ(n.elements[0].nets, (std::vector<std::string>{"value", "poly", "value", "sin"}));
+  EXPECT_EQ(n.elements[1].nets, (std::vector<std::string>{"ac", "0"}));
+}
+
 struct BadCase {
   const char* text;  // after the title line
   int line;
@@ -120,8 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"V1 a 0 DC 1 DC 2\n", 2, "given twice"},
         BadCase{"V1 a 0 5 6\n", 2, "unexpected '6'"},
         BadCase{"E1 a 0 b 1\n", 2, "four nets and a gain"},
-        BadCase{"E1 a 0 POLY(1) b 0 1 2\n", 2, "not supported"},
+        BadCase{"E1 a 0 POLY(1) b 0 1 2\n", 2, "POLY sources are not supported"},
+        BadCase{"E1 a 0 VALUE={2*V(b)}\n", 2, "VALUE sources are not supported"},
         BadCase{"G1 a 0 b 0 2 3\n", 2, "unexpected '3'"},
+        BadCase{"R1 a 0 1\nE1 a 0 x 0 2\n", 3, "controlling net 'x' is connected to no element"},
         BadCase{"D1 a b\n", 2, "two nets and a model"},
         BadCase{"D1 a b nomodel\n", 2, "no .model named 'nomodel'"},
         BadCase{"D1 a b q\n.model q npn\n", 2, "not a diode model"},

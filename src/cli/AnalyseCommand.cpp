@@ -1,0 +1,155 @@
+#include "AnalyseCommand.h"
+
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "analysis/ExtractEquations.h"
+#include "fileformat/CircuitSource.h"
+#include "model/clsNode.h"
+#include "model/clsPart.h"
+#include "shell/Context.h"
+
+namespace kes::cli {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr const char* kUsageLine =
+    "kestrelion-cli: usage: kestrelion-cli analyse [--dc] [--numeric] "
+    "[--format script|equations|json] FILE\n";
+
+struct Request {
+  bool dc = false;
+  bool numeric = false;
+  std::string format = "script";
+  std::string file;
+};
+
+bool ParseRequest(const std::vector<std::string>& args, Request& request) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--dc") {
+      request.dc = true;
+    } else if (a == "--numeric") {
+      request.numeric = true;
+    } else if (a == "--format" || a.starts_with("--format=")) {
+      if (a == "--format") {
+        if (++i >= args.size()) return false;
+        request.format = args[i];
+      } else {
+        request.format = a.substr(9);
+      }
+      if (request.format != "script" && request.format != "equations" && request.format != "json")
+        return false;
+    } else if (a.starts_with("-") && a != "-") {
+      return false;
+    } else if (request.file.empty()) {
+      request.file = a;
+    } else {
+      return false;
+    }
+  }
+  return !request.file.empty();
+}
+
+bool IsGround(const Context& ctx, const clsNode& node) {
+  for (const clsPart& part : ctx.Parts)
+    if (part.IsClass("GND") && part.Pins.Count() > 0 && part.Pins.Item(1).Node() == &node)
+      return true;
+  return false;
+}
+
+ordered_json MessageJson(const std::string& key, const std::string& text) {
+  ordered_json m;
+  m["key"] = key.empty() ? ordered_json(nullptr) : ordered_json(key);
+  m["text"] = text;
+  return m;
+}
+
+std::string Json(const Context& ctx, const Request& request, const AnalysisResult& result,
+                 const LoadedCircuit& circuit) {
+  std::map<std::string, std::string> netOfNode;
+  std::map<std::string, std::string> elementOfPart;
+  if (circuit.import) {
+    for (const auto& [net, node] : circuit.import->nodeNames) netOfNode[node] = net;
+    for (const auto& [element, part] : circuit.import->partNames) elementOfPart[part] = element;
+  }
+  ordered_json out;
+  out["mode"] = request.dc ? "dc" : "s";
+  out["numeric"] = request.numeric;
+  out["script"] = result.code;
+  out["equations"] = ordered_json::array();
+  for (const auto& item : result.equations)
+    out["equations"].push_back({{"unknown", item.unknown}, {"equation", item.equation}});
+  out["nodes"] = ordered_json::array();
+  for (const clsNode& node : ctx.Nodes) {
+    ordered_json n;
+    n["name"] = node.Key;
+    n["ground"] = IsGround(ctx, node);
+    if (auto it = netOfNode.find(node.Key); it != netOfNode.end()) n["netlist"] = it->second;
+    out["nodes"].push_back(std::move(n));
+  }
+  out["parts"] = ordered_json::array();
+  for (const clsPart& part : ctx.Parts) {
+    ordered_json p;
+    p["name"] = part.Key;
+    p["class"] = part.Class();
+    if (auto it = elementOfPart.find(part.Key); it != elementOfPart.end())
+      p["netlist"] = it->second;
+    p["values"] = ordered_json::object();
+    for (const clsValue& v : part.Values) p["values"][v.Key] = v.Value;
+    out["parts"].push_back(std::move(p));
+  }
+  out["message"] = result.stopped
+                       ? MessageJson(result.stopMessage.promptKey, result.stopMessage.text)
+                       : ordered_json(nullptr);
+  out["warnings"] = ordered_json::array();
+  if (circuit.import)
+    for (const auto& note : circuit.import->notes) out["warnings"].push_back(MessageJson("", note));
+  for (const auto& w : result.warnings) out["warnings"].push_back(MessageJson(w.promptKey, w.text));
+  return out.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
+int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
+  Request request;
+  if (!ParseRequest(args, request)) {
+    std::cerr << kUsageLine;
+    return 2;
+  }
+  auto loaded = LoadCircuitFile(request.file);
+  if (auto* error = std::get_if<std::string>(&loaded)) {
+    std::cerr << "kestrelion-cli: " << *error << "\n";
+    return 2;
+  }
+  LoadedCircuit& circuit = std::get<LoadedCircuit>(loaded);
+  Context& ctx = *circuit.context;
+  ctx.SetTextSource(&texts.Source());
+  ctx.AnalysisMode = request.dc ? 1 : 0;
+  ctx.Options.NumericResults = request.numeric;
+  AnalysisResult result = ExtractEquations(ctx);
+
+  if (request.format == "json") {
+    std::cout << Json(ctx, request, result, circuit);
+  } else if (request.format == "equations") {
+    for (const auto& item : result.equations)
+      std::cout << item.unknown << "\t" << item.equation << "\n";
+  } else {
+    std::cout << result.code;
+  }
+  std::cout.flush();
+  if (circuit.import)
+    for (const auto& note : circuit.import->notes)
+      std::cerr << "kestrelion-cli: " << request.file << ": " << note << "\n";
+  for (const auto& w : result.warnings) std::cerr << "kestrelion-cli: warning: " << w.text << "\n";
+  if (result.stopped) {
+    std::cerr << "kestrelion-cli: " << result.stopMessage.text << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace kes::cli
