@@ -159,6 +159,24 @@ class TestEditor : public QObject {
     QCOMPARE(w.ctx.Parts.Find("Rin")->Values.Item("resistance").Value, std::string("2200"));
   }
 
+  void movesAFreePartThroughTheViewport() {
+    Window w;
+    w.DropFromPalette(8, QPoint(100, 100));
+    Window::Send(w.canvasWidget, QEvent::MouseMove, QPoint(100, 100), Qt::NoButton, Qt::NoButton);
+    Window::Send(w.canvasWidget, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton,
+                 Qt::LeftButton);
+    QVERIFY(w.controller->DragImage()->isVisible());
+    QCOMPARE(w.controller->DragImage()->parentWidget(), w.viewport);
+    QCOMPARE(w.controller->DragImage()->pos(), QPoint(85, 92));
+    Window::Send(w.canvasWidget, QEvent::MouseMove, QPoint(150, 130), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(w.controller->DragImage()->pos(), QPoint(152 - 19, 136 - 12));
+    Window::Send(w.canvasWidget, QEvent::MouseButtonRelease, QPoint(150, 130), Qt::LeftButton,
+                 Qt::NoButton);
+    QVERIFY(!w.controller->DragImage()->isVisible());
+    QCOMPARE(w.ctx.Parts.Item(1).Left, 152 - 19);
+    QCOMPARE(w.ctx.Parts.Item(1).Top, 136 - 12);
+  }
+
   void menuRotatesAFreePart() {
     Window w;
     w.DropFromPalette(12, QPoint(200, 200));

@@ -95,6 +95,8 @@ void SchematicEditor::Erase() {
   question.icon = MsgIcon::Question;
   question.buttons = MsgButtons::YesNo;
   if (ctx_.Show(question) != MsgAnswer::Yes) return;
+  // A wire being drawn would be left hanging on a removed pin: it goes first, as with Escape.
+  if (ed.DrawingWire) WindowKeyDown(kKeyEscape, 0);
   ed.BulkDelete = true;
   for (clsPart* part : ctx_.Parts.Snapshot()) {
     if (!ed.HasSelection || part->Selected) ctx_.Parts.Remove(part);

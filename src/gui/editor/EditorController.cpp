@@ -220,6 +220,10 @@ void EditorController::SetPointer(PointerShape shape) {
 }
 
 void EditorController::ShowDragImage(const DragImageInfo& info) {
+  // A part moved on the canvas is seen through the viewport; a palette drag floats above the
+  // whole window.
+  QWidget* parent = !info.tag.empty() && viewport_ ? viewport_ : mainWindow_;
+  if (dragImage_->parentWidget() != parent) dragImage_->SetParent(parent);
   dragImage_->SetClass(QString::fromStdString(info.partClass));
   dragImage_->SetRotation(info.rotation);
   dragImage_->SetFlipped(info.flipped);
@@ -233,7 +237,11 @@ void EditorController::HideDragImage() {
 }
 
 void EditorController::MoveDragImage(int windowLeft, int windowTop) {
-  dragImage_->move(windowLeft, windowTop);
+  QPoint at(windowLeft, windowTop);
+  QWidget* parent = dragImage_->parentWidget();
+  if (parent && mainWindow_ && parent != mainWindow_)
+    at -= parent->mapTo(mainWindow_, QPoint(0, 0));
+  dragImage_->move(at);
   dragImage_->raise();
 }
 
