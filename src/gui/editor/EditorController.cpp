@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QThread>
@@ -344,6 +345,9 @@ void EditorController::CopySchematic() {
 
 void EditorController::RunPropertiesDialog(PropertiesModel& model) {
   PropForm form(model, mainWindow_);
+  // The dialog opens in the middle of the screen.
+  if (QScreen* screen = mainWindow_ ? mainWindow_->screen() : QGuiApplication::primaryScreen())
+    form.move(screen->availableGeometry().center() - form.rect().center());
   form.exec();
 }
 
