@@ -64,6 +64,9 @@ class TestPropForm : public QObject {
     QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral("1.23"));
     QTest::keyClick(form.PropertyValue(1), Qt::Key_Backspace);
     QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral("1.2"));
+    QTest::keyClick(form.PropertyValue(1), Qt::Key_Home);
+    QTest::keyClick(form.PropertyValue(1), Qt::Key_Delete);
+    QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral(".2"));
     QTest::keyClicks(form.PropertyValue(0), QStringLiteral(" x"));
     QCOMPARE(form.PropertyValue(0)->text(), QStringLiteral("R0x"));
   }

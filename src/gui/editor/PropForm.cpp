@@ -116,10 +116,21 @@ bool PropForm::eventFilter(QObject* watched, QEvent* event) {
   auto* box = qobject_cast<QLineEdit*>(watched);
   int index = values_.indexOf(box);
   auto* key = static_cast<QKeyEvent*>(event);
-  // Only keys that type a character are filtered; moving keys and Enter pass.
+  // Only keys that type a character (or backspace) are filtered; keys that move, confirm,
+  // cancel or delete forward pass.
   QString text = key->text();
-  if (index < 0 || text.isEmpty() || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-    return QDialog::eventFilter(watched, event);
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+      return QDialog::eventFilter(watched, event);
+    default:
+      break;
+  }
+  if (index < 0 || text.isEmpty()) return QDialog::eventFilter(watched, event);
   char32_t c = text.toUcs4().value(0);
   if (key->key() == Qt::Key_Backspace) c = 8;
   if (!AcceptPropertyKey(model_.FormulaPart(), index, box->text().toStdString(), c)) return true;
