@@ -95,7 +95,7 @@ void SchematicEditor::Erase() {
   question.icon = MsgIcon::Question;
   question.buttons = MsgButtons::YesNo;
   if (ctx_.Show(question) != MsgAnswer::Yes) return;
-  // A wire being drawn hangs on its start pin, whose part may be about to go: give it up first.
+  // A wire being drawn would be left hanging on a removed pin: it goes first, as with Escape.
   if (ed.DrawingWire) WindowKeyDown(kKeyEscape, 0);
   ed.BulkDelete = true;
   for (clsPart* part : ctx_.Parts.Snapshot()) {

@@ -86,6 +86,20 @@ TEST_F(Refusal, EscapeLeavesTheModelAsBeforeTheWire) {
   ExpectSound();
 }
 
+TEST_F(Refusal, EraseWhileDrawingDropsTheWireFirst) {
+  Drop("R", 100, 100);
+  ClickPin("R0", "+");
+  Click(200, 104);
+  messages.answers.push_back(MsgAnswer::No);
+  editor.Erase();
+  EXPECT_TRUE(ctx.Editor.DrawingWire);
+  editor.Erase();
+  EXPECT_FALSE(ctx.Editor.DrawingWire);
+  EXPECT_EQ(ctx.Editor.NewBranch, nullptr);
+  EXPECT_EQ(ctx.Parts.Count(), 0);
+  ExpectSound();
+}
+
 TEST_F(Refusal, WireToItsOwnOtherPinJoinsTheTwoPins) {
   Drop("R", 100, 100);
   ClickPin("R0", "+");

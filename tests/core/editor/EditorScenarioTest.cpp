@@ -223,5 +223,48 @@ TEST_F(Scenario, MovingAnUnwiredPartFollowsTheGridAndLandsOnTheLastFreePlace) {
   EXPECT_EQ(view.pointer, PointerShape::Arrow);
 }
 
+// Each node as "key: part.pin-part.pin, ..." in branch order.
+std::vector<std::string> NodesOf(const Context& ctx) {
+  std::vector<std::string> out;
+  for (const clsNode& n : ctx.Nodes) {
+    std::string s = n.Key + ":";
+    for (const clsBranch& b : n.Branches) {
+      s += " " + b.StartPin()->Part->Key + "." + b.StartPin()->Key + "-" + b.EndPin()->Part->Key +
+           "." + b.EndPin()->Key;
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+// The divider of the analysis examples, drawn from an empty schematic: a source VDC0 between v0
+// and a ground, R0 from v0 to v1, R1 from v1 to another ground.
+TEST_F(Scenario, DividerDrawnFromThePalette) {
+  ASSERT_NE(Drop("VDC", 64, 160), nullptr);
+  ASSERT_NE(Drop("R", 160, 104), nullptr);
+  ASSERT_NE(Drop("R", 264, 104), nullptr);
+  ASSERT_NE(Drop("GND", 344, 160), nullptr);
+  ASSERT_NE(Drop("GND", 64, 240), nullptr);
+  std::vector<std::string> keys;
+  for (const clsPart& p : ctx.Parts) keys.push_back(p.Key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"VDC0", "R0", "R1", "GND0", "GND1"}));
+
+  ClickPin("VDC0", "+");
+  ClickPin("R0", "-");
+  ClickPin("R0", "+");
+  ClickPin("R1", "-");
+  ClickPin("R1", "+");
+  ClickPin("GND0", "G");
+  ClickPin("VDC0", "-");
+  ClickPin("GND1", "G");
+  EXPECT_EQ(NodesOf(ctx), (std::vector<std::string>{"v0: VDC0.+-R0.-", "v1: R0.+-R1.-",
+                                                    "v2: R1.+-GND0.G", "v3: VDC0.--GND1.G"}));
+  EXPECT_EQ(Points(ctx.Nodes.Item("v0").Branches.Item(1)),
+            (std::vector<Point>{{64, 144}, {64, 104}, {144, 104}}));
+  EXPECT_EQ(Points(ctx.Nodes.Item("v2").Branches.Item(1)),
+            (std::vector<Point>{{280, 104}, {344, 104}, {344, 152}}));
+  ExpectSound();
+}
+
 }  // namespace
 }  // namespace kes::test

@@ -94,5 +94,20 @@ TEST_F(EditorTest, MovingAPartPastTheVisibleEdgeScrollsStepByStep) {
   ExpectSound();
 }
 
+TEST_F(EditorTest, MovingAPartPastTheLeftEdgeScrollsBackAndStopsAtTheCanvas) {
+  view.visibleWidth = 400;
+  view.visibleHeight = 300;
+  view.scrollMax = {3, 3};
+  view.scroll = {3, 0};
+  Drop("R", 200, 100);
+  Press(200, 100);
+  for (int i = 0; i < 6; ++i) Move(8 * view.scroll[0] + 5, 100, kLeftButton);
+  EXPECT_EQ(view.scroll[0], 0);
+  EXPECT_EQ(view.pauses.size(), 3u);
+  Release(5, 100);
+  EXPECT_EQ(PartNamed("R0").Center().X, 24);
+  EXPECT_EQ(PartNamed("R0").Center().Y, 104);
+}
+
 }  // namespace
 }  // namespace kes::test

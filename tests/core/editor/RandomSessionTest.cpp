@@ -77,7 +77,7 @@ class RandomSession : public EditorTest {
       editor.DoubleClick();
     } else if (e < 97) {
       messages.answers.push_back(Chance(30) ? MsgAnswer::Yes : MsgAnswer::No);
-      if (!ctx.Editor.DrawingWire) editor.Erase();
+      editor.Erase();
     } else {
       editor.CanvasKeyDown(kKeyC, kCtrlMask);
     }
