@@ -49,6 +49,9 @@ class CircuitSearch {
   // source, an inductor in DC and a saturated transistor whose base and emitter are connected.
   bool IsMergingPart(const clsPart& part) const;
 
+  // The pin of every ground symbol, in collection order.
+  const std::vector<clsPin*>& GroundPins() const { return grounds_; }
+
  private:
   // Whether the path search may pass the part of the branch end p.
   bool MayPass(const clsPin& p, PartKind kind) const;

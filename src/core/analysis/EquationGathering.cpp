@@ -264,6 +264,14 @@ GroundNodes FindGroundNodes(const Context& ctx) {
   return grounds;
 }
 
+GroundNodes FindGroundNodes(const CircuitSearch& search) {
+  GroundNodes grounds;
+  for (const clsPin* pin : search.GroundPins()) {
+    if (const clsNode* n = pin->Node()) grounds.insert(n);
+  }
+  return grounds;
+}
+
 GatherOutcome GatherEquations(Context& ctx, CircuitSearch& search, const GroundNodes& grounds,
                               std::string& code) {
   return Gatherer(ctx, search, grounds, code).Run();

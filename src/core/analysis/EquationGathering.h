@@ -15,6 +15,7 @@ class clsNode;
 // The nodes on which a ground symbol stands, found once per run.
 using GroundNodes = std::unordered_set<const clsNode*>;
 GroundNodes FindGroundNodes(const Context& ctx);
+GroundNodes FindGroundNodes(const CircuitSearch& search);
 
 struct GatherOutcome {
   bool stopped = false;

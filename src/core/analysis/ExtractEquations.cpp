@@ -11,8 +11,8 @@ AnalysisResult ExtractEquations(Context& ctx, const AnalysisOptions& options) {
   AnalysisResult result;
   ctx.CircuitEquations.SetMessageService(&ctx.Messages());
   ctx.CircuitEquations.Clear();
-  const GroundNodes grounds = FindGroundNodes(ctx);
   CircuitSearch search(ctx);
+  const GroundNodes grounds = FindGroundNodes(search);
   const GatherOutcome gathered = GatherEquations(ctx, search, grounds, result.code);
   if (gathered.stopped) {
     result.stopped = true;
