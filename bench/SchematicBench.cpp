@@ -64,7 +64,7 @@ std::unique_ptr<kes::Context> WiredLadder(int sections) {
   }
   netlist += ".end\n";
   auto loaded = kes::LoadCircuitFromText("ladder.cir", netlist);
-  if (auto* error = std::get_if<std::string>(&loaded)) return nullptr;
+  if (!std::holds_alternative<kes::LoadedCircuit>(loaded)) return nullptr;
   return std::move(std::get<kes::LoadedCircuit>(loaded).context);
 }
 
@@ -112,5 +112,25 @@ void DragStepAreaOccupied(benchmark::State& state) {
   state.counters["parts"] = ctx->Parts.Count();
 }
 BENCHMARK(DragStepAreaOccupied)->ArgName("wired")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Reading and laying out a netlist, then building the model: what the command line does before
+// its analysis.
+void ImportLadderNetlist(benchmark::State& state) {
+  const int elements = static_cast<int>(state.range(0));
+  std::string netlist = "ladder\nV1 n0 0 DC 1\n";
+  for (int i = 1; i <= elements / 2; ++i) {
+    netlist += "R" + std::to_string(i) + " n" + std::to_string(i - 1) + " n" + std::to_string(i) +
+               " 1k\nC" + std::to_string(i) + " n" + std::to_string(i) + " 0 1n\n";
+  }
+  for (auto _ : state) {
+    auto loaded = kes::LoadCircuitFromText("ladder.cir", netlist);
+    benchmark::DoNotOptimize(loaded);
+  }
+}
+BENCHMARK(ImportLadderNetlist)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,8 +3,12 @@
 
   netlist.py ladder N [--op]        V1, then R and C per section: 1 + 2 * (N // 2) elements
   netlist.py mesh N [--op] [--seed S]
-                                    a random connected resistor network over N // 2 nets, fed by
-                                    V1; every net reaches ground through resistors
+                                    a square grid of resistors of random values with about N
+                                    elements, fed by V1 at one corner, grounded at the other
+                                    corner and through a few random resistors
+  netlist.py graph N [--op] [--seed S]
+                                    a random connected resistor network over N // 2 nets (no
+                                    layout to speak of: elimination fills it in)
 
 --op adds the operating-point request that ngspice needs; the same netlist is read by
 kestrelion-cli without it.
@@ -23,6 +27,32 @@ def ladder(n):
 
 
 def mesh(n, seed):
+    rnd = random.Random(seed)
+    # k x k nets joined to their right and lower neighbours: 2 k (k - 1) resistors.
+    k = 2
+    while 2 * (k + 1) * k + 1 <= n:
+        k += 1
+    net = lambda r, c: f"n{r * k + c + 1}"
+    lines = [f"Resistor mesh, {k} x {k} nets, random values, seed {seed}",
+             f"V1 {net(0, 0)} 0 DC 1"]
+    count = 1
+    for r in range(k):
+        for c in range(k):
+            if c + 1 < k:
+                lines.append(f"R{count} {net(r, c)} {net(r, c + 1)} {rnd.randint(1, 99)}k")
+                count += 1
+            if r + 1 < k:
+                lines.append(f"R{count} {net(r, c)} {net(r + 1, c)} {rnd.randint(1, 99)}k")
+                count += 1
+    lines.append(f"R{count} {net(k - 1, k - 1)} 0 1k")
+    count += 1
+    while count < n:
+        lines.append(f"R{count} {net(rnd.randrange(k), rnd.randrange(k))} 0 {rnd.randint(1, 99)}k")
+        count += 1
+    return lines
+
+
+def graph(n, seed):
     rnd = random.Random(seed)
     nets = max(2, n // 2)
     lines = [f"Random resistor mesh, {nets} nets, seed {seed}", "V1 n1 0 DC 1"]
@@ -44,12 +74,12 @@ def mesh(n, seed):
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("kind", choices=["ladder", "mesh"])
+    p.add_argument("kind", choices=["ladder", "mesh", "graph"])
     p.add_argument("n", type=int)
     p.add_argument("--op", action="store_true")
     p.add_argument("--seed", type=int, default=1)
     a = p.parse_args()
-    lines = ladder(a.n) if a.kind == "ladder" else mesh(a.n, a.seed)
+    lines = ladder(a.n) if a.kind == "ladder" else {"mesh": mesh, "graph": graph}[a.kind](a.n, a.seed)
     if a.op:
         lines.append(".op")
     lines.append(".end")

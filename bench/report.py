@@ -4,7 +4,6 @@ cases and prints everything as one table. Called by bench/run."""
 import argparse
 import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -62,7 +61,7 @@ def main():
 
     rows = []  # (what, kestrelion, ngspice, ratio, note)
     memory = []
-    for kind in ("ladder", "mesh"):
+    for kind in ("ladder", "mesh", "graph"):
         for n in (100, 1000, 10000):
             plain = os.path.join(a.netlists, f"{kind}-{n}.cir")
             op = os.path.join(a.netlists, f"{kind}-{n}-op.cir")
@@ -71,10 +70,11 @@ def main():
             kes_t = precise(kes_cmd, a.repeats)
             spice_t = precise(spice_cmd, a.repeats)
             ratio = kes_t / spice_t if spice_t else float("nan")
-            label = "RC ladder" if kind == "ladder" else "random mesh"
+            label = {"ladder": "RC ladder", "mesh": "random grid mesh",
+                     "graph": "random graph"}[kind]
             rows.append((f"{label}, {n} elements: equations vs .op", fmt_time(kes_t),
                          fmt_time(spice_t), f"{ratio:.2f}", ""))
-            if n == 10000:
+            if n == 10000 and kind != "graph":
                 _, kes_kb = timed(kes_cmd, 1)
                 _, spice_kb = timed(spice_cmd, 1)
                 memory.append((f"{label}, {n} elements: peak memory", f"{kes_kb / 1024:.1f} MB",

@@ -130,7 +130,10 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
   ctx.SetTextSource(&texts.Source());
   ctx.AnalysisMode = request.dc ? 1 : 0;
   ctx.Options.NumericResults = request.numeric;
-  AnalysisResult result = ExtractEquations(ctx);
+  // The list alone needs no script, whose size grows with the square of the unknowns.
+  AnalysisOptions options;
+  options.writeScript = request.format != "equations";
+  AnalysisResult result = ExtractEquations(ctx, options);
 
   if (request.format == "json") {
     std::cout << Json(ctx, request, result, circuit);

@@ -204,7 +204,10 @@ class RowReader {
 class Elimination {
  public:
   Elimination(std::vector<Row> rows, std::size_t unknownCount)
-      : rows_(std::move(rows)), columns_(unknownCount), pivot_(rows_.size(), false) {
+      : rows_(std::move(rows)),
+        columns_(unknownCount),
+        pivot_(rows_.size(), false),
+        place_(unknownCount, kNowhere) {
     for (std::size_t r = 0; r < rows_.size(); ++r) {
       if (!rows_[r].readable) continue;
       for (const auto& t : rows_[r].terms) columns_[t.unknown].push_back(r);
@@ -245,31 +248,36 @@ class Elimination {
       factor[k] = pc.value[k] == Complex{} ? Complex{} : rc->value[k] / pc.value[k];
       row.scale[k] = std::max(row.scale[k], std::abs(factor[k]) * p.scale[k]);
     }
+    // Rows fill in as unknowns are eliminated; finding each term by a search of the row would
+    // make every reduction quadratic in the row's length.
+    for (std::size_t i = 0; i < row.terms.size(); ++i) place_[row.terms[i].unknown] = i;
     for (const auto& t : p.terms) {
       if (t.unknown == unknown) continue;
-      Coefficient* existing = nullptr;
-      for (auto& own : row.terms) {
-        if (own.unknown == t.unknown) existing = &own;
-      }
-      if (!existing) {
+      std::size_t at = place_[t.unknown];
+      if (at == kNowhere) {
+        at = row.terms.size();
         row.terms.push_back({t.unknown, {}});
-        existing = &row.terms.back();
+        place_[t.unknown] = at;
         columns_[t.unknown].push_back(index);
       }
+      Coefficient& existing = row.terms[at];
       for (int k = 0; k < kPoints; ++k) {
-        existing->value[k] -= factor[k] * t.value[k];
-        if (!Clear(existing->value[k], row.scale[k])) existing->value[k] = 0;
+        existing.value[k] -= factor[k] * t.value[k];
+        if (!Clear(existing.value[k], row.scale[k])) existing.value[k] = 0;
       }
     }
+    for (const auto& t : row.terms) place_[t.unknown] = kNowhere;
     // The eliminated unknown is gone exactly; coefficients lost in rounding go with it.
     std::erase_if(row.terms, [&](const Coefficient& t) {
       return t.unknown == unknown || (t.value[0] == Complex{} && t.value[1] == Complex{});
     });
   }
 
+  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
   std::vector<Row> rows_;
   std::vector<std::vector<std::size_t>> columns_;
   std::vector<bool> pivot_;
+  std::vector<std::size_t> place_;  // per unknown, its term in the row being reduced
 };
 
 }  // namespace

@@ -304,13 +304,31 @@ std::vector<LogicalLine> LogicalLines(std::string_view text, std::string& title)
 
 }  // namespace
 
-std::string SpiceError::Describe() const {
-  if (line == 0) return what;
-  return "line " + std::to_string(line) + ": " + what + ": " + lineText;
+namespace {
+
+// A message quotes the line and the words it is about, so that the user can find them; a hostile
+// line of a million characters would drown it.
+std::string Shortened(const std::string& text, size_t keep) {
+  if (text.size() <= keep + 40) return text;
+  return text.substr(0, keep) + "... (" + std::to_string(text.size()) + " characters)";
 }
 
-std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text) {
+}  // namespace
+
+std::string SpiceError::Describe() const {
+  if (line == 0) return Shortened(what, 200);
+  return "line " + std::to_string(line) + ": " + Shortened(what, 200) + ": " +
+         Shortened(lineText, 120);
+}
+
+std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
+                                                         std::size_t maxElements) {
   SpiceNetlist netlist;
+  if (text.size() > kMaxNetlistBytes)
+    return SpiceError{0, "",
+                      "the netlist has " + std::to_string(text.size()) +
+                          " bytes; netlists of more than " +
+                          std::to_string(kMaxNetlistBytes / (1024 * 1024)) + " MB are refused"};
   std::vector<LogicalLine> lines;
   try {
     lines = LogicalLines(text, netlist.title);
@@ -336,6 +354,9 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text) 
       std::vector<std::string> t = Tokens(line.text);
       if (t.empty()) Refuse("an element name is missing");
       if (t[0][0] == '.') continue;
+      if (netlist.elements.size() == maxElements)
+        Refuse("the netlist has more than " + std::to_string(maxElements) +
+               " elements, more than this program handles");
       SpiceElement e = Element(line, models, netlist.notes);
       if (!names.insert(Lower(e.name)).second) Refuse("the name " + e.name + " is used twice");
       netlist.elements.push_back(std::move(e));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,8 +43,14 @@ struct SpiceError {
   std::string Describe() const;
 };
 
+// Beyond these a netlist is refused before it is laid out: the schematic built from it takes
+// some kilobytes per element.
+inline constexpr std::size_t kMaxNetlistBytes = 16u * 1024u * 1024u;
+inline constexpr std::size_t kMaxNetlistElements = 250000;
+
 // Reads the SPICE subset this program understands. Anything outside it is an error naming the
 // line, so nothing is analysed from a netlist that was only half understood.
-std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text);
+std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(
+    std::string_view text, std::size_t maxElements = kMaxNetlistElements);
 
 }  // namespace kes

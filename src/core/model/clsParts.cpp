@@ -44,13 +44,40 @@ clsPart* clsParts::Add(std::unique_ptr<clsPart>&& part) {
     part->Key.clear();
     return nullptr;
   } else if (IsAutoName(part->Key, part->Class())) {
-    before = AutoNamePosition(*this, *part);
+    before = BeyondAllNumbers(*part) ? Count() + 1 : AutoNamePosition(*this, *part);
   }
   clsPart* added = items_.Insert(std::move(part), part->Key, before);
   if (!added) return nullptr;
   added->owner_ = this;
+  NoteNumber(*added);
   context_->SetMainButtons(true, true);
   return added;
+}
+
+namespace {
+
+// The number that the ordering of automatic names reads from a part's key, if any.
+std::optional<double> NumberAfterClass(const clsPart& part) {
+  std::string_view key = part.Key;
+  std::string_view rest = key.substr(std::min(part.Class().size(), key.size()));
+  if (!ReadsAsNumber(rest)) return std::nullopt;
+  return LeadingNumber(rest);
+}
+
+}  // namespace
+
+bool clsParts::BeyondAllNumbers(const clsPart& part) const {
+  auto it = numberBound_.find(FoldCase(part.Class()));
+  if (it == numberBound_.end()) return true;
+  std::optional<double> n = NumberAfterClass(part);
+  return n && *n >= it->second;
+}
+
+void clsParts::NoteNumber(const clsPart& part) {
+  std::optional<double> n = NumberAfterClass(part);
+  if (!n) return;
+  auto [it, added] = numberBound_.try_emplace(FoldCase(part.Class()), *n);
+  if (!added && *n > it->second) it->second = *n;
 }
 
 void clsParts::Remove(Selector<clsPart> which) {

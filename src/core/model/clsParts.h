@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,9 +58,17 @@ class clsParts {
 
  private:
   bool IsAutoName(std::string_view key, std::string_view cls) const;
+  // True when no part of the class carries a larger number after its class name, so that the
+  // part belongs at the end of the ordering.
+  bool BeyondAllNumbers(const clsPart& part) const;
+  void NoteNumber(const clsPart& part);
 
   Context* context_;
   KeyedList<clsPart> items_;
+  // Per class (folded case), a number at least as large as any that a part of the class carries
+  // after its class name. A key changes only by adding its part again (Rename), so the bound can
+  // only grow; it spares a large import the ordering scan of every part for every addition.
+  std::map<std::string, double, std::less<>> numberBound_;
 };
 
 }  // namespace kes
