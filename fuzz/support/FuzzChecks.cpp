@@ -10,6 +10,8 @@
 #include "analysis/ExtractEquations.h"
 #include "fileformat/CircuitJson.h"
 #include "fileformat/CircuitModelIO.h"
+#include "model/Numbers.h"
+#include "model/TextCase.h"
 #include "shell/Context.h"
 #include "typeset/TypesetEquation.h"
 
@@ -58,10 +60,15 @@ std::string Describe(const AnalysisResult& r) {
   return o.str();
 }
 
-bool HasFormulaParts(const Context& ctx) {
-  for (const clsPart& p : ctx.Parts)
-    if (p.IsClass("DVS") || p.IsClass("DCS")) return true;
-  return false;
+// The equations quote formulas and values as written; only numbers and modes, as the
+// properties dialog stores them, are sure to make equations that the typesetter reads.
+bool OnlyPlainValues(const Context& ctx) {
+  for (const clsPart& p : ctx.Parts) {
+    if (p.IsClass("DVS") || p.IsClass("DCS")) return false;
+    for (const clsValue& v : p.Values)
+      if (!EqualsNoCase(v.Key, "Mode") && !ReadsAsNumber(v.Value)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -189,7 +196,7 @@ void CheckAnalyses(Context& ctx) {
   const int mode = ctx.AnalysisMode;
   const bool numeric = ctx.Options.NumericResults;
   const bool small = ctx.Parts.Count() <= 40;
-  const bool typeset = small && !HasFormulaParts(ctx);
+  const bool typeset = small && OnlyPlainValues(ctx);
   for (int m = 0; m < 2; ++m) {
     for (bool num : {false, true}) {
       ctx.AnalysisMode = m;

@@ -137,7 +137,9 @@ void SchematicEditor::MouseMove(int buttons, int /*shift*/, double x, double y) 
 void SchematicEditor::MouseDown(int button, int /*shift*/, double x, double y) {
   EditorState& ed = ctx_.Editor;
   if (button == kRightButton) {
-    if (!ed.DrawingWire) ContextMenu();
+    // Not while a part is moved either: a command from the menu (a rename, a removal) would
+    // leave the move holding a part that is no longer the one it took.
+    if (!ed.DrawingWire && !ed.DraggingPart) ContextMenu();
     return;
   }
   if (button != kLeftButton) return;

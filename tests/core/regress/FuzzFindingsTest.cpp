@@ -107,5 +107,27 @@ TEST_F(EraseWhileDrawing, AnsweringNoKeepsTheWireGoing) {
   ExpectSound();
 }
 
+// A right press while a part was being moved opened the context menu; renaming the part there
+// left the move unable to find it again, and the part stayed hidden for good.
+class RightPressDuringMove : public EditorTest {};
+
+TEST_F(RightPressDuringMove, OpensNoMenuAndTheMoveEnds) {
+  ASSERT_NE(Drop("R", 200, 200), nullptr);
+  Press(200, 200);
+  ASSERT_TRUE(ctx.Editor.DraggingPart);
+  view.menuAnswers.push_back(MenuCommand::Properties);
+  view.onDialog = [](PropertiesModel& m) {
+    m.name = "Rx";
+    m.Confirm();
+  };
+  editor.MouseDown(kRightButton, 0, 200, 200);
+  editor.MouseUp(kRightButton, 0, 200, 200);
+  EXPECT_TRUE(view.menus.empty());
+  EXPECT_EQ(view.dialogs, 0);
+  ASSERT_NE(ctx.Parts.Find("R0"), nullptr);
+  EXPECT_TRUE(ctx.Parts.Item("R0").Visible());
+  ExpectSound();
+}
+
 }  // namespace
 }  // namespace kes::test
