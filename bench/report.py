@@ -7,37 +7,36 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 
-def timed(cmd, repeats):
-    """Best wall time in seconds and the peak resident memory in kB, over the repeats."""
-    best, peak = None, 0
-    for _ in range(repeats):
-        with tempfile.NamedTemporaryFile("r", suffix=".time") as tf:
-            res = subprocess.run(["/usr/bin/time", "-f", "%e %M", "-o", tf.name] + cmd,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-            if res.returncode != 0:
-                raise RuntimeError(f"{' '.join(cmd)} failed ({res.returncode}): "
-                                   f"{res.stderr.strip()[-400:]}")
-            fields = tf.read().split()
-        # /usr/bin/time gives only hundredths; take the finer figure from Python's clock too.
-        seconds, kb = float(fields[-2]), int(fields[-1])
-        best = seconds if best is None else min(best, seconds)
-        peak = max(peak, kb)
-    return best, peak
+def run(cmd):
+    res = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if res.returncode != 0:
+        raise RuntimeError(f"{' '.join(cmd)} failed ({res.returncode}): "
+                           f"{res.stderr.strip()[-400:]}")
 
 
-def precise(cmd, repeats):
-    import time
+def peak_memory_kb(cmd):
+    """The peak resident memory of one run, as /usr/bin/time -v reports it."""
+    with tempfile.NamedTemporaryFile("r", suffix=".time") as tf:
+        run(["/usr/bin/time", "-v", "-o", tf.name] + cmd)
+        for line in tf.read().splitlines():
+            if "Maximum resident set size" in line:
+                return int(line.split(":")[1])
+    raise RuntimeError(f"no peak memory reported for {' '.join(cmd)}")
+
+
+def best_time(cmd, repeats):
+    """The best wall time in seconds over the repeats."""
     best = None
     for _ in range(repeats):
         t0 = time.perf_counter()
-        res = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        run(cmd)
         t = time.perf_counter() - t0
-        if res.returncode != 0:
-            raise RuntimeError(f"{' '.join(cmd)} failed ({res.returncode}): "
-                               f"{res.stderr.strip()[-400:]}")
         best = t if best is None else min(best, t)
+        if t > 5:
+            break  # a slow run is measured once: its noise is small beside it
     return best
 
 
@@ -67,16 +66,16 @@ def main():
             op = os.path.join(a.netlists, f"{kind}-{n}-op.cir")
             kes_cmd = [a.cli, "analyse", "--format", "equations", plain]
             spice_cmd = ["ngspice", "-b", op]
-            kes_t = precise(kes_cmd, a.repeats)
-            spice_t = precise(spice_cmd, a.repeats)
+            kes_t = best_time(kes_cmd, a.repeats)
+            spice_t = best_time(spice_cmd, a.repeats)
             ratio = kes_t / spice_t if spice_t else float("nan")
             label = {"ladder": "RC ladder", "mesh": "random grid mesh",
                      "graph": "random graph"}[kind]
             rows.append((f"{label}, {n} elements: equations vs .op", fmt_time(kes_t),
                          fmt_time(spice_t), f"{ratio:.2f}", ""))
             if n == 10000 and kind != "graph":
-                _, kes_kb = timed(kes_cmd, 1)
-                _, spice_kb = timed(spice_cmd, 1)
+                kes_kb = peak_memory_kb(kes_cmd)
+                spice_kb = peak_memory_kb(spice_cmd)
                 memory.append((f"{label}, {n} elements: peak memory", f"{kes_kb / 1024:.1f} MB",
                                f"{spice_kb / 1024:.1f} MB", f"{kes_kb / spice_kb:.2f}", ""))
 
