@@ -44,7 +44,7 @@ AnalysisResult ExtractEquations(Context& ctx, const AnalysisOptions& options) {
     ctx.Show(box);
     return result;
   }
-  OrderEquations(ctx, grounds, gathered.pending, options, result);
+  OrderEquations(ctx, grounds, gathered.PendingEquations, options, result);
   return result;
 }
 
