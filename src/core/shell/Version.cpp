@@ -2,6 +2,8 @@
 
 namespace kes {
 
-const char* Version() { return KES_VERSION; }
+const char* Version() {
+  return KES_VERSION;
+}
 
 }  // namespace kes
