@@ -1,0 +1,172 @@
+#include "model/Catalogue.h"
+
+#include <array>
+
+#include "model/TextCase.h"
+
+namespace kes::Catalogue {
+namespace {
+
+constexpr std::array<PinSpec, 2> kTwoPin{{{"-", 3, 12, 180}, {"+", 35, 12, 0}}};
+constexpr std::array<PinSpec, 2> kDiodePins{{{"+", 3, 12, 180}, {"-", 35, 12, 0}}};
+constexpr std::array<PinSpec, 3> kTransistorPins{
+    {{"E", 3, 20, 180}, {"B", 19, 4, 90}, {"C", 35, 20, 0}}};
+constexpr std::array<PinSpec, 1> kGroundPins{{{"G", 12, 4, 90}}};
+constexpr std::array<PinSpec, 4> kDotPins{
+    {{"1", 18, 12, 0}, {"2", 12, 6, 90}, {"3", 6, 12, 180}, {"4", 12, 18, 270}}};
+
+constexpr std::array<ValueSpec, 1> kR{{{"resistance", "1000", "Ohms"}}};
+constexpr std::array<ValueSpec, 1> kL{{{"Inductance", "0.000001", "Henrys"}}};
+constexpr std::array<ValueSpec, 1> kC{{{"Capacitance", "0.000001", "Farads"}}};
+constexpr std::array<ValueSpec, 1> kVoltage{{{"voltage", "1", "Volts"}}};
+constexpr std::array<ValueSpec, 1> kCurrent{{{"current", "1", "amperes"}}};
+constexpr std::array<ValueSpec, 2> kVac{{{"voltage", "1", "Volts"}, {"frequency", "60", "Hertz"}}};
+constexpr std::array<ValueSpec, 2> kIac{
+    {{"current", "1", "amperes"}, {"frequency", "60", "Hertz"}}};
+constexpr std::array<ValueSpec, 1> kDvs{{{"formula", "1", "Volts"}}};
+constexpr std::array<ValueSpec, 1> kDcs{{{"formula", "1", "amperes"}}};
+constexpr std::array<ValueSpec, 2> kDiode{{{"VK", "0.7", "Volts"}, {"Mode", "active", ""}}};
+constexpr std::array<ValueSpec, 4> kTransistor{
+    {{"Beta", "100", ""}, {"VA", "50", "Volts"}, {"Vbe", "0.7", "Volts"}, {"Mode", "active", ""}}};
+
+enum class Family { Passive, Source, Transistor, Ground, Dot };
+
+struct ClassSpec {
+  std::string_view Name;
+  Family Kind;
+  std::span<const PinSpec> Pins;
+  std::span<const ValueSpec> Values;
+};
+
+const std::array<ClassSpec, 16>& Specs() {
+  static const std::array<ClassSpec, 16> specs{{
+      {"VDC", Family::Source, kTwoPin, kVoltage},
+      {"IDC", Family::Source, kTwoPin, kCurrent},
+      {"VAC", Family::Source, kTwoPin, kVac},
+      {"IAC", Family::Source, kTwoPin, kIac},
+      {"VDIRAC", Family::Source, kTwoPin, kVoltage},
+      {"IDIRAC", Family::Source, kTwoPin, kCurrent},
+      {"DVS", Family::Source, kTwoPin, kDvs},
+      {"DCS", Family::Source, kTwoPin, kDcs},
+      {"R", Family::Passive, kTwoPin, kR},
+      {"L", Family::Passive, kTwoPin, kL},
+      {"C", Family::Passive, kTwoPin, kC},
+      {"D", Family::Source, kDiodePins, kDiode},
+      {"NPN", Family::Transistor, kTransistorPins, kTransistor},
+      {"PNP", Family::Transistor, kTransistorPins, kTransistor},
+      {"GND", Family::Ground, kGroundPins, {}},
+      {"DOT", Family::Dot, kDotPins, {}},
+  }};
+  return specs;
+}
+
+const ClassSpec* Find(std::string_view cls) {
+  for (const ClassSpec& s : Specs()) {
+    if (EqualsNoCase(s.Name, cls)) return &s;
+  }
+  return nullptr;
+}
+
+SymbolSize BaseSize(Family f) {
+  switch (f) {
+    case Family::Ground:
+      return {25, 24};
+    case Family::Dot:
+      return {25, 25};
+    default:
+      return {39, 25};
+  }
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& Classes() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> v;
+    for (const ClassSpec& s : Specs()) v.push_back(s.Name);
+    return v;
+  }();
+  return names;
+}
+
+bool IsKnownClass(std::string_view cls) {
+  return Find(cls) != nullptr;
+}
+
+std::string CanonicalClass(std::string_view cls) {
+  const ClassSpec* s = Find(cls);
+  return std::string(s ? s->Name : cls);
+}
+
+std::span<const PinSpec> Pins(std::string_view cls) {
+  const ClassSpec* s = Find(cls);
+  return s ? s->Pins : std::span<const PinSpec>{};
+}
+
+std::span<const ValueSpec> Values(std::string_view cls) {
+  const ClassSpec* s = Find(cls);
+  return s ? s->Values : std::span<const ValueSpec>{};
+}
+
+std::vector<int> Rotations(std::string_view cls) {
+  const ClassSpec* s = Find(cls);
+  if (!s) return {};
+  switch (s->Kind) {
+    case Family::Passive:
+      return {0, 90};
+    case Family::Dot:
+      return {0};
+    default:
+      return {0, 90, 180, 270};
+  }
+}
+
+bool HasMirroredSymbols(std::string_view cls) {
+  const ClassSpec* s = Find(cls);
+  return s && s->Kind == Family::Transistor;
+}
+
+std::string SymbolName(std::string_view cls, int rotation, bool flipped) {
+  return CanonicalClass(cls) + std::to_string(rotation) + (flipped ? "F" : "");
+}
+
+std::optional<SymbolSize> SizeOf(std::string_view cls, int rotation, bool flipped) {
+  const ClassSpec* s = Find(cls);
+  if (!s) return std::nullopt;
+  if (flipped && s->Kind != Family::Transistor) return std::nullopt;
+  bool available = false;
+  for (int r : Rotations(cls)) available = available || r == rotation;
+  if (!available) return std::nullopt;
+  SymbolSize base = BaseSize(s->Kind);
+  if (rotation % 180 == 90) return SymbolSize{base.Height, base.Width};
+  return base;
+}
+
+std::optional<SymbolSize> SizeOfSymbol(std::string_view symbolName) {
+  std::string_view name = symbolName;
+  bool flipped = false;
+  if (!name.empty() && (name.back() == 'F' || name.back() == 'f')) {
+    flipped = true;
+    name.remove_suffix(1);
+  }
+  std::size_t digits = name.size();
+  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+  if (digits == name.size() || name.size() - digits > 3) return std::nullopt;
+  std::string_view cls = name.substr(0, digits);
+  int rotation = std::stoi(std::string(name.substr(digits)));
+  if (SymbolName(cls, rotation, flipped).size() != symbolName.size()) return std::nullopt;
+  return SizeOf(cls, rotation, flipped);
+}
+
+std::vector<std::string> AllSymbolNames() {
+  std::vector<std::string> names;
+  for (const ClassSpec& s : Specs()) {
+    for (int r : Rotations(s.Name)) {
+      names.push_back(SymbolName(s.Name, r, false));
+      if (s.Kind == Family::Transistor) names.push_back(SymbolName(s.Name, r, true));
+    }
+  }
+  return names;
+}
+
+}  // namespace kes::Catalogue

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kes {
+
+// Pin of a class at rotation 0, not mirrored.
+struct PinSpec {
+  std::string_view Key;
+  int X;
+  int Y;
+  int Orientation;
+};
+
+struct ValueSpec {
+  std::string_view Key;
+  std::string_view Value;
+  std::string_view Unit;
+};
+
+struct SymbolSize {
+  int Width;
+  int Height;
+  bool operator==(const SymbolSize&) const = default;
+};
+
+// The sixteen part classes: their symbols, pins and default values. Class names are compared
+// without regard to case; an unknown class has no pins, no values and no symbol.
+namespace Catalogue {
+
+// The sixteen classes in catalogue order ("VDC" ... "DOT").
+const std::vector<std::string_view>& Classes();
+bool IsKnownClass(std::string_view cls);
+// The catalogue's spelling of a class ("npn" gives "NPN"); the text itself when unknown.
+std::string CanonicalClass(std::string_view cls);
+
+std::span<const PinSpec> Pins(std::string_view cls);
+std::span<const ValueSpec> Values(std::string_view cls);
+
+// Rotations that have a bitmap (0 and 90 for "R", "L", "C"; 0 for "DOT"; else all four).
+std::vector<int> Rotations(std::string_view cls);
+// Only the transistors have mirrored bitmaps.
+bool HasMirroredSymbols(std::string_view cls);
+
+// The bitmap name: class, rotation in decimal and "F" when mirrored ("NPN90F").
+std::string SymbolName(std::string_view cls, int rotation, bool flipped);
+// Size of a named bitmap; nothing when no such bitmap exists.
+std::optional<SymbolSize> SizeOfSymbol(std::string_view symbolName);
+// Size of the bitmap of a class at a rotation; nothing when there is none.
+std::optional<SymbolSize> SizeOf(std::string_view cls, int rotation, bool flipped = false);
+// All 63 bitmap names.
+std::vector<std::string> AllSymbolNames();
+
+}  // namespace Catalogue
+}  // namespace kes

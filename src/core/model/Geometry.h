@@ -1,0 +1,20 @@
+#pragma once
+
+namespace kes {
+
+class clsPart;
+class clsPin;
+
+// Euclidean distance truncated toward zero.
+int Distance(int x1, int y1, int x2, int y2);
+
+// The pin of the part whose centre lies closer than 5 pixels to (x, y), given relative to the
+// part's Left and Top; the last such pin in pin order; nullptr when none.
+clsPin* PinAt(const clsPart& part, int x, int y);
+
+// Screen direction of an angle in degrees (multiples of 45): a step in direction a moves x by
+// CosSign(a) and y by -SinSign(a).
+int SinSign(int angle);
+int CosSign(int angle);
+
+}  // namespace kes

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "model/TextCase.h"
+
+namespace kes {
+
+// The ordered collection behind every model collection. It owns its items. Positions are 1-based;
+// an item may carry a text key, unique without regard to case; items without a key are reached by
+// position only. Asking Item for a key or position that is not there is a caller error and throws
+// std::out_of_range; Find is the way to ask for something that may be missing.
+template <class T>
+class KeyedList {
+  struct Entry {
+    std::string key;
+    std::unique_ptr<T> item;
+  };
+
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = T*;
+    using reference = T&;
+    iterator() = default;
+    explicit iterator(typename std::vector<Entry>::const_iterator it) : it_(it) {}
+    T& operator*() const { return *it_->item; }
+    T* operator->() const { return it_->item.get(); }
+    iterator& operator++() {
+      ++it_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator old = *this;
+      ++it_;
+      return old;
+    }
+    bool operator==(const iterator&) const = default;
+
+   private:
+    typename std::vector<Entry>::const_iterator it_;
+  };
+
+  KeyedList() = default;
+  KeyedList(const KeyedList&) = delete;
+  KeyedList& operator=(const KeyedList&) = delete;
+
+  int Count() const { return static_cast<int>(entries_.size()); }
+  bool Empty() const { return entries_.empty(); }
+
+  T& Item(int position) const {
+    if (position < 1 || position > Count()) throw std::out_of_range("no item at this position");
+    return *entries_[static_cast<std::size_t>(position - 1)].item;
+  }
+  T& Item(std::string_view key) const {
+    T* found = Find(key);
+    if (!found) throw std::out_of_range("no item with the key " + std::string(key));
+    return *found;
+  }
+  T* Find(std::string_view key) const {
+    if (key.empty()) return nullptr;
+    auto it = index_.find(FoldCase(key));
+    return it == index_.end() ? nullptr : it->second;
+  }
+  bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+
+  // 1-based position of the item, 0 when it is not in this collection.
+  int PositionOf(const T& item) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].item.get() == &item) return static_cast<int>(i) + 1;
+    }
+    return 0;
+  }
+  const std::string& KeyAt(int position) const {
+    if (position < 1 || position > Count()) throw std::out_of_range("no item at this position");
+    return entries_[static_cast<std::size_t>(position - 1)].key;
+  }
+
+  // Inserts before the 1-based position `before`, or appends when `before` is 0 or beyond Count.
+  // Returns nullptr, leaving `item` with the caller, when the key is already used.
+  T* Insert(std::unique_ptr<T>&& item, std::string_view key = {}, int before = 0) {
+    if (!item) return nullptr;
+    if (!key.empty() && Contains(key)) return nullptr;
+    T* raw = item.get();
+    Entry entry{std::string(key), std::move(item)};
+    if (before >= 1 && before <= Count()) {
+      entries_.insert(entries_.begin() + (before - 1), std::move(entry));
+    } else {
+      entries_.push_back(std::move(entry));
+    }
+    if (!key.empty()) index_.emplace(FoldCase(key), raw);
+    return raw;
+  }
+
+  // Takes an item out and hands it to the caller; nullptr when it is not there.
+  std::unique_ptr<T> Take(int position) {
+    if (position < 1 || position > Count()) return nullptr;
+    auto it = entries_.begin() + (position - 1);
+    std::unique_ptr<T> out = std::move(it->item);
+    if (!it->key.empty()) index_.erase(FoldCase(it->key));
+    entries_.erase(it);
+    return out;
+  }
+  std::unique_ptr<T> Take(std::string_view key) {
+    T* found = Find(key);
+    return found ? Take(*found) : nullptr;
+  }
+  std::unique_ptr<T> Take(const T& item) { return Take(PositionOf(item)); }
+
+  // Every item, last first, handed to the caller in collection order.
+  std::vector<std::unique_ptr<T>> TakeAll() {
+    std::vector<std::unique_ptr<T>> out;
+    out.reserve(entries_.size());
+    for (auto& e : entries_) out.push_back(std::move(e.item));
+    entries_.clear();
+    index_.clear();
+    return out;
+  }
+
+  // Removes and destroys.
+  void Remove(int position) { Take(position); }
+  void Remove(std::string_view key) { Take(key); }
+  void Remove(const T& item) { Take(item); }
+  void Clear() {
+    while (!entries_.empty()) Take(Count());
+  }
+
+  // A stable list of the items, for loops that change the collection while they run.
+  std::vector<T*> Snapshot() const {
+    std::vector<T*> out;
+    out.reserve(entries_.size());
+    for (const auto& e : entries_) out.push_back(e.item.get());
+    return out;
+  }
+
+  iterator begin() const { return iterator(entries_.cbegin()); }
+  iterator end() const { return iterator(entries_.cend()); }
+
+ private:
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, T*> index_;
+};
+
+}  // namespace kes

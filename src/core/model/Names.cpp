@@ -1,0 +1,155 @@
+#include "model/Names.h"
+
+#include <array>
+#include <string>
+
+#include "model/Numbers.h"
+#include "model/TextCase.h"
+#include "model/clsNodes.h"
+#include "model/clsParts.h"
+#include "shell/Context.h"
+
+namespace kes {
+
+bool IsPrefixedNumber(std::string_view key, std::string_view prefix) {
+  return StartsWithNoCase(key, prefix) && ReadsAsNumber(key.substr(prefix.size()));
+}
+
+namespace {
+
+// The run scan over the keys of a collection, in order. `sameKind` tells whether item i may
+// hold the prefix's automatic names (for parts: the item is of that class).
+template <class Collection, class SameKind>
+AutoName NextAutoNameIn(const Collection& items, std::string_view prefix, SameKind sameKind) {
+  const std::string p(prefix);
+  auto proposal = [&]() -> AutoName {
+    long long last = -1;
+    bool inRun = false;
+    int i = 1;
+    for (; i <= items.Count(); ++i) {
+      std::string_view key = items.Item(i).Key;
+      if (IsPrefixedNumber(key, prefix)) {
+        double value = LeadingNumber(key.substr(prefix.size()));
+        if (value >= static_cast<double>(last) + 2) return {p + std::to_string(last + 1), i};
+        last = RoundHalfEven(value);
+        inRun = true;
+      } else if (inRun) {
+        break;
+      }
+    }
+    return {p + std::to_string(last + 1), i};
+  }();
+  if (!items.Find(proposal.Name)) return proposal;
+
+  // The run was split (a renamed part stands after other classes): the scan stopped before a key
+  // that is taken. Take the smallest number nobody uses and the place the number order gives it.
+  long long n = 0;
+  while (items.Find(p + std::to_string(n))) ++n;
+  for (int i = 1; i <= items.Count(); ++i) {
+    const auto& item = items.Item(i);
+    std::string_view key = item.Key;
+    if (sameKind(item) && IsPrefixedNumber(key, prefix) &&
+        LeadingNumber(key.substr(prefix.size())) > static_cast<double>(n)) {
+      return {p + std::to_string(n), i};
+    }
+  }
+  return {p + std::to_string(n), items.Count() + 1};
+}
+
+void Warn(Context& ctx, std::string_view name, std::string_view promptKey, MsgIcon icon,
+          bool withName) {
+  Message m;
+  m.text = withName ? std::string(name) + ": " + ctx.Text(promptKey) : ctx.Text(promptKey);
+  m.title = ctx.Text("RenamingFailed_MsgBox_Title");
+  m.icon = icon;
+  ctx.Show(m);
+}
+
+struct Pattern {
+  std::string_view Prefix;
+  bool Number;  // "#" pattern; otherwise "*"
+};
+
+constexpr std::array<Pattern, 21> kReserved{{
+    {"R", true},      {"L", true},      {"C", true},    {"VDC", true}, {"VAC", true},
+    {"DVS", true},    {"VDIRAC", true}, {"IDC", true},  {"IAC", true}, {"DCS", true},
+    {"IDIRAC", true}, {"D", true},      {"NPN", true},  {"PNP", true}, {"DOT", true},
+    {"GND", true},    {"VK_", false},   {"VA_", false}, {"B_", false}, {"IB_", false},
+    {"v", true},
+}};
+
+// `ownPrefix` is the "#" prefix this object may carry: its class, or "v" for a node.
+bool IsForbiddenFor(Context& ctx, std::string_view ownPrefix, std::string_view name) {
+  bool result = false;
+  for (const Pattern& pat : kReserved) {
+    bool matches =
+        pat.Number ? IsPrefixedNumber(name, pat.Prefix) : StartsWithNoCase(name, pat.Prefix);
+    if (!matches) continue;
+    if (pat.Number && EqualsNoCase(pat.Prefix, ownPrefix)) return result;
+    Warn(ctx, name, "NameForbiddenForObject_MsgBox_Prompt", MsgIcon::Exclamation, true);
+    result = true;
+  }
+  return result;
+}
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+AutoName NextAutoName(const clsParts& parts, std::string_view prefix) {
+  return NextAutoNameIn(parts, prefix, [&](const clsPart& p) { return p.IsClass(prefix); });
+}
+
+AutoName NextAutoName(const clsNodes& nodes, std::string_view prefix) {
+  return NextAutoNameIn(nodes, prefix, [](const clsNode&) { return true; });
+}
+
+int AutoNamePosition(const clsParts& parts, const clsPart& part) {
+  std::string_view cls = part.Class();
+  std::string_view n = std::string_view(part.Key).substr(std::min(cls.size(), part.Key.size()));
+  if (!ReadsAsNumber(n)) return parts.Count() + 1;
+  double value = LeadingNumber(n);
+  for (int i = 1; i <= parts.Count(); ++i) {
+    const clsPart& item = parts.Item(i);
+    std::string_view key = item.Key;
+    std::string_view m = key.substr(std::min(item.Class().size(), key.size()));
+    if (ReadsAsNumber(m) && item.IsClass(cls) && value < LeadingNumber(m)) return i;
+  }
+  return parts.Count() + 1;
+}
+
+bool NameExists(Context& ctx, std::string_view name) {
+  if (!ctx.Parts.Find(name) && !ctx.Nodes.Find(name)) return false;
+  Warn(ctx, name, "NameExists_MsgBox_Prompt", MsgIcon::Exclamation, true);
+  return true;
+}
+
+bool IsForbiddenName(Context& ctx, const clsPart& object, std::string_view name) {
+  return IsForbiddenFor(ctx, object.Class(), name);
+}
+
+bool IsForbiddenName(Context& ctx, const clsNode&, std::string_view name) {
+  return IsForbiddenFor(ctx, "v", name);
+}
+
+// Names become MATLAB identifiers, so only ASCII letters count as letters.
+bool IsValidName(Context& ctx, std::string_view name) {
+  if (name.empty() || !IsAsciiLetter(name[0])) {
+    Warn(ctx, name, "Name_FirstChar_InValid_MsgBox_Prompt", MsgIcon::Exclamation, false);
+    return false;
+  }
+  for (char c : name.substr(1)) {
+    if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '_') {
+      Warn(ctx, name, "Name_InValid_MsgBox_Prompt", MsgIcon::Error, false);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace kes

@@ -1,0 +1,21 @@
+#include "model/clsBranch.h"
+
+#include "model/clsPin.h"
+
+namespace kes {
+
+clsBranch::clsBranch(Context& context) : context_(&context) {
+  Wires.Branch = this;
+}
+
+void clsBranch::StartPin(clsPin* pin) {
+  startPin_ = pin;
+  if (pin) pin->Branch = this;
+}
+
+void clsBranch::EndPin(clsPin* pin) {
+  endPin_ = pin;
+  if (pin) pin->Branch = this;
+}
+
+}  // namespace kes

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/clsWires.h"
+
+namespace kes {
+
+class Context;
+class clsNode;
+class clsPin;
+
+// One drawn wire run from StartPin to EndPin. Owned by its node's Branches once the wire is
+// finished (by the editor state while it is drawn). Pins and Node are back-references.
+class clsBranch {
+ public:
+  explicit clsBranch(Context& context);
+  clsBranch(const clsBranch&) = delete;
+  clsBranch& operator=(const clsBranch&) = delete;
+
+  std::int32_t Index = 0;  // number within its node: Count + 1 when last added to it
+  clsWires Wires;
+  clsNode* Node = nullptr;
+  bool Selected = false;
+
+  Context& Ctx() const { return *context_; }
+
+  clsPin* StartPin() const { return startPin_; }
+  clsPin* EndPin() const { return endPin_; }
+  // Assigning a pin also sets that pin's Branch to this branch.
+  void StartPin(clsPin* pin);
+  void EndPin(clsPin* pin);
+
+  // The other end of the branch seen from `pin`: StartPin when pin is EndPin, else EndPin.
+  clsPin* FarEnd(const clsPin* pin) const { return pin == endPin_ ? startPin_ : endPin_; }
+
+ private:
+  Context* context_;
+  clsPin* startPin_ = nullptr;
+  clsPin* endPin_ = nullptr;
+};
+
+}  // namespace kes

@@ -1,0 +1,80 @@
+#include "model/clsBranches.h"
+
+#include <stdexcept>
+
+#include "model/clsNode.h"
+#include "model/clsNodes.h"
+#include "model/clsPart.h"
+#include "shell/Context.h"
+
+namespace kes {
+
+clsBranch& clsBranches::Add(std::unique_ptr<clsBranch>&& branch) {
+  if (!branch) throw std::invalid_argument("no branch to add");
+  branch->Index = Count() + 1;
+  branch->Node = Node;
+  return *items_.Insert(std::move(branch));
+}
+
+clsBranch& clsBranches::Add(clsBranch& branch) {
+  Context& ctx = branch.Ctx();
+  if (auto owned = ctx.Nodes.TakeSetAside(branch)) return Add(std::move(owned));
+  if (branch.Node) {
+    if (auto owned = branch.Node->Branches.Take(branch)) return Add(std::move(owned));
+  }
+  if (ctx.Editor.NewBranch.get() == &branch) return Add(std::move(ctx.Editor.NewBranch));
+  // A branch nobody holds cannot be given an owner from a reference.
+  throw std::logic_error("branch added by reference is held by no collection");
+}
+
+clsBranch& clsBranches::AddNew() {
+  if (!Node || !Node->Owner()) throw std::logic_error("AddNew on branches of no schematic");
+  return Add(std::make_unique<clsBranch>(Node->Owner()->Ctx()));
+}
+
+void clsBranches::Clear() {
+  std::vector<std::unique_ptr<clsBranch>> all = items_.TakeAll();
+  for (auto& b : all) {
+    Context& ctx = b->Ctx();
+    ctx.Nodes.SetAside(std::move(b));
+  }
+}
+
+void clsBranches::Remove(clsBranch& branch) {
+  Context& ctx = branch.Ctx();
+  clsNodes& nodes = ctx.Nodes;
+  clsNode* n = Node;
+  clsPin* start = branch.StartPin();
+  clsPin* end = branch.EndPin();
+  if (start && start->Branch == &branch) start->Branch = nullptr;
+  if (end && end->Branch == &branch) end->Branch = nullptr;
+  clsNode* startNode = start ? start->Node() : nullptr;
+  clsNode* endNode = end ? end->Node() : nullptr;
+
+  if (!startNode && !endNode) {
+    // The node goes with its last branch; this collection is destroyed with it.
+    if (n && nodes.PositionOf(*n) != 0) {
+      nodes.Remove(n);
+    } else {
+      ctx.Editor.Forget(branch);
+      Take(branch);
+    }
+  } else if (!endNode) {
+    Clear();
+    start->Node(n);
+  } else if (!startNode) {
+    Clear();
+    end->Node(n);
+  } else {
+    clsNode* m = nodes.Add(std::make_unique<clsNode>());
+    // Setting the branches aside first is what lets each walk find them in constant time; the
+    // walks follow pins, not collections, so the result is the same.
+    Clear();
+    end->Node(m);
+    start->Node(n);
+  }
+  nodes.DestroySetAside();
+  if (!ctx.Editor.BulkDelete) ctx.RedrawSchematic();
+}
+
+}  // namespace kes

@@ -1,0 +1,100 @@
+#include "model/clsParts.h"
+
+#include "model/Names.h"
+#include "model/Numbers.h"
+#include "model/TextCase.h"
+#include "model/clsBranch.h"
+#include "model/clsNode.h"
+#include "shell/Context.h"
+
+namespace kes {
+
+clsParts::clsParts(Context& context) : context_(&context) {}
+clsParts::~clsParts() = default;
+
+clsPart* clsParts::AddNew(std::string_view Class, bool Flipped, int Rotation, int Left, int Top,
+                          std::string_view Key, std::optional<int> Width,
+                          std::optional<int> Height) {
+  auto part = std::make_unique<clsPart>();
+  if (!Key.empty()) part->Key = std::string(Key);
+  part->Class(Class);
+  part->Flipped(Flipped);
+  part->Rotation(Rotation);
+  part->Left = Left;
+  part->Top = Top;
+  if (Width) part->Width = *Width;
+  if (Height) part->Height = *Height;
+  return Add(std::move(part));
+}
+
+bool clsParts::IsAutoName(std::string_view key, std::string_view cls) const {
+  return IsPrefixedNumber(key, cls);
+}
+
+clsPart* clsParts::Add(std::unique_ptr<clsPart>&& part) {
+  if (!part) return nullptr;
+  int before = 0;
+  if (part->Key.empty()) {
+    AutoName next = NextAutoName(*this, part->Class());
+    part->Key = next.Name;
+    before = next.Position;
+  } else if (Exists(part->Key)) {
+    context_->ShowKeyed("clsParts_Add_DuplicatedName_MsgBox_Prompt",
+                        "clsParts_Add_DuplicatedName_MsgBox_Title", MsgIcon::Information);
+    part->Key.clear();
+    return nullptr;
+  } else if (IsAutoName(part->Key, part->Class())) {
+    before = AutoNamePosition(*this, *part);
+  }
+  clsPart* added = items_.Insert(std::move(part), part->Key, before);
+  if (!added) return nullptr;
+  added->owner_ = this;
+  context_->SetMainButtons(true, true);
+  return added;
+}
+
+void clsParts::Remove(Selector<clsPart> which) {
+  EditorState& editor = context_->Editor;
+  bool wasBulk = editor.BulkDelete;
+  editor.BulkDelete = true;
+  clsPart* part = which.Resolve(items_);
+  if (part && items_.PositionOf(*part) != 0) {
+    for (clsPin& pin : part->Pins) {
+      clsBranch* branch = pin.Branch;
+      if (!branch) continue;
+      if (branch->Node) {
+        branch->Node->Branches.Remove(*branch);
+      } else {
+        // A branch still being drawn: it must not keep pointing at a pin about to go.
+        if (branch->StartPin() == &pin) branch->StartPin(nullptr);
+        if (branch->EndPin() == &pin) branch->EndPin(nullptr);
+        pin.Branch = nullptr;
+      }
+    }
+    items_.Remove(*part);
+    bool deleteEnabled = context_->DeleteEnabled() && Count() > 0;
+    context_->SetMainButtons(deleteEnabled, deleteEnabled);
+  }
+  if (wasBulk) return;
+  editor.BulkDelete = false;
+  context_->RedrawSchematic();
+}
+
+bool clsParts::Rename(clsPart& part, std::string_view NewName) {
+  clsPart* holder = Find(NewName);
+  if (holder && holder != &part) {
+    context_->ShowKeyed("clsParts_Add_DuplicatedName_MsgBox_Prompt",
+                        "clsParts_Add_DuplicatedName_MsgBox_Title", MsgIcon::Information);
+    return false;
+  }
+  std::unique_ptr<clsPart> taken = items_.Take(part);
+  if (!taken) return false;
+  std::string oldKey = taken->Key;
+  taken->Key = std::string(NewName);
+  if (Add(std::move(taken))) return true;
+  taken->Key = oldKey;
+  Add(std::move(taken));
+  return false;
+}
+
+}  // namespace kes

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/KeyedList.h"
+#include "model/Selector.h"
+#include "model/clsPart.h"
+
+namespace kes {
+
+class Context;
+
+// Every part of the schematic, in drawing and analysis order: automatically named parts of one
+// class stand together in ascending number; other names follow in the order they were added or
+// last renamed.
+class clsParts {
+ public:
+  explicit clsParts(Context& context);
+  clsParts(const clsParts&) = delete;
+  clsParts& operator=(const clsParts&) = delete;
+  ~clsParts();
+
+  Context& Ctx() const { return *context_; }
+
+  // Creates a part of a class at a place and adds it; nullptr when the key is taken.
+  clsPart* AddNew(std::string_view Class, bool Flipped, int Rotation, int Left, int Top,
+                  std::string_view Key = {}, std::optional<int> Width = {},
+                  std::optional<int> Height = {});
+  // Adds a part, naming it automatically when its key is empty. Returns nullptr after the
+  // duplicate-name message when the key is taken; the part then stays with the caller, key
+  // cleared. Enables the main window's delete and screenshot buttons on success.
+  clsPart* Add(std::unique_ptr<clsPart>&& part);
+
+  clsPart& Item(int position) const { return items_.Item(position); }
+  clsPart& Item(std::string_view key) const { return items_.Item(key); }
+  clsPart* Find(std::string_view key) const { return items_.Find(key); }
+  int Count() const { return items_.Count(); }
+  int PositionOf(const clsPart& part) const { return items_.PositionOf(part); }
+  bool Exists(std::string_view key) const { return items_.Contains(key); }
+
+  // Removes the part with every branch attached to its pins; redraws unless BulkDelete is set.
+  void Remove(Selector<clsPart> which);
+  // Gives the part a new key and moves it to the place that key gives it. Refused (false, with
+  // the duplicate-name message) when another part holds the name.
+  bool Rename(clsPart& part, std::string_view NewName);
+
+  // Destroys every part without touching branches or nodes (end of the run).
+  void Clear() { items_.Clear(); }
+  std::vector<clsPart*> Snapshot() const { return items_.Snapshot(); }
+
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  bool IsAutoName(std::string_view key, std::string_view cls) const;
+
+  Context* context_;
+  KeyedList<clsPart> items_;
+};
+
+}  // namespace kes

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/KeyedList.h"
+#include "model/Selector.h"
+
+namespace kes {
+
+// One named value of a part, stored as text exactly as typed ("resistance", "1000", "Ohms").
+class clsValue {
+ public:
+  std::string Key;
+  std::string Value;
+  std::string Unit;
+};
+
+// A part's values, keyed by value Key, in catalogue order.
+class clsValues {
+ public:
+  // nullptr when the key is already used.
+  clsValue* Add(std::string_view Key, std::string_view Value, std::string_view Unit);
+  clsValue& Item(int position) const { return items_.Item(position); }
+  clsValue& Item(std::string_view key) const { return items_.Item(key); }
+  clsValue* Find(std::string_view key) const { return items_.Find(key); }
+  int Count() const { return items_.Count(); }
+  void Remove(Selector<clsValue> which);
+
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  KeyedList<clsValue> items_;
+};
+
+}  // namespace kes

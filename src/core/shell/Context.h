@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "editor/EditorState.h"
+#include "model/clsNodes.h"
+#include "model/clsParts.h"
+#include "platform/MessageService.h"
+#include "platform/TextSource.h"
+#include "shell/ViewHooks.h"
+
+namespace kes {
+
+// The option record: reset at every start, never stored.
+struct OptionFlags {
+  bool ShowPartNames = true;
+  bool ShowValues = true;
+  bool ShowNodeNames = true;
+  bool ShowGrid = true;
+  bool NumericResults = false;
+};
+
+// The single instances of one run: the schematic, the options, the editor state and the services
+// the core talks to. The shell owns one; tests create as many as they like. Destroying it frees
+// the whole schematic.
+class Context {
+ public:
+  Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+  ~Context();
+
+  // Declared first so that it is destroyed last: parts outlive the branches that name their pins.
+  clsParts Parts;
+  clsNodes Nodes;
+  OptionFlags Options;
+  int AnalysisMode = 0;  // 0: S domain, 1: DC
+  EditorState Editor;
+
+  // Services. Passing nullptr restores the default (silent messages, no view).
+  void SetMessageService(IMessageService* service);
+  void SetTextSource(const ITextSource* source) { texts_ = source; }
+  void SetViewHooks(IViewHooks* hooks);
+  IMessageService& Messages() const { return *messages_; }
+  const ITextSource* Texts() const { return texts_; }
+  IViewHooks& View() const { return *view_; }
+
+  // The text for a key, or the key itself when there is none.
+  std::string Text(std::string_view key) const { return TextOrKey(texts_, key); }
+  MsgAnswer Show(const Message& message) const { return messages_->Show(message); }
+  // Shows text and title looked up by key.
+  MsgAnswer ShowKeyed(std::string_view promptKey, std::string_view titleKey, MsgIcon icon,
+                      std::string_view textBefore = {}) const;
+
+  // The main window's btnDelete and btnScreenShot: their state is kept here and told to the view.
+  bool DeleteEnabled() const { return deleteEnabled_; }
+  bool ScreenShotEnabled() const { return screenShotEnabled_; }
+  void SetMainButtons(bool deleteEnabled, bool screenShotEnabled);
+
+  // A full redraw for the screen.
+  void RedrawSchematic() const { view_->RedrawSchematic(); }
+
+ private:
+  SilentMessageService silent_;
+  IViewHooks noView_;
+  IMessageService* messages_ = &silent_;
+  const ITextSource* texts_ = nullptr;
+  IViewHooks* view_ = &noView_;
+  bool deleteEnabled_ = false;
+  bool screenShotEnabled_ = false;
+};
+
+}  // namespace kes

@@ -1,0 +1,146 @@
+#include "support/CircuitBuilder.h"
+
+#include <stdexcept>
+
+#include "model/Catalogue.h"
+#include "model/Geometry.h"
+
+namespace kes::test {
+namespace {
+
+int Sign(int v) {
+  return (v > 0) - (v < 0);
+}
+
+}  // namespace
+
+clsPart& Builder::Add(std::string_view cls, int cx, int cy, int rotation, bool flipped) {
+  SymbolSize size = Catalogue::SizeOf(cls, rotation, flipped).value_or(SymbolSize{0, 0});
+  clsPart* part =
+      ctx_.Parts.AddNew(cls, flipped, rotation, cx - size.Width / 2, cy - size.Height / 2);
+  if (!part) throw std::runtime_error("part not added");
+  return *part;
+}
+
+void Builder::Leg(Point a, Point b) {
+  clsWires& wires = ctx_.Editor.NewBranch->Wires;
+  if (a == b) return;
+  if (a.X == b.X || a.Y == b.Y) {
+    wires.Add(a.X, a.Y, b.X, b.Y);
+    return;
+  }
+  wires.Add(a.X, a.Y, b.X, a.Y);
+  wires.Add(b.X, a.Y, b.X, b.Y);
+}
+
+bool Builder::Route(clsPin& from, const std::vector<Point>& waypoints, Point end) {
+  if (from.Connected() || ctx_.Editor.DrawingWire) return false;
+  EditorState& ed = ctx_.Editor;
+  ed.NewBranch = std::make_unique<clsBranch>(ctx_);
+  ed.NewBranch->StartPin(&from);
+  ed.WireFrom = from.Part;
+  ed.DrawingWire = true;
+  Point at = from.CanvasPosition();
+  if (from.Part->IsClass("DOT")) {
+    Point c = from.Part->Center();
+    ed.NewBranch->Wires.Add(c.X, c.Y, at.X, at.Y);
+  }
+  for (Point w : waypoints) {
+    Leg(at, w);
+    if (clsWire* last = ed.NewBranch->Wires.Last()) ed.WireFrom = last;
+    at = w;
+  }
+  Leg(at, end);
+  return true;
+}
+
+namespace {
+
+// Hands the finished wire to its node and clears the drawing state.
+clsBranch* Finish(Context& ctx, clsNode& node) {
+  clsBranch& b = node.Branches.Add(std::move(ctx.Editor.NewBranch));
+  ctx.Editor.DrawingWire = false;
+  ctx.Editor.WireFrom = std::monostate{};
+  return &b;
+}
+
+}  // namespace
+
+clsBranch* Builder::Wire(clsPin& from, clsPin& to, const std::vector<Point>& waypoints) {
+  if (to.Connected()) return nullptr;
+  if (to.Part->IsClass("DOT") && to.Part == from.Part) return nullptr;
+  if (to.Node() && to.Node() == from.Node()) return nullptr;
+  if (!Route(from, waypoints, to.CanvasPosition())) return nullptr;
+  clsNode* sNode = from.Node();
+  clsNode* pNode = to.Node();
+  clsBranch* raw = ctx_.Editor.NewBranch.get();
+  if (!sNode && !pNode) {
+    clsNode* n = ctx_.Nodes.Add(std::make_unique<clsNode>());
+    raw->EndPin(&to);
+    return Finish(ctx_, *n);
+  }
+  if (!sNode) {
+    raw->EndPin(&to);
+    return Finish(ctx_, *pNode);
+  }
+  if (pNode) {
+    ctx_.Nodes.Merge(sNode, pNode);
+    clsBranch* b = Finish(ctx_, *pNode);
+    b->EndPin(&to);
+    return b;
+  }
+  raw->EndPin(&to);
+  return Finish(ctx_, *sNode);
+}
+
+clsBranch* Builder::WireToSegment(clsPin& from, clsWire& target, Point join,
+                                  const std::vector<Point>& waypoints) {
+  clsNode* node = target.Node();
+  if (!node) return nullptr;
+  if (from.Node() && from.Node() == node) return nullptr;
+  if (!Route(from, waypoints, join)) return nullptr;
+  Point tempStart = waypoints.empty() ? from.CanvasPosition() : waypoints.back();
+  clsBranch* old = target.Branch;
+  bool vertical = target.IsVertical();
+  int k;
+  int s;
+  if (vertical) {
+    s = Sign(target.Y2 - join.Y);
+    k = Sign(join.X - tempStart.X) + 2;
+  } else {
+    s = Sign(target.X2 - join.X);
+    k = Sign(tempStart.Y - join.Y) + 3;
+  }
+  clsPart* dot = node->SplitBranch(target, join.X, join.Y);
+  if (!dot) return nullptr;
+  clsBranch& added = node->Branches.Item(node->Branches.Count());
+  if (vertical) {
+    old->StartPin(&dot->Pins.Item(s + 3));
+    added.EndPin(&dot->Pins.Item(3 - s));
+  } else {
+    old->StartPin(&dot->Pins.Item(2 - s));
+    added.EndPin(&dot->Pins.Item(s + 2));
+  }
+  ctx_.Editor.NewBranch->EndPin(&dot->Pins.Item(k));
+  if (clsNode* sNode = from.Node()) ctx_.Nodes.Merge(sNode, node);
+  return Finish(ctx_, *node);
+}
+
+clsBranch* Builder::WireToCorner(clsPin& from, const clsCorner& corner,
+                                 const std::vector<Point>& waypoints) {
+  clsNode* node = corner.Node();
+  if (!node || !corner.VWire) return nullptr;
+  if (from.Node() && from.Node() == node) return nullptr;
+  Point join{corner.VWire->X1, corner.HWire->Y1};
+  int t = corner.CornerType();
+  if (!Route(from, waypoints, join)) return nullptr;
+  clsWire* last = ctx_.Editor.NewBranch->Wires.Last();
+  int k = (last && last->IsVertical()) ? 3 - SinSign(t) : 2 - CosSign(t);
+  clsPart* dot = node->SplitBranch(corner, join.X, join.Y);
+  if (!dot) return nullptr;
+  ctx_.Editor.NewBranch->EndPin(&dot->Pins.Item(k));
+  if (clsNode* sNode = from.Node()) ctx_.Nodes.Merge(sNode, node);
+  return Finish(ctx_, *node);
+}
+
+}  // namespace kes::test
