@@ -1,0 +1,111 @@
+#include "localisation/LangKeys.h"
+
+namespace kes {
+
+const std::vector<std::string_view>& AllLangKeys() {
+  static const std::vector<std::string_view> keys = {
+      // Main window.
+      "Mainform_Title",
+      "MainForm_btnSDomain",
+      "MainForm_btnDCAnalysis",
+      "MainForm_btnCopyEquations",
+      "MainForm_btnCopyGraphEQ",
+      "MainForm_TabGraphEQ",
+      "MainForm_TabMatlabCode",
+      "MainForm_btnHelp",
+      "MainForm_btnOptions",
+      "MainForm_btnCopyFullCircuit",
+      "MainForm_btnEraseFullCircuit",
+      "MainForm_btnCopySelectedObjects",
+      "MainForm_btnEraseSelectedObjects",
+      "MainForm_StatusAuthors",
+      "MainForm_mnuRotate",
+      "MainForm_mnuFlipH",
+      "MainForm_mnuFlipV",
+      "MainForm_mnuProperties",
+      "MainForm_mnuDelete",
+      "language_icons",
+      // Part properties dialog.
+      "PropForm_Title",
+      "PropForm_btnOK",
+      "PropForm_btnCancel",
+      "PropForm_NameLabel",
+      "PropForm_lblCaution",
+      "PropForm_lblCautionText",
+      // Options dialog.
+      "OptionsForm_Title",
+      "OptionsForm_lblSchematicOptions",
+      "OptionsForm_lblComponents",
+      "OptionsForm_chkShowComponentNames",
+      "OptionsForm_chkShowComponentValues",
+      "OptionsForm_lblNodes",
+      "OptionsForm_chkShowNodeNames",
+      "OptionsForm_lblBackground",
+      "OptionsForm_chkShowGrid",
+      "OptionsForm_btnPreview",
+      "OptionsForm_lblExtractedEquationsSetup",
+      "OptionsForm_optSymbolic",
+      "OptionsForm_optNumeric",
+      "OptionsForm_btnOK",
+      "OptionsForm_btnCancel",
+      // Model messages.
+      "clsParts_Add_DuplicatedName_MsgBox_Prompt",
+      "clsParts_Add_DuplicatedName_MsgBox_Title",
+      "clsNodes_Add_NameDuplicated_MsgBox_Prompt",
+      "clsNodes_Add_NameDuplicated_MsgBox_Title",
+      "clsNodes_Merge_S_is_D_MsgBox_Prompt",
+      "clsNodes_Merge_S_is_D_MsgBox_Title",
+      "NameExists_MsgBox_Prompt",
+      "NameForbiddenForObject_MsgBox_Prompt",
+      "Name_FirstChar_InValid_MsgBox_Prompt",
+      "Name_InValid_MsgBox_Prompt",
+      "RenamingFailed_MsgBox_Title",
+      // Editing commands.
+      "MsgBox_DeleteObjects_Prompt",
+      "MsgBox_DeleteFullCircuit_Prompt",
+      "MsgBox_Delete_Title",
+      // Value labels of the properties dialog (the value keys of the catalogue).
+      "resistance",
+      "Inductance",
+      "Capacitance",
+      "voltage",
+      "current",
+      "frequency",
+      "formula",
+      "VK",
+      "Mode",
+      "Beta",
+      "VA",
+      "Vbe",
+      // Operating modes: choices of the dialog and words of the part labels.
+      "Active",
+      "Cutoff",
+      "Saturated",
+      "ohms",
+      // Status bar.
+      "Component",
+      "pin",
+      "branch",
+      "node",
+      // Analysis messages.
+      "noGround_MsgBox_Prompt",
+      "noGround_MsgBox_Title",
+      "CurrentSourceOpen_MsgBox_Prompt",
+      "VoltageSourceShorted_MsgBox_Prompt",
+      "MathImpasse_MsgBox_title",
+      "Active_Diodes_Or_BJT_BE_Loop_MsgBox_Prompt",
+      "PN_Junction_Shorted_MsgBox_Prompt",
+      "Incoherence_MsgBox_Title",
+      "Transistor_Only_DCAnalysis_MsgBox_Prompt",
+      "SoftWare_Limitation_MsgBox_Title",
+      "UnsafeValue_MsgBox_Prompt",
+      "Undetermined_MsgBox_Prompt",
+      "Undetermined_MsgBox_Title",
+      // Help.
+      "HelpMsgBox_Prompt",
+      "HelpMsgBox_Title",
+  };
+  return keys;
+}
+
+}  // namespace kes
