@@ -1,0 +1,67 @@
+#include "drawing/FormatSI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kes {
+namespace {
+
+// "T" for 10^12 down to "p" for 10^-12, the blank in the middle standing for no prefix.
+constexpr std::string_view kPrefixes[] = {"T", "G", "M", "k", " ", "m", "\u00b5", "n", "p"};
+constexpr int kLargestStep = 4;
+
+}  // namespace
+
+std::string PlainNumber(double value, std::string_view decimalSeparator) {
+  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+  if (value == 0) return "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::abs(value));
+  // buf is d.dddddddddddddde±x: 15 rounded significant digits and the decimal exponent.
+  std::string digits;
+  const char* p = buf;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') digits += *p;
+  const int exponent = std::atoi(p + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string out = value < 0 ? "-" : "";
+  if (exponent < 0) {
+    out += "0";
+    out += decimalSeparator;
+    out.append(size_t(-exponent - 1), '0');
+    out += digits;
+    return out;
+  }
+  const size_t intLen = size_t(exponent) + 1;
+  if (digits.size() <= intLen) {
+    out += digits;
+    out.append(intLen - digits.size(), '0');
+  } else {
+    out += digits.substr(0, intLen);
+    out += decimalSeparator;
+    out += digits.substr(intLen);
+  }
+  return out;
+}
+
+std::string FormatSI(double value, std::string_view decimalSeparator) {
+  int step = 0;
+  const double magnitude = std::abs(value);
+  // Labels only ever show positive values; zero, negatives and overflows still get a readable
+  // text instead of the logarithm of a non-positive number.
+  if (magnitude > 0 && std::isfinite(magnitude)) {
+    const double e = std::floor(std::log(magnitude) / std::log(10.0));
+    step = int(std::floor(e / 3));
+    step = std::clamp(step, -kLargestStep, kLargestStep);
+  }
+  const double mantissa = value / std::pow(10.0, 3 * step);
+  std::string out = PlainNumber(mantissa, decimalSeparator);
+  out += ' ';
+  out += kPrefixes[kLargestStep - step];
+  return out;
+}
+
+}  // namespace kes

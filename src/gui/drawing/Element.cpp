@@ -1,0 +1,58 @@
+#include "drawing/Element.h"
+
+#include <QPainter>
+
+#include "drawing/SymbolCache.h"
+#include "drawing/SymbolName.h"
+
+namespace kes::gui {
+
+Element::Element(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::NoFocus);
+  LoadSymbol();
+}
+
+void Element::SetClass(const QString& newClass) {
+  class_ = newClass;
+  LoadSymbol();
+  emit ClassChanged();
+}
+
+void Element::SetRotation(int newRotation) {
+  rotation_ = NormalisedRotation(newRotation);
+  LoadSymbol();
+  emit RotationChanged();
+}
+
+void Element::SetFlipped(bool newFlipped) {
+  flipped_ = newFlipped;
+  LoadSymbol();
+  emit FlippedChanged();
+}
+
+void Element::SetParent(QWidget* newParent) {
+  const bool wasVisible = isVisible();
+  setParent(newParent);
+  // Qt hides a widget that changes parent; the control stays as visible as it was.
+  if (wasVisible) show();
+}
+
+QSize Element::sizeHint() const {
+  return symbol_.size();
+}
+
+void Element::LoadSymbol() {
+  symbolName_ = QString::fromStdString(kes::SymbolName(class_.toStdString(), rotation_, flipped_));
+  symbol_ = SymbolCache::Shared().Get(symbolName_);
+  // A fixed size keeps layouts and resizes from ever changing it.
+  setFixedSize(symbol_.size());
+  update();
+}
+
+void Element::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, symbol_);
+}
+
+}  // namespace kes::gui
