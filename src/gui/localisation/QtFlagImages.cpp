@@ -39,7 +39,9 @@ QPixmap LoadFlagPicture(const std::string& path, FlagLoadResult* result) {
   return picture;
 }
 
-bool QtFlagImages::Has(std::string_view id) const { return flags_.contains(KeyOf(id)); }
+bool QtFlagImages::Has(std::string_view id) const {
+  return flags_.contains(KeyOf(id));
+}
 
 FlagLoadResult QtFlagImages::Add(std::string_view id, const std::string& path) {
   FlagLoadResult result;
@@ -48,6 +50,8 @@ FlagLoadResult QtFlagImages::Add(std::string_view id, const std::string& path) {
   return result;
 }
 
-QPixmap QtFlagImages::Flag(std::string_view id) const { return flags_.value(KeyOf(id)); }
+QPixmap QtFlagImages::Flag(std::string_view id) const {
+  return flags_.value(KeyOf(id));
+}
 
 }  // namespace kes::gui

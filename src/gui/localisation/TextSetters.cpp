@@ -10,7 +10,9 @@
 
 namespace kes::gui {
 
-QString DisplayCaption(const std::string& text) { return DisplayText(text); }
+QString DisplayCaption(const std::string& text) {
+  return DisplayText(text);
+}
 
 void SetCaption(QWidget* control, const QString& caption) {
   if (!control) return;

@@ -16,8 +16,7 @@ constexpr int kIdRole = Qt::UserRole;
 }  // namespace
 
 frmLang::frmLang(const std::string& appDir, IMessageService& messages, QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       list_(new QListWidget(this)),
       ok_(new QPushButton(this)),
       cancel_(new QPushButton(this)) {
@@ -62,7 +61,9 @@ frmLang::frmLang(const std::string& appDir, IMessageService& messages, QWidget* 
   LayoutControls();
 }
 
-void frmLang::UpdateOK() { ok_->setEnabled(!list_->selectedItems().isEmpty()); }
+void frmLang::UpdateOK() {
+  ok_->setEnabled(!list_->selectedItems().isEmpty());
+}
 
 void frmLang::Accept() {
   const QList<QListWidgetItem*> selected = list_->selectedItems();

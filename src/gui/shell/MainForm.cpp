@@ -27,8 +27,12 @@
 namespace kes::gui {
 namespace {
 
-QRect ToQRect(const Rect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
-Rect FromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+QRect ToQRect(const Rect& r) {
+  return QRect(r.Left, r.Top, r.Width, r.Height);
+}
+Rect FromQRect(const QRect& r) {
+  return {r.x(), r.y(), r.width(), r.height()};
+}
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
                         const QRect& design) {
@@ -60,6 +64,9 @@ MainForm::MainForm(Context& ctx, IMessageService& messages, ISettingsStore& sett
 }
 
 MainForm::~MainForm() {
+  // The canvas widget reads the canvas while it goes, and the canvas is a member, not a child.
+  delete picture1_;
+  picture1_ = nullptr;
   ctx_.SetViewHooks(nullptr);
   ctx_.SetTextSource(nullptr);
   ctx_.SetMessageService(nullptr);
@@ -101,20 +108,19 @@ void MainForm::CreateControls() {
   corner_->setGeometry(240, 80, 25, 25);
   corner_->setAutoFillBackground(true);
 
-  btnSDomain_ = MakeButton(this, "btnSDomain", QStringLiteral("Équations domaine S"),
-                           {8, 352, 89, 36});
-  btnDCAnalysis_ = MakeButton(this, "btnDCAnalysis", QStringLiteral("Analyse DC"),
-                              {8, 392, 89, 36});
-  btnCopyEQ_ = MakeButton(this, "btnCopyEQ", QStringLiteral("Copier le code matlab"),
-                          {8, 424, 89, 36});
-  btnCopyGraphEQ_ = MakeButton(this, "btnCopyGraphEQ",
-                               QStringLiteral("Copier équation graphique"), {8, 464, 89, 36});
+  btnSDomain_ =
+      MakeButton(this, "btnSDomain", QStringLiteral("Équations domaine S"), {8, 352, 89, 36});
+  btnDCAnalysis_ =
+      MakeButton(this, "btnDCAnalysis", QStringLiteral("Analyse DC"), {8, 392, 89, 36});
+  btnCopyEQ_ =
+      MakeButton(this, "btnCopyEQ", QStringLiteral("Copier le code matlab"), {8, 424, 89, 36});
+  btnCopyGraphEQ_ = MakeButton(this, "btnCopyGraphEQ", QStringLiteral("Copier équation graphique"),
+                               {8, 464, 89, 36});
   btnScreenShot_ = MakeButton(this, "btnScreenShot", QStringLiteral("Copier le schéma complet"),
                               {448, 352, 121, 36});
   btnDelete_ = MakeButton(this, "btnDelete", QStringLiteral("Effacer le schéma complet"),
                           {448, 392, 121, 36});
-  btnOptions_ = MakeButton(this, "btnOptions", QStringLiteral("Options ..."),
-                           {448, 432, 121, 36});
+  btnOptions_ = MakeButton(this, "btnOptions", QStringLiteral("Options ..."), {448, 432, 121, 36});
   btnHelp_ = MakeButton(this, "btnHelp", QStringLiteral("Aide ..."), {448, 464, 121, 36});
   btnScreenShot_->setEnabled(false);
   btnDelete_->setEnabled(false);
@@ -225,9 +231,10 @@ void MainForm::changeEvent(QEvent* event) {
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == fixedPicture1_ && event->type() == QEvent::Resize) {
+  if (watched == fixedPicture1_ && event->type() == QEvent::Resize && picture1_) {
     LayoutViewport();
-  } else if (watched == eqList_->viewport() && event->type() == QEvent::MouseButtonPress) {
+  } else if (eqList_ && watched == eqList_->viewport() &&
+             event->type() == QEvent::MouseButtonPress) {
     ApplyButtons(ButtonsAfterListPress(buttons_));
     // A press beside the items takes the choice away, so that no later click can confirm it.
     auto* press = static_cast<QMouseEvent*>(event);
@@ -237,7 +244,8 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (watched == flagBox_ && event->type() == QEvent::MouseButtonRelease) {
     auto* release = static_cast<QMouseEvent*>(event);
-    if (release->button() == Qt::LeftButton && flagBox_->rect().contains(release->position().toPoint()))
+    if (release->button() == Qt::LeftButton &&
+        flagBox_->rect().contains(release->position().toPoint()))
       ChooseLanguage();
     return true;
   }

@@ -4,13 +4,11 @@
 #include <QPushButton>
 #include <QThread>
 
-#include "analysis/ExtractEquations.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtMessageService.h"
 #include "shell/Context.h"
 #include "shell/MainForm.h"
-#include "typeset/QtEqSurface.h"
-#include "typeset/TypesetEquation.h"
+#include "shell/ShellBridges.h"
 
 namespace kes::gui {
 
@@ -37,10 +35,10 @@ void MainForm::RunAnalysis(int mode) {
   QThread::msleep(100);
   ctx_.AnalysisMode = mode;
   // The engine shows its own messages (warnings included) as they occur.
-  const AnalysisResult result = ExtractEquations(ctx_);
+  const AnalysisOutcome result = RunAnalysisEngine(ctx_);
   formulaTxtBox_->setPlainText(DisplayText(result.code));
-  for (const EquationItem& item : result.equations)
-    eqList_->addItem(QString::fromStdString(item.equation));
+  for (const std::string& equation : result.equations)
+    eqList_->addItem(QString::fromStdString(equation));
   ApplyButtons(ButtonsAfterRun(result.copyEnabled));
 }
 
@@ -55,9 +53,9 @@ void MainForm::CopyCode() {
 void MainForm::CopyGraphicEquation() {
   QListWidgetItem* item = eqList_->currentItem();
   if (!item || !item->isSelected()) return;
-  QtEqSurface surface;
-  TypesetEquation(item->text().toStdString(), surface, messages_);
-  pictToCopy_ = surface.Image();
+  const QImage picture = TypesetPicture(item->text().toStdString(), messages_);
+  if (picture.isNull()) return;
+  pictToCopy_ = picture;
   clipboard_->Clear();
   clipboard_->SetImage(pictToCopy_);
 }

@@ -3,18 +3,19 @@
 
 #include "drawing/CanvasWidget.h"
 #include "drawing/QtCanvas.h"
-#include "drawing/RedrawSchematic.h"
 #include "platform/QtClipboard.h"
 #include "shell/Context.h"
 #include "shell/MainForm.h"
+#include "shell/ShellBridges.h"
 
 namespace kes::gui {
 
-void MainForm::RedrawForScreen() { kes::RedrawSchematic(ctx_, *canvas_, false); }
+void MainForm::RedrawForScreen() {
+  DrawSchematic(ctx_, *canvas_, false);
+}
 
 Extent MainForm::RedrawForCopy() {
-  const DrawExtent drawn = kes::RedrawSchematic(ctx_, *canvas_, true);
-  return {drawn.MinX, drawn.MinY, drawn.MaxX, drawn.MaxY};
+  return DrawSchematic(ctx_, *canvas_, true);
 }
 
 void MainForm::CopySchematic() {
@@ -24,9 +25,9 @@ void MainForm::CopySchematic() {
     pictToCopy_ = QImage(copy->ImageWidth, copy->ImageHeight, QImage::Format_RGB32);
     pictToCopy_.fill(Qt::white);
     QPainter painter(&pictToCopy_);
-    painter.drawImage(QPoint(copy->Margin, copy->Margin), image,
-                      QRect(copy->Source.Left, copy->Source.Top, copy->Source.Width,
-                            copy->Source.Height));
+    painter.drawImage(
+        QPoint(copy->Margin, copy->Margin), image,
+        QRect(copy->Source.Left, copy->Source.Top, copy->Source.Width, copy->Source.Height));
     painter.end();
     clipboard_->Clear();
     clipboard_->SetImage(pictToCopy_);

@@ -20,7 +20,9 @@
 namespace kes::gui {
 namespace {
 
-std::string Setting(std::string_view name) { return std::string(name); }
+std::string Setting(std::string_view name) {
+  return std::string(name);
+}
 
 }  // namespace
 
@@ -90,9 +92,11 @@ void MainForm::ApplyMainTexts() {
   ApplyTexts(texts_, targets);
 
   if (auto flagFile = texts_.GetLangText("language_icons")) {
-    if (auto path = ResolveNoCase(appDir_, "Language/" + *flagFile)) {
-      const QPixmap flag = LoadFlagPicture(path->string());
-      if (!flag.isNull()) flagBox_->setPixmap(flag);
+    if (auto folder = FindLanguageFolder(appDir_)) {
+      if (auto path = ResolveNoCase(*folder, *flagFile)) {
+        const QPixmap flag = LoadFlagPicture(path->string());
+        if (!flag.isNull()) flagBox_->setPixmap(flag);
+      }
     }
   }
 

@@ -24,7 +24,7 @@ class PreviewWires final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setPen(QColor(0, 0, 255));
-    const QLine wires[] = {{20, 48, 108, 48}, {20, 48, 20, 66},   {108, 48, 108, 66},
+    const QLine wires[] = {{20, 48, 108, 48},  {20, 48, 20, 66},   {108, 48, 108, 66},
                            {20, 120, 20, 100}, {20, 120, 56, 120}, {60, 122, 60, 140}};
     for (const QLine& w : wires) p.drawLine(w);
     p.setBrush(QColor(0, 0, 255));
@@ -108,7 +108,8 @@ void OptionsForm::CreateControls() {
       MakeLabel(frame1_, "lblBackground", QStringLiteral("Fond de la fenêtre"), {8, 175, 137, 17});
   for (QLabel* l : {lblComponents_, lblNodes_, lblBackground_}) Underline(l);
 
-  auto check = [this](const char* name, const QString& text, const QRect& r, bool OptionFlags::*flag) {
+  auto check = [this](const char* name, const QString& text, const QRect& r,
+                      bool OptionFlags::*flag) {
     auto* c = new QCheckBox(text, frame1_);
     c->setObjectName(QString::fromLatin1(name));
     c->setGeometry(r);
@@ -120,8 +121,8 @@ void OptionsForm::CreateControls() {
   };
   chkShowPartNames_ = check("chkShowPartNames", QStringLiteral("Afficher les noms"),
                             {8, 50, 105, 17}, &OptionFlags::ShowPartNames);
-  chkShowValues_ = check("chkShowValues", QStringLiteral("Afficher les valeurs"),
-                         {8, 72, 113, 17}, &OptionFlags::ShowValues);
+  chkShowValues_ = check("chkShowValues", QStringLiteral("Afficher les valeurs"), {8, 72, 113, 17},
+                         &OptionFlags::ShowValues);
   chkShowNodeNames_ = check("chkShowNodeNames", QStringLiteral("Afficher les noms"),
                             {8, 132, 105, 17}, &OptionFlags::ShowNodeNames);
   chkShowGrid_ = check("chkShowGrid", QStringLiteral("Afficher la grille"), {8, 193, 105, 17},
@@ -171,8 +172,8 @@ void OptionsForm::CreateControls() {
       QStringLiteral("Trouver les fonctions algébriques ( Ex.: v1 = (R1+R3)/s² )"), frame2_);
   optSymbolic_->setObjectName(QStringLiteral("optSymbolic"));
   optSymbolic_->setGeometry(8, 32, 319, 17);
-  optNumeric_ =
-      new QRadioButton(QStringLiteral("Trouver les valeurs numériques ( Ex.: v1 = 3/s² )"), frame2_);
+  optNumeric_ = new QRadioButton(
+      QStringLiteral("Trouver les valeurs numériques ( Ex.: v1 = 3/s² )"), frame2_);
   optNumeric_->setObjectName(QStringLiteral("optNumeric"));
   optNumeric_->setGeometry(8, 56, 319, 17);
   connect(optNumeric_, &QRadioButton::clicked, this, [this] { options_.NumericResults = true; });
@@ -217,9 +218,8 @@ void OptionsForm::UpdatePreview() {
   if (initializing_) return;
   lblVDC_->hide();
   lblR_->hide();
-  const PreviewContent p =
-      PreviewFor(chkShowPartNames_->isChecked(), options_.ShowValues, options_.ShowNodeNames,
-                 options_.ShowGrid);
+  const PreviewContent p = PreviewFor(chkShowPartNames_->isChecked(), options_.ShowValues,
+                                      options_.ShowNodeNames, options_.ShowGrid);
   lblVDC_->setText(QString::fromStdString(p.SourceLabel));
   lblR_->setText(QString::fromStdString(p.ResistorLabel));
   lblNode1_->setVisible(p.NodeNamesVisible);

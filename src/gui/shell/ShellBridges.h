@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "shell/Layout.h"
+
+namespace kes {
+class Context;
+class IMessageService;
+}  // namespace kes
+
+namespace kes::gui {
+
+class QtCanvas;
+
+// The calls the main window makes into the drawing, the analysis and the typesetter, each in one
+// place so that the window's handlers read the same whatever sits behind them.
+
+// A full redraw of the schematic; the copy redraw draws on white without grid or selection
+// colours. Returns what it drew.
+Extent DrawSchematic(Context& ctx, QtCanvas& canvas, bool forCopy);
+
+struct AnalysisOutcome {
+  std::string code;  // CR LF line ends
+  std::vector<std::string> equations;
+  bool copyEnabled = false;
+};
+
+// Runs the analysis in the context's mode; the engine shows its messages itself.
+AnalysisOutcome RunAnalysisEngine(Context& ctx);
+
+// The picture of one equation of the list, or a null image after a parse message.
+QImage TypesetPicture(const std::string& equation, IMessageService& messages);
+
+}  // namespace kes::gui
