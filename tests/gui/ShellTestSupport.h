@@ -40,13 +40,13 @@ inline std::string BuiltAppDir() {
 }
 
 // Runs `act` on the next modal dialog once it is open (dialogs block in exec(), so the test has to
-// act from inside the event loop).
-inline void WhenModal(std::function<void(QWidget*)> act, int triesLeft = 200) {
-  QTimer::singleShot(10, [act, triesLeft] {
+// act from inside the event loop). The wait ends with `owner`, so it never outlives the test.
+inline void WhenModal(QObject* owner, std::function<void(QWidget*)> act, int triesLeft = 200) {
+  QTimer::singleShot(10, owner, [owner, act, triesLeft] {
     if (QWidget* w = QApplication::activeModalWidget())
       act(w);
     else if (triesLeft > 0)
-      WhenModal(act, triesLeft - 1);
+      WhenModal(owner, act, triesLeft - 1);
   });
 }
 
