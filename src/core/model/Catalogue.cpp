@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/TextCase.h"
+#include "model/clsPart.h"
 
 namespace kes::Catalogue {
 namespace {
@@ -106,6 +107,20 @@ std::span<const PinSpec> Pins(std::string_view cls) {
 std::span<const ValueSpec> Values(std::string_view cls) {
   const ClassSpec* s = Find(cls);
   return s ? s->Values : std::span<const ValueSpec>{};
+}
+
+std::vector<PinSpec> PinsAt(std::string_view cls, int rotation, bool flipped) {
+  clsPart part;
+  part.Class(cls);
+  part.Flipped(flipped);
+  part.Rotation(rotation);
+  std::vector<PinSpec> out;
+  std::span<const PinSpec> base = Pins(cls);
+  for (std::size_t i = 0; i < base.size(); ++i) {
+    const clsPin& pin = part.Pins.Item(static_cast<int>(i) + 1);
+    out.push_back({base[i].Key, pin.Center.X, pin.Center.Y, pin.Orientation()});
+  }
+  return out;
 }
 
 std::vector<int> Rotations(std::string_view cls) {

@@ -41,6 +41,10 @@ std::string CanonicalClass(std::string_view cls);
 std::span<const PinSpec> Pins(std::string_view cls);
 std::span<const ValueSpec> Values(std::string_view cls);
 
+// The pins of a part of the class after its mirroring and then its rotation are set, as AddNew
+// sets them: where the pins lie on that class's bitmap.
+std::vector<PinSpec> PinsAt(std::string_view cls, int rotation, bool flipped);
+
 // Rotations that have a bitmap (0 and 90 for "R", "L", "C"; 0 for "DOT"; else all four).
 std::vector<int> Rotations(std::string_view cls);
 // Only the transistors have mirrored bitmaps.

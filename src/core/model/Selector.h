@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -10,12 +11,13 @@ namespace kes {
 template <class T>
 class Selector {
  public:
-  Selector(T& item) : v_(&item) {}                          // NOLINT(google-explicit-constructor)
-  Selector(T* item) : v_(item) {}                           // NOLINT(google-explicit-constructor)
-  Selector(const char* key) : v_(std::string(key)) {}       // NOLINT
-  Selector(std::string_view key) : v_(std::string(key)) {}  // NOLINT
-  Selector(const std::string& key) : v_(key) {}             // NOLINT
-  Selector(int position) : v_(position) {}                  // NOLINT
+  Selector(T& item) : v_(&item) {}                            // NOLINT(google-explicit-constructor)
+  Selector(T* item) : v_(item) {}                             // NOLINT(google-explicit-constructor)
+  Selector(std::nullptr_t) : v_(static_cast<T*>(nullptr)) {}  // NOLINT
+  Selector(const char* key) : v_(std::string(key)) {}         // NOLINT
+  Selector(std::string_view key) : v_(std::string(key)) {}    // NOLINT
+  Selector(const std::string& key) : v_(key) {}               // NOLINT
+  Selector(int position) : v_(position) {}                    // NOLINT
 
   // The item in the collection, or nullptr when the argument names nothing there.
   template <class Collection>

@@ -43,37 +43,40 @@ void clsBranches::Clear() {
 void clsBranches::Remove(clsBranch& branch) {
   Context& ctx = branch.Ctx();
   clsNodes& nodes = ctx.Nodes;
-  clsNode* n = Node;
   clsPin* start = branch.StartPin();
   clsPin* end = branch.EndPin();
   if (start && start->Branch == &branch) start->Branch = nullptr;
   if (end && end->Branch == &branch) end->Branch = nullptr;
-  clsNode* startNode = start ? start->Node() : nullptr;
-  clsNode* endNode = end ? end->Node() : nullptr;
-
-  if (!startNode && !endNode) {
-    // The node goes with its last branch; this collection is destroyed with it.
-    if (n && nodes.PositionOf(*n) != 0) {
-      nodes.Remove(n);
+  // The node that holds the branch, whichever collection the call came through.
+  clsNode* n = branch.Node ? branch.Node : Node;
+  if (n && n->Branches.PositionOf(branch) != 0) {
+    clsNode* startNode = start ? start->Node() : nullptr;
+    clsNode* endNode = end ? end->Node() : nullptr;
+    clsBranches& own = n->Branches;
+    if (!startNode && !endNode) {
+      // The node goes with its last branch; this collection may go with it.
+      if (nodes.PositionOf(*n) != 0) {
+        nodes.Remove(n);
+      } else {
+        ctx.Editor.Forget(branch);
+        own.Take(branch);
+      }
+    } else if (!endNode) {
+      own.Clear();
+      start->Node(n);
+    } else if (!startNode) {
+      own.Clear();
+      end->Node(n);
     } else {
-      ctx.Editor.Forget(branch);
-      Take(branch);
+      clsNode* m = nodes.Add(std::make_unique<clsNode>());
+      // Setting the branches aside first is what lets each walk find them in constant time; the
+      // walks follow pins, not collections, so the result is the same.
+      own.Clear();
+      end->Node(m);
+      start->Node(n);
     }
-  } else if (!endNode) {
-    Clear();
-    start->Node(n);
-  } else if (!startNode) {
-    Clear();
-    end->Node(n);
-  } else {
-    clsNode* m = nodes.Add(std::make_unique<clsNode>());
-    // Setting the branches aside first is what lets each walk find them in constant time; the
-    // walks follow pins, not collections, so the result is the same.
-    Clear();
-    end->Node(m);
-    start->Node(n);
+    nodes.DestroySetAside();
   }
-  nodes.DestroySetAside();
   if (!ctx.Editor.BulkDelete) ctx.RedrawSchematic();
 }
 

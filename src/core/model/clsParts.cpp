@@ -71,6 +71,7 @@ void clsParts::Remove(Selector<clsPart> which) {
         pin.Branch = nullptr;
       }
     }
+    editor.Forget(part);
     items_.Remove(*part);
     bool deleteEnabled = context_->DeleteEnabled() && Count() > 0;
     context_->SetMainButtons(deleteEnabled, deleteEnabled);

@@ -52,7 +52,9 @@ void clsPin::Node(clsNode* node) {
     clsPin& q = top.dot->Pins.Item(top.next++);
     if (&q == top.entry || !q.Branch) continue;
     clsBranch* b = q.Branch;
-    if (!taken.insert(b).second) continue;
+    // A branch in no node is a wire still being drawn: it has no far end yet and stays the
+    // editor's.
+    if (!b->Node || !taken.insert(b).second) continue;
     node->Branches.Add(*b);
     clsPin* far = b->FarEnd(&q);
     if (far && far != &q && OnDot(*far)) stack.push_back({far, far->Part, 1});

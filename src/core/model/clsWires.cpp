@@ -27,6 +27,12 @@ clsWire* clsWires::Add(int X1, int Y1, int X2, int Y2) {
   return added;
 }
 
+void clsWires::Remove(int position) {
+  if (position < 1 || position > Count()) return;
+  if (Branch) Branch->Ctx().Editor.Forget(&Item(position));
+  items_.Remove(position);
+}
+
 clsNode* clsWires::Node() const {
   return Branch ? Branch->Node : nullptr;
 }

@@ -22,7 +22,8 @@ class clsWires {
   clsWire& Item(int position) const { return items_.Item(position); }
   int Count() const { return items_.Count(); }
   int PositionOf(const clsWire& wire) const { return items_.PositionOf(wire); }
-  void Remove(int position) { items_.Remove(position); }
+  // Destroys a segment; the editor state forgets it.
+  void Remove(int position);
   clsWire* Last() const { return items_.Empty() ? nullptr : &items_.Item(items_.Count()); }
 
   clsNode* Node() const;

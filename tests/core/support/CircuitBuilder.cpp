@@ -98,10 +98,19 @@ clsBranch* Builder::WireToSegment(clsPin& from, clsWire& target, Point join,
   clsNode* node = target.Node();
   if (!node) return nullptr;
   if (from.Node() && from.Node() == node) return nullptr;
-  if (!Route(from, waypoints, join)) return nullptr;
-  Point tempStart = waypoints.empty() ? from.CanvasPosition() : waypoints.back();
-  clsBranch* old = target.Branch;
+  // The last leg must meet the segment across it: the dot pin that takes the wire is chosen from
+  // the leg's direction, and a leg along the segment would pick a pin of the split halves.
   bool vertical = target.IsVertical();
+  std::vector<Point> via = waypoints;
+  Point last = via.empty() ? from.CanvasPosition() : via.back();
+  if (vertical) {
+    via.push_back({last.X != join.X ? last.X : join.X - 24, join.Y});
+  } else {
+    via.push_back({join.X, last.Y != join.Y ? last.Y : join.Y - 24});
+  }
+  if (!Route(from, via, join)) return nullptr;
+  Point tempStart = via.back();
+  clsBranch* old = target.Branch;
   int k;
   int s;
   if (vertical) {

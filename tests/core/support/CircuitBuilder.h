@@ -28,7 +28,8 @@ class Builder {
   clsBranch* Wire(clsPin& from, clsPin& to, const std::vector<Point>& waypoints = {});
 
   // A wire from a free pin to a point of an existing wire segment (or to a corner), joining the
-  // branch there through a new junction dot as the editor does. Returns the new branch.
+  // branch there through a new junction dot as the editor does. The route to a segment ends with
+  // a leg across it. Returns the new branch, or nullptr when the editor would refuse the click.
   clsBranch* WireToSegment(clsPin& from, clsWire& target, Point join,
                            const std::vector<Point>& waypoints = {});
   clsBranch* WireToCorner(clsPin& from, const clsCorner& corner,
