@@ -22,6 +22,7 @@
 #include "platform/QtClipboard.h"
 #include "platform/QtMessageService.h"
 #include "shell/Context.h"
+#include "shell/DesignFont.h"
 #include "shell/OptionsForm.h"
 
 namespace kes::gui {
@@ -56,6 +57,7 @@ MainForm::MainForm(Context& ctx, IMessageService& messages, ISettingsStore& sett
       canvas_(std::make_unique<QtCanvas>(kCanvasWidth, kCanvasHeight)) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Kestrelion, V. bêta 0.9"));
+  setFont(DesignFont(font()));
   CreateControls();
   resize(577, 531);
   ctx_.SetMessageService(&messages_);
@@ -133,6 +135,9 @@ void MainForm::CreateControls() {
   tabStrip_->setObjectName(QStringLiteral("TabStrip"));
   tabStrip_->setDrawBase(false);
   tabStrip_->setExpanding(false);
+  // Long captions in a narrow window are shortened rather than scrolled out of sight.
+  tabStrip_->setElideMode(Qt::ElideRight);
+  tabStrip_->setUsesScrollButtons(false);
   tabStrip_->addTab(QStringLiteral("Équations du circuit"));
   tabStrip_->setTabData(0, QStringLiteral("TabGraphEQ"));
   tabStrip_->addTab(QStringLiteral("Code Matlab complet"));

@@ -9,11 +9,15 @@
 
 #include "drawing/Element.h"
 #include "localisation/TextSetters.h"
+#include "shell/DesignFont.h"
 #include "shell/OptionsPreview.h"
 #include "shell/TextApplication.h"
 
 namespace kes::gui {
 namespace {
+
+// The check boxes reach up to the preview, so that their captions in every language fit.
+constexpr int kCheckWidth = 132;
 
 // The sample circuit's wires and junction, drawn under the symbols of the preview.
 class PreviewWires final : public QWidget {
@@ -80,6 +84,7 @@ OptionsForm::OptionsForm(OptionFlags& options, const ITextSource& texts, QWidget
   setObjectName(QStringLiteral("OptionsForm"));
   setWindowTitle(QStringLiteral("Options"));
   setFixedSize(345, 337);
+  setFont(DesignFont(font()));
   CreateControls();
 
   ApplyOptionsTexts(texts);
@@ -120,13 +125,13 @@ void OptionsForm::CreateControls() {
     return c;
   };
   chkShowPartNames_ = check("chkShowPartNames", QStringLiteral("Afficher les noms"),
-                            {8, 50, 105, 17}, &OptionFlags::ShowPartNames);
-  chkShowValues_ = check("chkShowValues", QStringLiteral("Afficher les valeurs"), {8, 72, 113, 17},
-                         &OptionFlags::ShowValues);
+                            {8, 50, kCheckWidth, 17}, &OptionFlags::ShowPartNames);
+  chkShowValues_ = check("chkShowValues", QStringLiteral("Afficher les valeurs"),
+                         {8, 72, kCheckWidth, 17}, &OptionFlags::ShowValues);
   chkShowNodeNames_ = check("chkShowNodeNames", QStringLiteral("Afficher les noms"),
-                            {8, 132, 105, 17}, &OptionFlags::ShowNodeNames);
-  chkShowGrid_ = check("chkShowGrid", QStringLiteral("Afficher la grille"), {8, 193, 105, 17},
-                       &OptionFlags::ShowGrid);
+                            {8, 132, kCheckWidth, 17}, &OptionFlags::ShowNodeNames);
+  chkShowGrid_ = check("chkShowGrid", QStringLiteral("Afficher la grille"),
+                       {8, 193, kCheckWidth, 17}, &OptionFlags::ShowGrid);
 
   picture1_ = new QWidget(frame1_);
   picture1_->setObjectName(QStringLiteral("Picture1"));
