@@ -2,6 +2,8 @@
 
 #include "drawing/DrawGrid.h"
 #include "drawing/QtCanvas.h"
+#include "drawing/RedrawSchematic.h"
+#include "shell/Context.h"
 
 using kes::gui::QtCanvas;
 namespace colours = kes::colours;
@@ -79,6 +81,54 @@ class TestCanvas : public QObject {
     QVERIFY(one > 0);
     QCOMPARE(canvas.TextHeight("Ag\rB\rC"), 3 * one);
     QCOMPARE(canvas.TextWidth("i\rwwww\rii"), canvas.TextWidth("wwww"));
+  }
+
+  // A rendered schematic: R0 with free pins, R1 selected, and one loose wire in each direction.
+  void rendersACircuit() {
+    kes::Context ctx;
+    ctx.Options.ShowPartNames = ctx.Options.ShowValues = ctx.Options.ShowNodeNames = false;
+    QtCanvas canvas(200, 120);
+    kes::DrawGrid(canvas, true);
+    kes::clsPart* r0 = ctx.Parts.AddNew("R", false, 0, 29, 28);   // "-" at (32, 40)
+    kes::clsPart* r1 = ctx.Parts.AddNew("R", false, 0, 117, 28);  // 39 x 25
+    QVERIFY(r0 && r1);
+    kes::clsNode* node = ctx.Nodes.Add(std::make_unique<kes::clsNode>());
+    kes::clsBranch& branch = node->Branches.AddNew();
+    branch.Wires.Add(10, 100, 50, 100);
+    branch.Wires.Add(90, 100, 60, 100);
+    r1->Selected = true;
+    ctx.Editor.HasSelection = true;
+
+    kes::RedrawSchematic(ctx, canvas, true);
+    QCOMPARE(At(canvas, 8, 8), kGrey);
+    QCOMPARE(At(canvas, 192, 112), kGrey);
+    QCOMPARE(At(canvas, 9, 8), kWhite);
+    // Left to right: both ends drawn. Right to left: the last pixel stays out.
+    QCOMPARE(At(canvas, 10, 100), kBlue);
+    QCOMPARE(At(canvas, 50, 100), kBlue);
+    QCOMPARE(At(canvas, 51, 100), kWhite);
+    QCOMPARE(At(canvas, 90, 100), kBlue);
+    QCOMPARE(At(canvas, 61, 100), kBlue);
+    QCOMPARE(At(canvas, 60, 100), kWhite);
+    // R0's free "-" pin: a blue disc of radius 3 over the symbol's lead.
+    QCOMPARE(At(canvas, 29, 40), kBlue);
+    QCOMPARE(At(canvas, 32, 37), kBlue);
+    QCOMPARE(At(canvas, 28, 40), kWhite);
+    // R1 selected: red frame one pixel beyond the symbol's right and bottom edges, red pin discs.
+    QCOMPARE(At(canvas, 117, 28), kRed);
+    QCOMPARE(At(canvas, 156, 53), kRed);
+    QCOMPARE(At(canvas, 140, 53), kRed);
+    QCOMPARE(At(canvas, 157, 53), kWhite);
+    QCOMPARE(At(canvas, 120 + 3, 40), kRed);
+
+    // The copy: white, no grid, only the selection.
+    kes::RedrawSchematic(ctx, canvas, false);
+    QCOMPARE(At(canvas, 8, 8), kWhite);
+    QCOMPARE(At(canvas, 29, 40), kWhite);
+    QCOMPARE(At(canvas, 10, 100), kWhite);
+    QCOMPARE(At(canvas, 32, 37), kWhite);
+    QCOMPARE(At(canvas, 123, 40), kBlue);
+    QCOMPARE(At(canvas, 156, 53), kWhite);
   }
 };
 

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "drawing/Element.h"
+#include "shell/Context.h"
 
 using kes::gui::Element;
 
@@ -52,6 +53,21 @@ class TestElement : public QObject {
     e.SetRotation(-90);
     QCOMPARE(e.Rotation(), 270);
     QCOMPARE(changed.count(), 2);
+  }
+
+  void takesClassRotationMirroringAndKeyFromAPart() {
+    kes::Context ctx;
+    kes::clsPart* q = ctx.Parts.AddNew("PNP", false, 0, 0, 0);
+    QVERIFY(q);
+    q->FlipV();  // rotation 180, mirrored
+    Element e;
+    e.GetPartInfos(*q);
+    QCOMPARE(e.Class(), QStringLiteral("PNP"));
+    QCOMPARE(e.Rotation(), 180);
+    QCOMPARE(e.Flipped(), true);
+    QCOMPARE(e.Tag(), QStringLiteral("PNP0"));
+    QCOMPARE(e.SymbolName(), QString::fromStdString(q->Picture));
+    QCOMPARE(e.size(), QSize(q->Width, q->Height));
   }
 
   void keepsItsBitmapSizeWhenResized() {

@@ -4,6 +4,7 @@
 
 #include "drawing/SymbolCache.h"
 #include "drawing/SymbolName.h"
+#include "shell/Context.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ class TestSymbols : public QObject {
       for (int r : c.rotations)
         for (bool f : c.mirrored ? QList<bool>{false, true} : QList<bool>{false}) {
           const QSize size = r % 180 == 0 ? c.size0 : c.size0.transposed();
-          const QString name = QString::fromStdString(kes::SymbolName(c.cls, r, f));
+          const QString name = QString::fromStdString(kes::ElementSymbolName(c.cls, r, f));
           QTest::newRow(qPrintable(name)) << QString(c.cls) << r << f << size;
         }
   }
@@ -74,7 +75,7 @@ class TestSymbols : public QObject {
     QFETCH(bool, flipped);
     QFETCH(QSize, size);
     const QImage img =
-        Load(QString::fromStdString(kes::SymbolName(cls.toStdString(), rotation, flipped)));
+        Load(QString::fromStdString(kes::ElementSymbolName(cls.toStdString(), rotation, flipped)));
     QVERIFY(!img.isNull());
     QCOMPARE(img.size(), size);
     for (int y = 0; y < img.height(); ++y)
@@ -82,6 +83,40 @@ class TestSymbols : public QObject {
         if (!InPalette(img.pixel(x, y)))
           QFAIL(qPrintable(
               QStringLiteral("colour %1 at (%2, %3)").arg(img.pixel(x, y), 8, 16).arg(x).arg(y)));
+  }
+
+  // A part made and turned by the model names this very bitmap, and every one of its pins sits
+  // in the middle of a 3 x 3 blue mark; no other pixel is blue. Junction dots carry no marks.
+  void pinMarksSitOnTheModelsPins_data() { everyBitmap_data(); }
+  void pinMarksSitOnTheModelsPins() {
+    QFETCH(QString, cls);
+    QFETCH(int, rotation);
+    QFETCH(bool, flipped);
+    kes::Context ctx;
+    kes::clsPart* part = ctx.Parts.AddNew(cls.toStdString(), flipped, rotation, 0, 0);
+    QVERIFY(part);
+    const QString name = QString::fromStdString(part->Picture);
+    QCOMPARE(name,
+             QString::fromStdString(kes::ElementSymbolName(cls.toStdString(), rotation, flipped)));
+    const QImage img = Load(name);
+    QCOMPARE(img.size(), QSize(part->Width, part->Height));
+    int marked = 0;
+    if (cls != "DOT") {
+      for (const kes::clsPin& pin : part->Pins) {
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (img.pixel(pin.Center.X + dx, pin.Center.Y + dy) != kBlue)
+              QFAIL(qPrintable(QStringLiteral("pin %1 at (%2, %3) not marked")
+                                   .arg(QString::fromStdString(pin.Key))
+                                   .arg(pin.Center.X)
+                                   .arg(pin.Center.Y)));
+        marked += 9;
+      }
+    }
+    int blue = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) blue += img.pixel(x, y) == kBlue;
+    QCOMPARE(blue, marked);
   }
 
   // The resource holds exactly the 63 bitmaps the naming rule can ask for.

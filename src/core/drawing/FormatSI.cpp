@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "model/Numbers.h"
+
 namespace kes {
 namespace {
 
@@ -62,6 +64,10 @@ std::string FormatSI(double value, std::string_view decimalSeparator) {
   out += ' ';
   out += kPrefixes[kLargestStep - step];
   return out;
+}
+
+std::string FormatSI(std::string_view text, std::string_view decimalSeparator) {
+  return FormatSI(LeadingNumber(text), decimalSeparator);
 }
 
 }  // namespace kes

@@ -12,7 +12,7 @@ int NormalisedRotation(int rotation) {
   return int(r);
 }
 
-std::string SymbolName(std::string_view cls, int rotation, bool flipped) {
+std::string ElementSymbolName(std::string_view cls, int rotation, bool flipped) {
   std::string name;
   for (char c : cls) name += char(std::toupper(static_cast<unsigned char>(c)));
   int r = NormalisedRotation(rotation);

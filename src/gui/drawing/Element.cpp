@@ -4,6 +4,7 @@
 
 #include "drawing/SymbolCache.h"
 #include "drawing/SymbolName.h"
+#include "model/clsPart.h"
 
 namespace kes::gui {
 
@@ -31,6 +32,14 @@ void Element::SetFlipped(bool newFlipped) {
   emit FlippedChanged();
 }
 
+void Element::GetPartInfos(const clsPart& part) {
+  rotation_ = NormalisedRotation(part.Rotation());
+  flipped_ = part.Flipped();
+  class_ = QString::fromStdString(part.Class());
+  tag_ = QString::fromStdString(part.Key);
+  LoadSymbol();
+}
+
 void Element::SetParent(QWidget* newParent) {
   const bool wasVisible = isVisible();
   setParent(newParent);
@@ -43,7 +52,8 @@ QSize Element::sizeHint() const {
 }
 
 void Element::LoadSymbol() {
-  symbolName_ = QString::fromStdString(kes::SymbolName(class_.toStdString(), rotation_, flipped_));
+  symbolName_ =
+      QString::fromStdString(kes::ElementSymbolName(class_.toStdString(), rotation_, flipped_));
   symbol_ = SymbolCache::Shared().Get(symbolName_);
   // A fixed size keeps layouts and resizes from ever changing it.
   setFixedSize(symbol_.size());

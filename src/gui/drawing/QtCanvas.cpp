@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "drawing/Rounding.h"
 #include "drawing/SymbolCache.h"
+#include "model/Numbers.h"
 
 namespace kes::gui {
 namespace {
@@ -122,7 +122,7 @@ void QtCanvas::Text(double x, double y, std::string_view text, Rgb colour) {
   p.setFont(font_);
   p.setPen(QColor(ToQRgb(colour)));
   const QFontMetrics fm(font_);
-  p.drawText(QPoint(RoundHalfEven(x), RoundHalfEven(y) + fm.ascent()), ToQString(text));
+  p.drawText(QPoint(int(RoundHalfEven(x)), int(RoundHalfEven(y)) + fm.ascent()), ToQString(text));
 }
 
 double QtCanvas::TextWidth(std::string_view text) const {

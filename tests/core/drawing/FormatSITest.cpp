@@ -33,6 +33,15 @@ TEST(FormatSI, WritesTheMantissaAndThePrefixOfItsThousandStep) {
   for (const SICase& c : cases) EXPECT_EQ(FormatSI(c.value, "."), c.expected) << c.value;
 }
 
+TEST(FormatSI, ReadsTheNumberAStoredTextBeginsWith) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"4.7e3", "4.7 k"}, {" 0.7", "700 m"}, {"1e-6", "1 \u00b5"},
+      {"60Hz", "60  "},   {"", "0  "},       {"abc", "0  "},
+  };
+  for (auto [text, expected] : cases)
+    EXPECT_EQ(FormatSI(std::string_view(text), "."), expected) << text;
+}
+
 TEST(FormatSI, UsesTheGivenDecimalSeparator) {
   EXPECT_EQ(FormatSI(4700, ","), "4,7 k");
   EXPECT_EQ(FormatSI(0.0015, ","), "1,5 m");

@@ -24,7 +24,7 @@ TEST(SymbolName, FollowsTheNamingRuleOfEachClass) {
       {"IAC", -90, false, "IAC270"},
   };
   for (const NameCase& c : cases)
-    EXPECT_EQ(SymbolName(c.cls, c.rotation, c.flipped), c.expected)
+    EXPECT_EQ(ElementSymbolName(c.cls, c.rotation, c.flipped), c.expected)
         << c.cls << " " << c.rotation << " " << c.flipped;
 }
 

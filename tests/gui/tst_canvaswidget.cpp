@@ -1,0 +1,67 @@
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "drawing/CanvasWidget.h"
+
+using kes::gui::CanvasWidget;
+using kes::gui::OverlayItem;
+using kes::gui::QtCanvas;
+
+class TestCanvasWidget : public QObject {
+  Q_OBJECT
+ private slots:
+  void showsTheCanvasAtOneToOneWithTheOverlayAbove() {
+    QtCanvas canvas(80, 60);
+    CanvasWidget w(canvas);
+    QCOMPARE(w.size(), QSize(80, 60));
+    canvas.FillRect(10, 10, 12, 12, kes::colours::Blue);
+    OverlayItem line;
+    line.kind = OverlayItem::Kind::Line;
+    line.line = QLine(0, 30, 79, 30);
+    line.colour = QColor(255, 0, 0);
+    w.SetOverlay({line});
+    // A redraw of the canvas does not erase the overlay.
+    canvas.Clear();
+    canvas.FillRect(11, 11, 11, 11, kes::colours::Blue);
+    canvas.Refresh();
+    const QImage shot = w.grab().toImage();
+    QCOMPARE(shot.pixelColor(11, 11), QColor(0, 0, 255));
+    QCOMPARE(shot.pixelColor(10, 10), QColor(255, 255, 255));
+    QCOMPARE(shot.pixelColor(40, 30), QColor(255, 0, 0));
+  }
+
+  void followsTheCanvasSize() {
+    QtCanvas canvas(80, 60);
+    CanvasWidget w(canvas);
+    canvas.Resize(1153, 865);
+    w.SyncSize();
+    QCOMPARE(w.size(), QSize(1153, 865));
+  }
+
+  void forwardsMouseAndKeysInCanvasPixels() {
+    QtCanvas canvas(80, 60);
+    CanvasWidget w(canvas);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy pressed(&w, &CanvasWidget::MousePressed);
+    QSignalSpy released(&w, &CanvasWidget::MouseReleased);
+    QSignalSpy doubled(&w, &CanvasWidget::MouseDoubleClicked);
+    QSignalSpy keys(&w, &CanvasWidget::KeyPressed);
+    QTest::mousePress(&w, Qt::RightButton, Qt::ShiftModifier, QPoint(17, 23));
+    QTest::mouseRelease(&w, Qt::RightButton, Qt::ShiftModifier, QPoint(18, 24));
+    QTest::mouseDClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+    QTest::keyClick(&w, Qt::Key_Delete);
+    QVERIFY(pressed.count() >= 1);
+    QCOMPARE(pressed.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+    QCOMPARE(pressed.at(0).at(1).value<Qt::KeyboardModifiers>(), Qt::ShiftModifier);
+    QCOMPARE(pressed.at(0).at(2).toPoint(), QPoint(17, 23));
+    QCOMPARE(released.at(0).at(2).toPoint(), QPoint(18, 24));
+    QCOMPARE(doubled.count(), 1);
+    QCOMPARE(doubled.at(0).at(2).toPoint(), QPoint(5, 6));
+    QCOMPARE(keys.count(), 1);
+    QCOMPARE(keys.at(0).at(0).toInt(), int(Qt::Key_Delete));
+  }
+};
+
+QTEST_MAIN(TestCanvasWidget)
+#include "tst_canvaswidget.moc"
