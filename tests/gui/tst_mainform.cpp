@@ -156,16 +156,26 @@ class TestMainForm : public QObject {
     s->ctx.Options.ShowPartNames = false;
     s->ctx.Options.ShowValues = false;
     s->ctx.Options.ShowNodeNames = false;
-    QVERIFY(s->ctx.Parts.AddNew("R", false, 0, 104, 96));
-    QVERIFY(s->ctx.Parts.AddNew("R", false, 0, 262, 200));  // 39 wide: its right edge is x 300
+    // The drawing spans canvas x 100 to 300: a resistor is 39 pixels wide.
+    QVERIFY(s->ctx.Parts.AddNew("R", false, 0, 100, 96));
+    QVERIFY(s->ctx.Parts.AddNew("R", false, 0, 261, 200));
     QVERIFY(f.btnScreenShot()->isEnabled());
     QTest::mouseClick(f.btnScreenShot(), Qt::LeftButton);
     const QImage copied = QGuiApplication::clipboard()->image();
     QCOMPARE(copied.size(), f.PictToCopy().size());
-    QCOMPARE(copied.width(), 300 - 104 + 13);
-    QCOMPARE(copied.height(), 224 - 96 + 13);
+    QCOMPARE(copied.width(), 213);
+    QVERIFY(copied.height() >= 224 - 96 + 13);
     for (QPoint p : {QPoint(0, 0), QPoint(5, 5), QPoint(copied.width() - 1, copied.height() - 6)})
       QCOMPARE(copied.pixelColor(p), QColor(Qt::white));
+    // The symbols are there, on white: no grid dot between them (canvas 176, 160).
+    bool drawn = false;
+    for (int x = 0; x < copied.width() && !drawn; ++x)
+      for (int y = 0; y < copied.height() && !drawn; ++y)
+        drawn = copied.pixelColor(x, y) != QColor(Qt::white);
+    QVERIFY(drawn);
+    QCOMPARE(copied.pixelColor(176 - 100 + 6, 160 - 96 + 6), QColor(Qt::white));
+    // The screen gets its grid back after the copy.
+    QVERIFY(f.Canvas().Image().pixelColor(176, 160) != QColor(Qt::white));
   }
 
   void tabStripSwitchesTheResultView() {

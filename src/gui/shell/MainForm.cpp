@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -62,7 +63,9 @@ MainForm::MainForm(Context& ctx, IMessageService& messages, ISettingsStore& sett
   resize(577, 531);
   ctx_.SetMessageService(&messages_);
   ctx_.SetTextSource(&texts_);
-  ctx_.SetViewHooks(this);
+  canvasView_ = std::make_unique<CanvasView>(ctx_, *canvas_, static_cast<IViewHooks*>(this));
+  canvasView_->SetDecimalSeparator(QLocale().decimalPoint().toStdString());
+  ctx_.SetViewHooks(canvasView_.get());
 }
 
 MainForm::~MainForm() {
@@ -351,11 +354,6 @@ void MainForm::OnScrollDragged(bool horizontal, int value) {
     picture1_->move(edge, picture1_->y());
   else
     picture1_->move(picture1_->x(), edge);
-}
-
-void MainForm::DrawWireSegment(int X1, int Y1, int X2, int Y2) {
-  canvas_->Line(X1, Y1, X2, Y2, colours::Blue);
-  canvas_->Refresh();
 }
 
 void MainForm::MainButtonsChanged(bool deleteEnabled, bool screenShotEnabled) {

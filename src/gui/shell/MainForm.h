@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "drawing/CanvasView.h"
 #include "localisation/LangTexts.h"
 #include "shell/AnalysisButtons.h"
 #include "shell/Layout.h"
@@ -108,9 +109,7 @@ class MainForm : public QWidget, private IViewHooks {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // IViewHooks
-  void RedrawSchematic() override { RedrawForScreen(); }
-  void DrawWireSegment(int X1, int Y1, int X2, int Y2) override;
+  // IViewHooks, after the canvas view: the drawing is the canvas view's, the buttons are ours.
   void MainButtonsChanged(bool deleteEnabled, bool screenShotEnabled) override;
 
   void CreateControls();
@@ -129,6 +128,7 @@ class MainForm : public QWidget, private IViewHooks {
   LangTexts texts_;
   std::unique_ptr<QtClipboard> clipboard_;
   std::unique_ptr<QtCanvas> canvas_;
+  std::unique_ptr<CanvasView> canvasView_;
 
   QWidget* palette_ = nullptr;
   QWidget* fixedPicture1_ = nullptr;

@@ -6,16 +6,14 @@
 #include "platform/QtClipboard.h"
 #include "shell/Context.h"
 #include "shell/MainForm.h"
-#include "shell/ShellBridges.h"
 
 namespace kes::gui {
 
-void MainForm::RedrawForScreen() {
-  DrawSchematic(ctx_, *canvas_, false);
-}
+void MainForm::RedrawForScreen() { canvasView_->Redraw(true); }
 
 Extent MainForm::RedrawForCopy() {
-  return DrawSchematic(ctx_, *canvas_, true);
+  const DrawingExtent& drawn = canvasView_->Redraw(false);
+  return {drawn.MinX, drawn.MinY, drawn.MaxX, drawn.MaxY};
 }
 
 void MainForm::CopySchematic() {

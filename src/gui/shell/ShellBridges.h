@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/Layout.h"
-
 namespace kes {
 class Context;
 class IMessageService;
@@ -13,14 +11,8 @@ class IMessageService;
 
 namespace kes::gui {
 
-class QtCanvas;
-
-// The calls the main window makes into the drawing, the analysis and the typesetter, each in one
+// The calls the main window makes into the analysis and the typesetter, each in one
 // place so that the window's handlers read the same whatever sits behind them.
-
-// A full redraw of the schematic; the copy redraw draws on white without grid or selection
-// colours. Returns what it drew.
-Extent DrawSchematic(Context& ctx, QtCanvas& canvas, bool forCopy);
 
 struct AnalysisOutcome {
   std::string code;  // CR LF line ends
