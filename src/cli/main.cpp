@@ -6,6 +6,7 @@
 #include <vector>
 #include "CliTexts.h"
 #include "TextCommand.h"
+#include "TypesetCommand.h"
 #include "shell/Version.h"
 
 namespace {
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   kes::cli::CliTexts texts(lang);
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "text") return kes::cli::RunTextCommand(texts, rest);
+  if (args[0] == "typeset") return kes::cli::RunTypeset(args, argc, argv);
   std::cerr << "kestrelion-cli: unknown command '" << args[0] << "' (try --help)\n";
   return 2;
 }

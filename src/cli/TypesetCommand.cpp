@@ -1,0 +1,62 @@
+#include "TypesetCommand.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#ifdef KES_CLI_HAS_QT
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+#include <memory>
+
+#include "platform/MessageService.h"
+#include "typeset/EquationPicture.h"
+#endif
+
+namespace kes::cli {
+
+namespace {
+
+#ifdef KES_CLI_HAS_QT
+// Every message box becomes one line on standard error.
+class StderrMessages final : public IMessageService {
+ public:
+  MsgAnswer Show(const Message& message) override {
+    std::cerr << message.text << "\n";
+    return message.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+  }
+};
+#endif
+
+}  // namespace
+
+int RunTypeset(const std::vector<std::string>& args, int argc, char** argv) {
+  if (args.size() != 3) {
+    std::cerr << "Usage: kestrelion-cli typeset \"EQUATION\" OUT.png\n";
+    return 2;
+  }
+#ifdef KES_CLI_HAS_QT
+  // Fonts need a GUI application; without a display the offscreen platform serves.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  StderrMessages messages;
+  QImage image = gui::TypesetEquationImage(args[1], messages);
+  if (image.isNull()) {
+    std::cerr << "kestrelion-cli: typeset: the equation is too large to picture\n";
+    return 1;
+  }
+  const QString out = QString::fromStdString(args[2]);
+  if (!image.save(out, "PNG")) {
+    std::cerr << "kestrelion-cli: typeset: cannot write '" << args[2] << "'\n";
+    return 1;
+  }
+  return 0;
+#else
+  (void)argc;
+  (void)argv;
+  std::cerr << "kestrelion-cli: typeset: this build has no Qt (configure with KES_BUILD_GUI=ON)\n";
+  return 3;
+#endif
+}
+
+}  // namespace kes::cli
