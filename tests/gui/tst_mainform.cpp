@@ -191,6 +191,36 @@ class TestMainForm : public QObject {
     QVERIFY(!f.FormulaTxtBox()->isVisible() && f.EqList()->isVisible());
   }
 
+  void choosingAnEquationAllowsItsPictureToBeCopied() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    QListWidget* list = f.EqList();
+    list->addItem(QStringLiteral("v1 - v2 = 0"));
+    list->addItem(QStringLiteral("a/bb = c"));
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QVERIFY(f.btnCopyGraphEQ()->isEnabled());
+    QTest::mouseClick(f.btnCopyGraphEQ(), Qt::LeftButton);
+    const QImage picture = QGuiApplication::clipboard()->image();
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.size(), f.PictToCopy().size());
+    QVERIFY(picture.height() > picture.width() / 4);  // a fraction: two lines high
+    QVERIFY(s->messages.shown.empty());
+
+    // A press beside the items takes the choice away.
+    const QPoint empty(list->viewport()->width() / 2, list->viewport()->height() - 3);
+    QVERIFY(!list->itemAt(empty));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, empty);
+    QVERIFY(!f.btnCopyGraphEQ()->isEnabled());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QVERIFY(f.btnCopyGraphEQ()->isEnabled());
+    // A new run forgets the choice.
+    f.RunAnalysis(0);
+    QVERIFY(!f.btnCopyGraphEQ()->isEnabled());
+    QCOMPARE(list->count(), 0);
+  }
+
   void helpShowsItsMessage() {
     auto s = Start("en");
     QVERIFY(s);

@@ -9,6 +9,7 @@
 #include "shell/Context.h"
 #include "shell/MainForm.h"
 #include "shell/ShellBridges.h"
+#include "typeset/EquationPicture.h"
 
 namespace kes::gui {
 
@@ -53,7 +54,7 @@ void MainForm::CopyCode() {
 void MainForm::CopyGraphicEquation() {
   QListWidgetItem* item = eqList_->currentItem();
   if (!item || !item->isSelected()) return;
-  const QImage picture = TypesetPicture(item->text().toStdString(), messages_);
+  const QImage picture = TypesetEquationImage(item->text().toStdString(), messages_);
   if (picture.isNull()) return;
   pictToCopy_ = picture;
   clipboard_->Clear();

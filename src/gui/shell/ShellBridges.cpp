@@ -4,13 +4,8 @@
 
 namespace kes::gui {
 
-// Stand-ins until the analysis engine and the equation picture land: the analysis finds nothing
-// to copy and no equation is drawn.
+// A stand-in until the analysis engine lands: it finds nothing to copy.
 AnalysisOutcome RunAnalysisEngine(Context&) {
-  return {};
-}
-
-QImage TypesetPicture(const std::string&, IMessageService&) {
   return {};
 }
 

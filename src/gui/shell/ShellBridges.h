@@ -11,7 +11,7 @@ class IMessageService;
 
 namespace kes::gui {
 
-// The calls the main window makes into the analysis and the typesetter, each in one
+// The call the main window makes into the analysis, in one
 // place so that the window's handlers read the same whatever sits behind them.
 
 struct AnalysisOutcome {
@@ -22,8 +22,5 @@ struct AnalysisOutcome {
 
 // Runs the analysis in the context's mode; the engine shows its messages itself.
 AnalysisOutcome RunAnalysisEngine(Context& ctx);
-
-// The picture of one equation of the list, or a null image after a parse message.
-QImage TypesetPicture(const std::string& equation, IMessageService& messages);
 
 }  // namespace kes::gui
