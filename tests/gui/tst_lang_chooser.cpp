@@ -208,6 +208,26 @@ class TestLangChooser : public QObject {
     QCOMPARE(f.btnHelp()->width(), f.btnScreenShot()->width());
   }
 
+  void withoutALanguageFileOnlyCancelRemains() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Window w(dir.path().toStdString() + "/");
+    bool checked = false;
+    kes::test::WhenModal(w.form.get(), [&](QWidget* modal) {
+      auto* chooser = qobject_cast<frmLang*>(modal);
+      QCOMPARE(chooser->lvwLang()->count(), 0);
+      QTest::mouseClick(chooser->lvwLang()->viewport(), Qt::LeftButton);
+      QVERIFY(!chooser->BtnOK()->isEnabled());
+      checked = true;
+      QTest::keyClick(chooser, Qt::Key_Escape);
+    });
+    QVERIFY(!w.form->Start());
+    QVERIFY(checked);
+    QCOMPARE(w.messages.shown.size(), size_t(1));
+    QCOMPARE(w.messages.shown[0].title, std::string("File not found"));
+    QVERIFY(w.settings.values.empty());
+  }
+
   void qtSettingsKeepTheLanguageUnderTheProgramsNames() {
     kes::gui::QtSettingsStore store;
     store.Set("KESTRELION", "Language", "LanguageID", "es");
