@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "analysis/ExtractEquations.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtMessageService.h"
 #include "shell/Context.h"
 #include "shell/MainForm.h"
-#include "shell/ShellBridges.h"
 #include "typeset/EquationPicture.h"
 
 namespace kes::gui {
@@ -36,10 +36,10 @@ void MainForm::RunAnalysis(int mode) {
   QThread::msleep(100);
   ctx_.AnalysisMode = mode;
   // The engine shows its own messages (warnings included) as they occur.
-  const AnalysisOutcome result = RunAnalysisEngine(ctx_);
+  const AnalysisResult result = ExtractEquations(ctx_);
   formulaTxtBox_->setPlainText(DisplayText(result.code));
-  for (const std::string& equation : result.equations)
-    eqList_->addItem(QString::fromStdString(equation));
+  for (const EquationItem& item : result.equations)
+    eqList_->addItem(QString::fromStdString(item.equation));
   ApplyButtons(ButtonsAfterRun(result.copyEnabled));
 }
 
