@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -78,6 +79,10 @@ class TestLangChooser : public QObject {
     QCOMPARE(w.form->TabStrip()->tabText(1),
              QString::fromStdString(*w.form->Texts().GetLangText("MainForm_TabMatlabCode")));
     QVERIFY(!w.form->FlagBox()->pixmap().isNull());
+    QCOMPARE(w.form->MenuAction("mnuProp")->text(),
+             QString::fromStdString(*w.form->Texts().GetLangText("MainForm_mnuProperties")));
+    QCOMPARE(w.form->StatusPanel(2)->text(),
+             QString::fromStdString(*w.form->Texts().GetLangText("MainForm_StatusAuthors")));
     QVERIFY(w.messages.shown.empty());
   }
 

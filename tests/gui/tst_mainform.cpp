@@ -11,9 +11,12 @@
 
 #include "ShellTestSupport.h"
 #include "drawing/CanvasWidget.h"
+#include "editor/EditorController.h"
+#include "editor/ElementBox.h"
 #include "shell/Context.h"
 #include "shell/MainForm.h"
 
+using kes::gui::ElementBox;
 using kes::gui::MainForm;
 
 class TestMainForm : public QObject {
@@ -219,6 +222,38 @@ class TestMainForm : public QObject {
     f.RunAnalysis(0);
     QVERIFY(!f.btnCopyGraphEQ()->isEnabled());
     QCOMPARE(list->count(), 0);
+  }
+
+  void paletteDropLandsWhereTheScrolledCanvasShowsIt() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    f.HScroll()->setValue(3);
+    f.VScroll()->setValue(2);
+    const QPoint target(200, 160);  // canvas pixels, a grid point inside the visible area
+    ElementBox* resistor = nullptr;
+    for (ElementBox* b : f.Editor()->PaletteBoxes())
+      if (b->Index() == 8) resistor = b;
+    QVERIFY(resistor);
+    const QPoint onBox = f.Picture1()->mapTo(&f, target) - resistor->pos();
+    auto send = [](QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                   Qt::MouseButtons buttons) {
+      QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons,
+                    Qt::NoModifier);
+      QApplication::sendEvent(w, &e);
+    };
+    send(resistor, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    send(resistor, QEvent::MouseMove, onBox, Qt::NoButton, Qt::LeftButton);
+    send(resistor, QEvent::MouseButtonRelease, onBox, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(s->ctx.Parts.Count(), 1);
+    const kes::clsPart& part = s->ctx.Parts.Item(1);
+    QCOMPARE(QPoint(part.Left + part.Width / 2, part.Top + part.Height / 2), target);
+    QVERIFY(f.btnScreenShot()->isEnabled() && f.btnDelete()->isEnabled());
+
+    // Erasing the schematic (the user answers Yes) takes the copy and erase buttons away again.
+    QTest::mouseClick(f.btnDelete(), Qt::LeftButton);
+    QCOMPARE(s->ctx.Parts.Count(), 0);
+    QVERIFY(!f.btnScreenShot()->isEnabled() && !f.btnDelete()->isEnabled());
   }
 
   void helpShowsItsMessage() {

@@ -20,6 +20,7 @@
 #include "drawing/CanvasWidget.h"
 #include "drawing/DrawGrid.h"
 #include "drawing/QtCanvas.h"
+#include "editor/EditorController.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtMessageService.h"
 #include "shell/Context.h"
@@ -69,7 +70,10 @@ MainForm::MainForm(Context& ctx, IMessageService& messages, ISettingsStore& sett
 }
 
 MainForm::~MainForm() {
-  // The canvas widget reads the canvas while it goes, and the canvas is a member, not a child.
+  // The editor drives the canvas widget, and the canvas widget reads the canvas while it goes; the
+  // canvas is a member, not a child.
+  delete editor_;
+  editor_ = nullptr;
   delete picture1_;
   picture1_ = nullptr;
   ctx_.SetViewHooks(nullptr);
@@ -78,10 +82,6 @@ MainForm::~MainForm() {
 }
 
 void MainForm::CreateControls() {
-  palette_ = new QWidget(this);
-  palette_->setObjectName(QStringLiteral("Palette"));
-  palette_->setGeometry(0, 0, 577, 64);
-
   fixedPicture1_ = new QWidget(this);
   fixedPicture1_->setObjectName(QStringLiteral("FixedPicture1"));
   fixedPicture1_->setGeometry(8, 64, 561, 281);
@@ -179,10 +179,6 @@ void MainForm::CreateControls() {
   statusBar_ = new QStatusBar(this);
   statusBar_->setObjectName(QStringLiteral("StatusBar"));
   statusBar_->setSizeGripEnabled(false);
-  statusPanel1_ = new QLabel(statusBar_);
-  statusPanel2_ = new QLabel(statusBar_);
-  statusBar_->addWidget(statusPanel1_, 1);
-  statusBar_->addWidget(statusPanel2_, 1);
 
   flagBox_ = new QLabel(this);
   flagBox_->setObjectName(QStringLiteral("FlagBox"));
@@ -194,19 +190,21 @@ void MainForm::CreateControls() {
   flagBox_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   flagBox_->installEventFilter(this);
 
-  mnu_ = new QMenu(this);
-  mnu_->setObjectName(QStringLiteral("mnu"));
-  mnuRotate_ = mnu_->addAction(QStringLiteral("Rotation de 90°"));
-  mnuFlipH_ = mnu_->addAction(QStringLiteral("Retourner horizontalement"));
-  mnuFlipV_ = mnu_->addAction(QStringLiteral("Retourner verticalement"));
-  mnu_->addSeparator();
-  mnuDelete_ = mnu_->addAction(QStringLiteral("Supprimer"));
-  mnu_->addSeparator();
-  mnuProp_ = mnu_->addAction(QStringLiteral("Propriétés ..."));
+  // The editor brings the palette, the drag image, the context menu and the status panels.
+  editor_ = new EditorController(ctx_, picture1_, fixedPicture1_, hScroll_, vScroll_, statusBar_,
+                                 btnScreenShot_, btnDelete_, this);
 }
 
 QLabel* MainForm::StatusPanel(int panel) const {
-  return panel == 1 ? statusPanel1_ : statusPanel2_;
+  return editor_->StatusPanel(panel);
+}
+
+QMenu* MainForm::Menu() const {
+  return editor_->Menu();
+}
+
+QAction* MainForm::MenuAction(const char* name) const {
+  return editor_->Menu()->findChild<QAction*>(QString::fromLatin1(name));
 }
 
 bool MainForm::Start() {

@@ -31,6 +31,7 @@ class IMessageService;
 namespace kes::gui {
 
 class CanvasWidget;
+class EditorController;
 class QtCanvas;
 class QtClipboard;
 
@@ -74,16 +75,14 @@ class MainForm : public QWidget, private IViewHooks {
   QScrollBar* HScroll() const { return hScroll_; }
   QScrollBar* VScroll() const { return vScroll_; }
   QWidget* Corner() const { return corner_; }
-  QWidget* PaletteHost() const { return palette_; }
+  EditorController* Editor() const { return editor_; }
   QStatusBar* StatusBar() const { return statusBar_; }
   // Panels 1 and 2 of the status bar.
   QLabel* StatusPanel(int panel) const;
-  QMenu* Menu() const { return mnu_; }
-  QAction* mnuRotate() const { return mnuRotate_; }
-  QAction* mnuFlipH() const { return mnuFlipH_; }
-  QAction* mnuFlipV() const { return mnuFlipV_; }
-  QAction* mnuDelete() const { return mnuDelete_; }
-  QAction* mnuProp() const { return mnuProp_; }
+  QMenu* Menu() const;
+  // An entry of the context menu by name: "mnuRotate", "mnuFlipH", "mnuFlipV", "mnuDelete",
+  // "mnuProp".
+  QAction* MenuAction(const char* name) const;
 
   QPushButton* btnSDomain() const { return btnSDomain_; }
   QPushButton* btnDCAnalysis() const { return btnDCAnalysis_; }
@@ -130,7 +129,6 @@ class MainForm : public QWidget, private IViewHooks {
   std::unique_ptr<QtCanvas> canvas_;
   std::unique_ptr<CanvasView> canvasView_;
 
-  QWidget* palette_ = nullptr;
   QWidget* fixedPicture1_ = nullptr;
   CanvasWidget* picture1_ = nullptr;
   QScrollBar* hScroll_ = nullptr;
@@ -150,14 +148,7 @@ class MainForm : public QWidget, private IViewHooks {
   QPlainTextEdit* formulaTxtBox_ = nullptr;
   QLabel* flagBox_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
-  QLabel* statusPanel1_ = nullptr;
-  QLabel* statusPanel2_ = nullptr;
-  QMenu* mnu_ = nullptr;
-  QAction* mnuRotate_ = nullptr;
-  QAction* mnuFlipH_ = nullptr;
-  QAction* mnuFlipV_ = nullptr;
-  QAction* mnuDelete_ = nullptr;
-  QAction* mnuProp_ = nullptr;
+  EditorController* editor_ = nullptr;
   QImage pictToCopy_;
   AnalysisButtons buttons_;
   // The tab strip's height at design time; the tab strip control itself is only the tabs.

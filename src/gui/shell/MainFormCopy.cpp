@@ -9,7 +9,9 @@
 
 namespace kes::gui {
 
-void MainForm::RedrawForScreen() { canvasView_->Redraw(true); }
+void MainForm::RedrawForScreen() {
+  canvasView_->Redraw(true);
+}
 
 Extent MainForm::RedrawForCopy() {
   const DrawingExtent& drawn = canvasView_->Redraw(false);

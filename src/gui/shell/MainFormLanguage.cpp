@@ -67,8 +67,10 @@ void MainForm::ApplyMainTexts() {
       }
     };
   };
-  auto action = [](QAction* target) {
-    return [target](const std::string& text) { target->setText(DisplayCaption(text)); };
+  auto action = [this](const char* name) {
+    return [this, name](const std::string& text) {
+      if (QAction* target = MenuAction(name)) target->setText(DisplayCaption(text));
+    };
   };
   const TextTarget targets[] = {
       {"Mainform_Title", [this](const std::string& t) { setWindowTitle(DisplayCaption(t)); }},
@@ -82,12 +84,12 @@ void MainForm::ApplyMainTexts() {
       {"MainForm_btnOptions", CaptionSetter(btnOptions_)},
       {"MainForm_btnCopyFullCircuit", CaptionSetter(btnScreenShot_)},
       {"MainForm_btnEraseFullCircuit", CaptionSetter(btnDelete_)},
-      {"MainForm_StatusAuthors", CaptionSetter(statusPanel2_)},
-      {"MainForm_mnuRotate", action(mnuRotate_)},
-      {"MainForm_mnuFlipH", action(mnuFlipH_)},
-      {"MainForm_mnuFlipV", action(mnuFlipV_)},
-      {"MainForm_mnuProperties", action(mnuProp_)},
-      {"MainForm_mnuDelete", action(mnuDelete_)},
+      {"MainForm_StatusAuthors", CaptionSetter(StatusPanel(2))},
+      {"MainForm_mnuRotate", action("mnuRotate")},
+      {"MainForm_mnuFlipH", action("mnuFlipH")},
+      {"MainForm_mnuFlipV", action("mnuFlipV")},
+      {"MainForm_mnuProperties", action("mnuProp")},
+      {"MainForm_mnuDelete", action("mnuDelete")},
   };
   ApplyTexts(texts_, targets);
 
