@@ -193,6 +193,8 @@ void MainForm::CreateControls() {
   // The editor brings the palette, the drag image, the context menu and the status panels.
   editor_ = new EditorController(ctx_, picture1_, fixedPicture1_, hScroll_, vScroll_, statusBar_,
                                  btnScreenShot_, btnDelete_, this);
+  // No language is loaded yet: the authors' panel waits for its text rather than show a key.
+  editor_->StatusPanel(2)->clear();
 }
 
 QLabel* MainForm::StatusPanel(int panel) const {
