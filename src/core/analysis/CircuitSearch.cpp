@@ -1,6 +1,7 @@
 #include "analysis/CircuitSearch.h"
 
 #include "analysis/ElementExpressions.h"
+#include "analysis/PartKind.h"
 #include "model/TextCase.h"
 #include "shell/Context.h"
 
@@ -12,10 +13,6 @@ clsPin* EndOf(const clsBranch& b, int end) {
   return end == 0 ? b.StartPin() : b.EndPin();
 }
 
-bool IsTransistor(const clsPart& part) {
-  return part.IsClass("NPN") || part.IsClass("PNP");
-}
-
 bool Live(const clsPin* pin) {
   const clsNode* n = pin ? pin->Node() : nullptr;
   return n && !n->Processed;
@@ -25,7 +22,8 @@ bool Live(const clsPin* pin) {
 
 CircuitSearch::CircuitSearch(const Context& ctx) : dc_(ctx.AnalysisMode == 1) {
   for (clsPart& part : ctx.Parts) {
-    if (part.IsClass("GND") && part.Pins.Count() > 0) grounds_.push_back(&part.Pins.Item(1));
+    if (KindOf(part) == PartKind::GND && part.Pins.Count() > 0)
+      grounds_.push_back(&part.Pins.Item(1));
   }
   nextGround_.resize(grounds_.size() + 1);
   ResetGrounds();
@@ -73,10 +71,14 @@ void CircuitSearch::ClearMarks() {
 }
 
 bool CircuitSearch::IsMergingPart(const clsPart& part) const {
-  if (part.IsClass("D")) return ModeIs(part, "active");
-  if (IsVoltageSource(part)) return true;
-  if (part.IsClass("L")) return dc_;
-  if (IsTransistor(part) && dc_ && ModeIs(part, "saturated")) {
+  return IsMerging(part, KindOf(part));
+}
+
+bool CircuitSearch::IsMerging(const clsPart& part, PartKind kind) const {
+  if (kind == PartKind::D) return ModeIs(part, "active");
+  if (IsVoltageSourceKind(kind)) return true;
+  if (kind == PartKind::L) return dc_;
+  if (IsTransistorKind(kind) && dc_ && ModeIs(part, "saturated")) {
     const clsPin* e = part.Pins.Find("E");
     const clsPin* b = part.Pins.Find("B");
     return e && b && e->Connected() && b->Connected();
@@ -143,11 +145,12 @@ std::string CircuitSearch::NodeCurrentSum(clsPin* pin, clsPin* entry) {
     Mark(f.node);
     if (!r) continue;
     const clsPart& part = *r->Part;
-    if (IsMergingPart(part)) {
+    const PartKind kind = KindOf(part);
+    if (IsMerging(part, kind)) {
       f.phase = Phase::Merging;
       f.r = r;
       f.q = 1;
-    } else if (part.IsClass("GND")) {
+    } else if (kind == PartKind::GND) {
       f.phase = Phase::Grounds;
       f.ground = 0;
     } else if (!r->Current.empty()) {
@@ -157,17 +160,17 @@ std::string CircuitSearch::NodeCurrentSum(clsPin* pin, clsPin* entry) {
   return sum;
 }
 
-bool CircuitSearch::MayPass(const clsPin& p) const {
+bool CircuitSearch::MayPass(const clsPin& p, PartKind kind) const {
   const clsPart& part = *p.Part;
   switch (LoopTestMode) {
     case LoopTest::Short:
-      return part.IsClass("D") || IsVoltageSource(part) || (part.IsClass("L") && dc_);
+      return kind == PartKind::D || IsVoltageSourceKind(kind) || (kind == PartKind::L && dc_);
     case LoopTest::Current:
-      return !(part.IsClass("C") && dc_) && !part.IsClass("GND") && !part.IsClass("IDC") &&
-             !part.IsClass("IAC") && !part.IsClass("DOT");
+      return !(kind == PartKind::C && dc_) && kind != PartKind::GND && kind != PartKind::IDC &&
+             kind != PartKind::IAC && kind != PartKind::DOT;
     case LoopTest::Junction:
-      if (!IsSemiconductor(part)) return false;
-      if (part.IsClass("D")) return ModeIs(part, "active");
+      if (kind == PartKind::D) return ModeIs(part, "active");
+      if (!IsTransistorKind(kind)) return false;
       return !EqualsNoCase(p.Key, "C") && !ModeIs(part, "cutoff");
   }
   return false;
@@ -239,11 +242,12 @@ bool CircuitSearch::PathExists(clsPin* start, clsPin* target) {
       ++f.branch;
     }
     if (!p || p == f.start) continue;
-    if (MayPass(*p)) {
+    const PartKind kind = KindOf(*p->Part);
+    if (MayPass(*p, kind)) {
       f.phase = Phase::Part;
       f.p = p;
       f.q = 1;
-    } else if (p->Part->IsClass("GND")) {
+    } else if (kind == PartKind::GND) {
       f.phase = Phase::Grounds;
       f.p = p;
       f.ground = 0;
@@ -282,9 +286,10 @@ bool CircuitSearch::CurrentSourceHasPath(const clsPart& part) {
 bool CircuitSearch::JunctionInLoop(const clsPart& part) {
   LoopTestMode = LoopTest::Junction;
   bool loop = false;
-  if (IsTransistor(part)) {
+  const PartKind kind = KindOf(part);
+  if (IsTransistorKind(kind)) {
     if (!ModeIs(part, "cutoff")) loop = PathExists(part.Pins.Find("B"), part.Pins.Find("E"));
-  } else if (part.IsClass("D") && part.Pins.Count() >= 2) {
+  } else if (kind == PartKind::D && part.Pins.Count() >= 2) {
     if (!ModeIs(part, "cutoff")) loop = PathExists(&part.Pins.Item(2), &part.Pins.Item(1));
   }
   ClearMarks();

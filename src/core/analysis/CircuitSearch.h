@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/PartKind.h"
+
 namespace kes {
 
 class Context;
@@ -49,7 +51,8 @@ class CircuitSearch {
 
  private:
   // Whether the path search may pass the part of the branch end p.
-  bool MayPass(const clsPin& p) const;
+  bool MayPass(const clsPin& p, PartKind kind) const;
+  bool IsMerging(const clsPart& part, PartKind kind) const;
   bool Continues(const clsPin& p, const clsPin& q) const;
   clsNode* Mark(clsNode* node);
   void ClearMarks();

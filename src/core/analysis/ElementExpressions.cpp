@@ -1,5 +1,6 @@
 #include "analysis/ElementExpressions.h"
 
+#include "analysis/PartKind.h"
 #include "model/TextCase.h"
 #include "shell/Context.h"
 
@@ -25,25 +26,50 @@ bool ModeIs(const clsPart& part, std::string_view mode) {
 
 std::string sVal(const clsPart& part, bool numeric, int analysisMode) {
   const bool dc = analysisMode == 1;
+  const PartKind kind = KindOf(part);
+  switch (kind) {
+    case PartKind::GND:
+    case PartKind::DOT:
+    case PartKind::Other:
+      return {};
+    case PartKind::VDIRAC:
+    case PartKind::IDIRAC:
+      return FirstValue(part);
+    case PartKind::DVS:
+    case PartKind::DCS: {
+      std::string formula = "(";
+      formula += FirstValue(part);
+      formula += ')';
+      return formula;
+    }
+    case PartKind::D: {
+      const std::string vk = ValueOf(part, "vk");
+      return dc ? vk : vk + "/s";
+    }
+    case PartKind::NPN:
+    case PartKind::PNP:
+      return numeric ? ValueOf(part, "beta") : "B_" + part.Key;
+    default:
+      break;
+  }
   const std::string k = numeric ? FirstValue(part) : part.Key;
-  if (part.IsClass("R")) return k;
-  if (part.IsClass("L")) return "(s*" + k + ")";
-  if (part.IsClass("C")) return "(1/(s*" + k + "))";
-  if (part.IsClass("VDC") || part.IsClass("IDC")) return dc ? k : k + "/s";
-  if (part.IsClass("VAC") || part.IsClass("IAC")) {
-    if (dc) return "0";
-    return "(" + k + "*s)/(s^2+(" + ValueOf(part, "frequency") + "*2*pi)^2)";
+  switch (kind) {
+    case PartKind::R:
+      return k;
+    case PartKind::L:
+      return "(s*" + k + ")";
+    case PartKind::C:
+      return "(1/(s*" + k + "))";
+    case PartKind::VDC:
+    case PartKind::IDC:
+      return dc ? k : k + "/s";
+    case PartKind::VAC:
+    case PartKind::IAC:
+      if (dc) return "0";
+      return "(" + k + "*s)/(s^2+(" + ValueOf(part, "frequency") + "*2*pi)^2)";
+    default:
+      return {};
   }
-  if (part.IsClass("VDIRAC") || part.IsClass("IDIRAC")) return FirstValue(part);
-  if (part.IsClass("DVS") || part.IsClass("DCS")) return "(" + FirstValue(part) + ")";
-  if (part.IsClass("D")) {
-    const std::string vk = ValueOf(part, "vk");
-    return dc ? vk : vk + "/s";
-  }
-  if (part.IsClass("NPN") || part.IsClass("PNP")) {
-    return numeric ? ValueOf(part, "beta") : "B_" + part.Key;
-  }
-  return {};
 }
 
 std::string sVal(const clsPart& part, const Context& ctx) {
@@ -64,12 +90,12 @@ std::string voltage(const clsNode& node, const Context& ctx) {
 }
 
 bool IsVoltageSource(const clsPart& part) {
-  return part.IsClass("VAC") || part.IsClass("VDC") || part.IsClass("DVS") ||
-         part.IsClass("VDIRAC");
+  return IsVoltageSourceKind(KindOf(part));
 }
 
 bool IsSemiconductor(const clsPart& part) {
-  return part.IsClass("NPN") || part.IsClass("PNP") || part.IsClass("D");
+  const PartKind k = KindOf(part);
+  return IsTransistorKind(k) || k == PartKind::D;
 }
 
 }  // namespace kes

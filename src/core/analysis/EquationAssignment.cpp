@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <set>
 #include <unordered_map>
 
 #include "analysis/CaseText.h"
@@ -61,18 +60,19 @@ bool Finite(Complex v) {
 class Bindings {
  public:
   explicit Bindings(const std::vector<std::string>& unknowns) : random_(kSeed) {
-    for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns_.emplace(FoldCase(unknowns[u]), u);
+    for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns_.emplace(unknowns[u], u);
   }
 
-  std::optional<std::size_t> Unknown(const std::string& folded) const {
-    auto it = unknowns_.find(folded);
+  std::optional<std::size_t> Unknown(std::string_view name) const {
+    auto it = unknowns_.find(name);
     if (it == unknowns_.end()) return std::nullopt;
     return it->second;
   }
 
-  const Pair& Symbol(const std::string& folded) {
-    auto it = symbols_.find(folded);
+  const Pair& Symbol(std::string_view name) {
+    auto it = symbols_.find(name);
     if (it != symbols_.end()) return it->second;
+    const std::string folded = FoldCase(name);
     Pair values;
     std::uniform_real_distribution<double> positive(0.5, 2.0);
     for (int p = 0; p < kPoints; ++p) {
@@ -88,96 +88,117 @@ class Bindings {
   double Probe() { return std::uniform_real_distribution<double>(0.5, 1.5)(random_); }
 
  private:
-  std::unordered_map<std::string, std::size_t> unknowns_;
-  std::unordered_map<std::string, Pair> symbols_;
+  std::unordered_map<std::string, std::size_t, HashNoCase, EqualNoCase> unknowns_;
+  std::unordered_map<std::string, Pair, HashNoCase, EqualNoCase> symbols_;
   std::mt19937_64 random_;
 };
 
-// The coefficients of one equation (left side minus right side) in the unknowns.
-Row ReadRow(const std::string& text, Bindings& bindings) {
-  Row row;
-  if (text.size() < 3) return row;
-  const std::string body = text.substr(1, text.size() - 3);
-  const std::size_t equals = body.find('=');
-  if (equals == std::string::npos || body.find('=', equals + 1) != std::string::npos) return row;
+// Reads the coefficients of equations (left side minus right side) in the unknowns. Keeps its
+// buffers from one equation to the next.
+class RowReader {
+ public:
+  explicit RowReader(Bindings& bindings) : bindings_(bindings) {
+    resolve_ = [this](std::string_view name) -> std::optional<std::size_t> {
+      for (std::size_t k = 0; k < names_.size(); ++k) {
+        if (EqualsNoCase(names_[k], name)) return k;
+      }
+      Slot slot{};
+      if (auto u = bindings_.Unknown(name)) {
+        slot.unknown = true;
+        slot.index = *u;
+      } else {
+        slot.value = bindings_.Symbol(name);
+      }
+      slots_.push_back(slot);
+      names_.push_back(name);
+      return slots_.size() - 1;
+    };
+  }
 
+  Row Read(const std::string& text) {
+    Row row;
+    if (text.size() < 3) return row;
+    const std::string_view body = std::string_view(text).substr(1, text.size() - 3);
+    const std::size_t equals = body.find('=');
+    if (equals == std::string::npos || body.find('=', equals + 1) != std::string::npos) {
+      return row;
+    }
+    slots_.clear();
+    names_.clear();
+    const CompileOutcome left = CompileExpression(body.substr(0, equals), resolve_);
+    if (!left.expression) return row;
+    const CompileOutcome right = CompileExpression(body.substr(equals + 1), resolve_);
+    if (!right.expression) return row;
+
+    unknownSlots_.clear();
+    probe_.clear();
+    for (std::size_t k = 0; k < slots_.size(); ++k) {
+      if (!slots_[k].unknown) continue;
+      unknownSlots_.push_back(k);
+      probe_.push_back(bindings_.Probe());
+    }
+    values_.assign(slots_.size(), Complex{});
+    coefficients_.assign(unknownSlots_.size(), Pair{});
+    auto f = [&]() {
+      return left.expression->Evaluate(values_, scratch_) -
+             right.expression->Evaluate(values_, scratch_);
+    };
+    for (int p = 0; p < kPoints; ++p) {
+      for (std::size_t k = 0; k < slots_.size(); ++k) {
+        values_[k] = slots_[k].unknown ? 0 : slots_[k].value[p];
+      }
+      const Complex f0 = f();
+      if (!Finite(f0)) return row;
+      double magnitude = std::abs(f0);
+      Complex expected = f0;
+      for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
+        values_[unknownSlots_[k]] = 1;
+        const Complex a = f() - f0;
+        values_[unknownSlots_[k]] = 0;
+        if (!Finite(a)) return row;
+        coefficients_[k][p] = a;
+        expected += a * probe_[k];
+        magnitude += std::abs(a) * probe_[k];
+      }
+      // An affine function must agree with its coefficients away from the unit points too.
+      for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
+        values_[unknownSlots_[k]] = probe_[k];
+      }
+      const Complex measured = f();
+      if (!Finite(measured) ||
+          std::abs(measured - expected) > kAffineTolerance * (magnitude + 1e-300)) {
+        return row;
+      }
+    }
+    row.readable = true;
+    for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
+      const std::size_t u = slots_[unknownSlots_[k]].index;
+      for (int p = 0; p < kPoints; ++p) {
+        row.scale[p] = std::max(row.scale[p], std::abs(coefficients_[k][p]));
+      }
+      if (coefficients_[k][0] != Complex{} || coefficients_[k][1] != Complex{}) {
+        row.terms.push_back({u, coefficients_[k]});
+      }
+    }
+    return row;
+  }
+
+ private:
   struct Slot {
     bool unknown;
     std::size_t index;  // the unknown's number
     Pair value;         // of another symbol
   };
-  std::vector<Slot> slots;
-  std::unordered_map<std::string, std::size_t> slotOf;
-  const SlotResolver resolve = [&](std::string_view name) -> std::optional<std::size_t> {
-    std::string folded = FoldCase(name);
-    auto it = slotOf.find(folded);
-    if (it != slotOf.end()) return it->second;
-    Slot slot{};
-    if (auto u = bindings.Unknown(folded)) {
-      slot.unknown = true;
-      slot.index = *u;
-    } else {
-      slot.value = bindings.Symbol(folded);
-    }
-    slots.push_back(slot);
-    slotOf.emplace(std::move(folded), slots.size() - 1);
-    return slots.size() - 1;
-  };
-  const CompileOutcome left = CompileExpression(std::string_view(body).substr(0, equals), resolve);
-  if (!left.expression) return row;
-  const CompileOutcome right =
-      CompileExpression(std::string_view(body).substr(equals + 1), resolve);
-  if (!right.expression) return row;
-
-  std::vector<std::size_t> unknownSlots;
-  for (std::size_t k = 0; k < slots.size(); ++k) {
-    if (slots[k].unknown) unknownSlots.push_back(k);
-  }
-  std::vector<double> probe;
-  for (std::size_t k = 0; k < unknownSlots.size(); ++k) probe.push_back(bindings.Probe());
-
-  std::vector<Complex> values(slots.size());
-  std::vector<Complex> scratch;
-  auto f = [&]() {
-    return left.expression->Evaluate(values, scratch) - right.expression->Evaluate(values, scratch);
-  };
-  std::vector<Pair> coefficients(unknownSlots.size());
-  for (int p = 0; p < kPoints; ++p) {
-    for (std::size_t k = 0; k < slots.size(); ++k)
-      values[k] = slots[k].unknown ? 0 : slots[k].value[p];
-    const Complex f0 = f();
-    if (!Finite(f0)) return row;
-    double magnitude = std::abs(f0);
-    Complex expected = f0;
-    for (std::size_t k = 0; k < unknownSlots.size(); ++k) {
-      values[unknownSlots[k]] = 1;
-      const Complex a = f() - f0;
-      values[unknownSlots[k]] = 0;
-      if (!Finite(a)) return row;
-      coefficients[k][p] = a;
-      expected += a * probe[k];
-      magnitude += std::abs(a) * probe[k];
-    }
-    // An affine function must agree with its coefficients away from the unit points too.
-    for (std::size_t k = 0; k < unknownSlots.size(); ++k) values[unknownSlots[k]] = probe[k];
-    const Complex measured = f();
-    if (!Finite(measured) ||
-        std::abs(measured - expected) > kAffineTolerance * (magnitude + 1e-300)) {
-      return row;
-    }
-  }
-  row.readable = true;
-  for (std::size_t k = 0; k < unknownSlots.size(); ++k) {
-    const std::size_t u = slots[unknownSlots[k]].index;
-    for (int p = 0; p < kPoints; ++p) {
-      row.scale[p] = std::max(row.scale[p], std::abs(coefficients[k][p]));
-    }
-    if (coefficients[k][0] != Complex{} || coefficients[k][1] != Complex{}) {
-      row.terms.push_back({u, coefficients[k]});
-    }
-  }
-  return row;
-}
+  Bindings& bindings_;
+  SlotResolver resolve_;
+  std::vector<Slot> slots_;
+  std::vector<std::string_view> names_;  // of the slots; an equation names only a few symbols
+  std::vector<std::size_t> unknownSlots_;
+  std::vector<double> probe_;
+  std::vector<Complex> values_;
+  std::vector<Complex> scratch_;
+  std::vector<Pair> coefficients_;
+};
 
 // Gaussian elimination in the script's order over the rows not yet chosen.
 class Elimination {
@@ -186,7 +207,7 @@ class Elimination {
       : rows_(std::move(rows)), columns_(unknownCount), pivot_(rows_.size(), false) {
     for (std::size_t r = 0; r < rows_.size(); ++r) {
       if (!rows_[r].readable) continue;
-      for (const auto& t : rows_[r].terms) columns_[t.unknown].insert(r);
+      for (const auto& t : rows_[r].terms) columns_[t.unknown].push_back(r);
     }
   }
 
@@ -194,19 +215,23 @@ class Elimination {
   bool Usable(std::size_t r, std::size_t unknown) const {
     return rows_[r].readable && !pivot_[r] && DependsOn(rows_[r], unknown);
   }
-  const std::set<std::size_t>& Column(std::size_t unknown) const { return columns_[unknown]; }
+
+  // The rows not yet chosen that hold the unknown, in ascending order.
+  std::vector<std::size_t> Column(std::size_t unknown) {
+    std::vector<std::size_t>& list = columns_[unknown];
+    // The lists only grow while rows change; stale and repeated entries are dropped here.
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    std::erase_if(list, [&](std::size_t r) { return pivot_[r] || !rows_[r].Find(unknown); });
+    return list;
+  }
 
   // Eliminates unknown from every other row not yet chosen, with row r.
   void Pivot(std::size_t r, std::size_t unknown) {
     pivot_[r] = true;
-    for (const auto& t : rows_[r].terms) {
-      if (t.unknown != unknown) columns_[t.unknown].erase(r);
-    }
-    columns_[unknown].erase(r);
     const Row& p = rows_[r];
     const Coefficient* pc = p.Find(unknown);
-    const std::vector<std::size_t> targets(columns_[unknown].begin(), columns_[unknown].end());
-    for (std::size_t target : targets) Reduce(rows_[target], target, p, *pc, unknown);
+    for (std::size_t target : Column(unknown)) Reduce(rows_[target], target, p, *pc, unknown);
     columns_[unknown].clear();
   }
 
@@ -229,7 +254,7 @@ class Elimination {
       if (!existing) {
         row.terms.push_back({t.unknown, {}});
         existing = &row.terms.back();
-        columns_[t.unknown].insert(index);
+        columns_[t.unknown].push_back(index);
       }
       for (int k = 0; k < kPoints; ++k) {
         existing->value[k] -= factor[k] * t.value[k];
@@ -238,15 +263,12 @@ class Elimination {
     }
     // The eliminated unknown is gone exactly; coefficients lost in rounding go with it.
     std::erase_if(row.terms, [&](const Coefficient& t) {
-      const bool gone =
-          t.unknown == unknown || (t.value[0] == Complex{} && t.value[1] == Complex{});
-      if (gone && t.unknown != unknown) columns_[t.unknown].erase(index);
-      return gone;
+      return t.unknown == unknown || (t.value[0] == Complex{} && t.value[1] == Complex{});
     });
   }
 
   std::vector<Row> rows_;
-  std::vector<std::set<std::size_t>> columns_;
+  std::vector<std::vector<std::size_t>> columns_;
   std::vector<bool> pivot_;
 };
 
@@ -259,7 +281,8 @@ AssignmentOutcome AssignEquations(const AssignmentInput& input) {
   Bindings bindings(input.unknowns);
   std::vector<Row> rows;
   rows.reserve(input.gathered.size());
-  for (const auto& text : input.gathered) rows.push_back(ReadRow(text, bindings));
+  RowReader reader(bindings);
+  for (const auto& text : input.gathered) rows.push_back(reader.Read(text));
   Elimination elimination(std::move(rows), n);
 
   std::vector<bool> taken(input.gathered.size(), false);  // by class

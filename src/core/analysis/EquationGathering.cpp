@@ -3,6 +3,7 @@
 #include "analysis/CircuitSearch.h"
 #include "analysis/ElementExpressions.h"
 #include "analysis/MatlabScript.h"
+#include "analysis/PartKind.h"
 #include "shell/Context.h"
 
 namespace kes {
@@ -20,8 +21,24 @@ AnalysisMessage Refusal(const Context& ctx, const std::string& before, const cha
   return m;
 }
 
-bool IsTransistor(const clsPart& part) {
-  return part.IsClass("NPN") || part.IsClass("PNP");
+// "'" + left + " = " + right + "';", the form of every equation.
+std::string Equation(const std::string& left, const std::string& right) {
+  std::string e;
+  e.reserve(left.size() + right.size() + 6);
+  e += '\'';
+  e += left;
+  e += " = ";
+  e += right;
+  e += "';";
+  return e;
+}
+
+// The difference of two voltages: a + " - " + b.
+std::string Minus(const std::string& a, const std::string& b) {
+  std::string d = a;
+  d += " - ";
+  d += b;
+  return d;
 }
 
 class Gatherer {
@@ -57,7 +74,7 @@ class Gatherer {
     }
 
     for (clsPart& part : ctx_.Parts) {
-      if (part.IsClass("GND") && part.AllPinsConnected() && part.Pins.Count() > 0) {
+      if (KindOf(part) == PartKind::GND && part.AllPinsConnected() && part.Pins.Count() > 0) {
         clsPin* pin = &part.Pins.Item(1);
         search_.NodeCurrentSum(pin, pin);
         break;
@@ -68,7 +85,7 @@ class Gatherer {
       clsPin* start = node.Branches.Item(1).StartPin();
       node.EqCur = search_.NodeCurrentSum(start, start);
       if (node.EqCur.compare(0, 3, " + ") == 0) node.EqCur.erase(0, 3);
-      out_.pending.push_back("'" + node.EqCur + " = 0';");
+      out_.pending.push_back(Equation(node.EqCur, "0"));
     }
     return std::move(out_);
   }
@@ -94,14 +111,27 @@ class Gatherer {
 
   void Declare(clsPart& part) {
     for (clsPin& pin : part.Pins) pin.Current.clear();
-    if (part.IsClass("R") || part.IsClass("L") || part.IsClass("C") || part.IsClass("VDC") ||
-        part.IsClass("VAC") || part.IsClass("IDC") || part.IsClass("IAC")) {
-      if (!numeric_) code_ += part.Key + " ";
-    } else if (part.IsClass("D")) {
-      code_ += "vk_" + part.Key + " ";
-    } else if (IsTransistor(part) && ModeIs(part, "active")) {
-      if (!numeric_) code_ += "B_" + part.Key + " VA_" + part.Key + " ";
-      code_ += "IB_" + part.Key + " ";
+    switch (KindOf(part)) {
+      case PartKind::R:
+      case PartKind::L:
+      case PartKind::C:
+      case PartKind::VDC:
+      case PartKind::VAC:
+      case PartKind::IDC:
+      case PartKind::IAC:
+        if (!numeric_) (code_ += part.Key) += ' ';
+        break;
+      case PartKind::D:
+        ((code_ += "vk_") += part.Key) += ' ';
+        break;
+      case PartKind::NPN:
+      case PartKind::PNP:
+        if (!ModeIs(part, "active")) break;
+        if (!numeric_) ((((code_ += "B_") += part.Key) += " VA_") += part.Key) += ' ';
+        ((code_ += "IB_") += part.Key) += ' ';
+        break;
+      default:
+        break;
     }
   }
 
@@ -123,34 +153,35 @@ class Gatherer {
 
   bool Treat(clsPart& part) {
     if (!SafeValues(part)) return false;
+    const PartKind kind = KindOf(part);
+    if (kind == PartKind::GND || kind == PartKind::DOT || kind == PartKind::Other) return true;
     const std::string z = sVal(part, numeric_, ctx_.AnalysisMode);
     const std::string& k = part.Key;
     clsPin* first = part.Pins.Count() > 0 ? &part.Pins.Item(1) : nullptr;
     clsPin* second = part.Pins.Count() > 1 ? &part.Pins.Item(2) : nullptr;
 
-    if (IsVoltageSource(part)) {
+    if (IsVoltageSourceKind(kind)) {
       if (!part.AllPinsConnected()) return true;
       if (search_.VoltageSourceShorted(part)) {
         return Refuse(k, "VoltageSourceShorted_MsgBox_Prompt", "MathImpasse_MsgBox_title");
       }
-      const bool zero = dc_ && (part.IsClass("VAC") || part.IsClass("VDIRAC"));
-      Add("'" + V(second) + " - " + V(first) + " = " + (zero ? std::string("0") : z) + "';");
+      const bool zero = dc_ && (kind == PartKind::VAC || kind == PartKind::VDIRAC);
+      Add(Equation(Minus(V(second), V(first)), zero ? std::string("0") : z));
       return true;
     }
-    if (part.IsClass("IDC") || part.IsClass("IAC") || part.IsClass("DCS") ||
-        part.IsClass("IDIRAC")) {
+    if (IsCurrentSourceKind(kind)) {
       if (!part.AllPinsConnected() || !search_.CurrentSourceHasPath(part)) {
         return Refuse(k + ": ", "CurrentSourceOpen_MsgBox_Prompt", "MathImpasse_MsgBox_title");
       }
-      if (dc_ && (part.IsClass("IAC") || part.IsClass("IDIRAC"))) return true;
+      if (dc_ && (kind == PartKind::IAC || kind == PartKind::IDIRAC)) return true;
       second->Current = " + " + z;
       first->Current = " - " + z;
       return true;
     }
-    if (part.IsClass("R") || part.IsClass("L") || part.IsClass("C")) {
-      if (!part.AllPinsConnected() || (dc_ && part.IsClass("C"))) return true;
-      if (dc_ && part.IsClass("L")) {
-        Add("'" + V(second) + " - " + V(first) + " = 0';");
+    if (kind == PartKind::R || kind == PartKind::L || kind == PartKind::C) {
+      if (!part.AllPinsConnected() || (dc_ && kind == PartKind::C)) return true;
+      if (dc_ && kind == PartKind::L) {
+        Add(Equation(Minus(V(second), V(first)), "0"));
         return true;
       }
       const std::string current = "(" + V(first) + " - " + V(second) + ")/" + z;
@@ -158,8 +189,8 @@ class Gatherer {
       first->Current = " - " + current;
       return true;
     }
-    if (part.IsClass("D")) return TreatDiode(part, z, first, second);
-    if (IsTransistor(part)) return TreatTransistor(part, z);
+    if (kind == PartKind::D) return TreatDiode(part, z, first, second);
+    if (IsTransistorKind(kind)) return TreatTransistor(part, z);
     return true;
   }
 
@@ -168,7 +199,7 @@ class Gatherer {
       return Refuse("", "Active_Diodes_Or_BJT_BE_Loop_MsgBox_Prompt", "Incoherence_MsgBox_Title");
     }
     if (ModeIs(part, "active") && part.AllPinsConnected()) {
-      Add("'" + V(first) + " - " + V(second) + " = " + z + "';");
+      Add(Equation(Minus(V(first), V(second)), z));
     }
     return true;
   }
@@ -190,11 +221,10 @@ class Gatherer {
       return Refuse("", "PN_Junction_Shorted_MsgBox_Prompt", "Incoherence_MsgBox_Title");
     }
     if (ModeIs(part, "cutoff") || !e || !b || !e->Connected() || !b->Connected()) return true;
-    const bool npn = part.IsClass("NPN");
+    const bool npn = KindOf(part) == PartKind::NPN;
     const std::string ve = V(e), vb = V(b);
     const std::string vbe = ValueOf(part, "Vbe");
-    Add(npn ? "'" + vb + " - " + ve + " = " + vbe + "';"
-            : "'" + ve + " - " + vb + " = " + vbe + "';");
+    Add(npn ? Equation(Minus(vb, ve), vbe) : Equation(Minus(ve, vb), vbe));
     if (!c || !c->Connected()) return true;
     const std::string vc = V(c);
     const std::string& k = part.Key;
@@ -204,11 +234,11 @@ class Gatherer {
       c->Current = (npn ? " - " : " + ") + beta + " * IB_" + k;
     } else if (ModeIs(part, "saturated")) {
       if (npn) {
-        Add("'" + vc + " - " + ve + " = 0.2';");
-        Add("'" + vb + " - " + ve + " = 0.7';");
+        Add(Equation(Minus(vc, ve), "0.2"));
+        Add(Equation(Minus(vb, ve), "0.7"));
       } else {
-        Add("'" + ve + " - " + vc + " = 0.2';");
-        Add("'" + ve + " - " + vb + " = 0.7';");
+        Add(Equation(Minus(ve, vc), "0.2"));
+        Add(Equation(Minus(ve, vb), "0.7"));
       }
     }
     return true;
@@ -228,7 +258,7 @@ class Gatherer {
 GroundNodes FindGroundNodes(const Context& ctx) {
   GroundNodes grounds;
   for (const clsPart& part : ctx.Parts) {
-    if (!part.IsClass("GND") || part.Pins.Count() == 0) continue;
+    if (KindOf(part) != PartKind::GND || part.Pins.Count() == 0) continue;
     if (const clsNode* n = part.Pins.Item(1).Node()) grounds.insert(n);
   }
   return grounds;

@@ -9,6 +9,7 @@
 #include "analysis/EquationAssignment.h"
 #include "analysis/EquationReduction.h"
 #include "analysis/MatlabScript.h"
+#include "analysis/PartKind.h"
 #include "analysis/WordIndex.h"
 #include "shell/Context.h"
 
@@ -17,7 +18,7 @@ namespace kes {
 namespace {
 
 bool IsTransistor(const clsPart& part) {
-  return part.IsClass("NPN") || part.IsClass("PNP");
+  return IsTransistorKind(KindOf(part));
 }
 
 struct Unknown {
@@ -27,16 +28,16 @@ struct Unknown {
 
 class Attachment {
  public:
-  void Add(const std::string& name, std::size_t equation) {
-    std::string folded = FoldCase(name);
-    auto it = index_.find(folded);
+  // The unknown of that name, created on first use.
+  std::vector<std::size_t>& Of(const std::string& name) {
+    auto it = index_.find(name);
     if (it == index_.end()) {
-      it = index_.emplace(std::move(folded), unknowns_.size()).first;
+      it = index_.emplace(name, unknowns_.size()).first;
       unknowns_.push_back({name, {}});
     }
-    unknowns_[it->second].attached.push_back(equation);
+    return unknowns_[it->second].attached;
   }
-  bool Has(const std::string& name) const { return index_.count(FoldCase(name)) > 0; }
+  bool Has(const std::string& name) const { return index_.find(name) != index_.end(); }
 
   // The unknowns in the collection's order.
   std::vector<Unknown> Sorted() {
@@ -47,7 +48,7 @@ class Attachment {
   }
 
  private:
-  std::unordered_map<std::string, std::size_t> index_;
+  std::unordered_map<std::string, std::size_t, HashNoCase, EqualNoCase> index_;
   std::vector<Unknown> unknowns_;
 };
 
@@ -69,9 +70,10 @@ void Attach(const Context& ctx, const GroundNodes& grounds, const WordIndex& wor
     for (const clsBranch& b : node.Branches) {
       for (const clsPin* p : {b.StartPin(), b.EndPin()}) {
         if (!p || !p->Part) continue;
-        if (IsVoltageSource(*p->Part)) {
+        const PartKind kind = KindOf(*p->Part);
+        if (IsVoltageSourceKind(kind)) {
           ends.push_back(words.Containing(p->Part->Key));
-        } else if (p->Part->IsClass("D")) {
+        } else if (kind == PartKind::D) {
           ends.push_back(words.Containing("vk_" + p->Part->Key));
         }
       }
@@ -80,17 +82,22 @@ void Attach(const Context& ctx, const GroundNodes& grounds, const WordIndex& wor
     for (const auto& list : ends) candidates.insert(candidates.end(), list.begin(), list.end());
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    if (candidates.empty()) continue;
+    std::vector<std::size_t>& attached = out.Of(node.Key);
     for (std::size_t e : candidates) {
-      if (Contains(own, e)) out.Add(node.Key, e);
+      if (Contains(own, e)) attached.push_back(e);
       for (const auto& list : ends) {
-        if (Contains(list, e)) out.Add(node.Key, e);
+        if (Contains(list, e)) attached.push_back(e);
       }
     }
   }
   for (const clsPart& part : ctx.Parts) {
     if (!IsTransistor(part)) continue;
     const std::string name = "IB_" + part.Key;
-    for (std::size_t e : words.Containing(name)) out.Add(name, e);
+    const std::span<const std::size_t> naming = words.Containing(name);
+    if (naming.empty()) continue;
+    std::vector<std::size_t>& attached = out.Of(name);
+    attached.insert(attached.end(), naming.begin(), naming.end());
   }
 }
 
@@ -131,10 +138,10 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
   const std::vector<Unknown> unknowns = attachment.Sorted();
 
   EquationLists lists;
-  std::unordered_map<std::string, std::size_t> classes;
+  std::unordered_map<std::string_view, std::size_t, HashNoCase, EqualNoCase> classes;
   bool plain = true;
   for (std::size_t e = 0; e < pending.size(); ++e) {
-    lists.classOf.push_back(classes.emplace(FoldCase(pending[e]), e).first->second);
+    lists.classOf.push_back(classes.emplace(pending[e], e).first->second);
     plain = plain && IsPlainEquationText(pending[e]);
   }
   for (const auto& u : unknowns) lists.items.push_back(u.attached);

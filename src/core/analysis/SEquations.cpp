@@ -18,9 +18,7 @@ std::string IndexText(const EquationIndex& index) {
 }  // namespace
 
 void SEquations::Clear() {
-  // Front first, as many times as there were entries.
-  const std::size_t n = entries_.size();
-  for (std::size_t i = 0; i < n; ++i) entries_.erase(entries_.begin());
+  entries_.clear();
 }
 
 SEquations::Found SEquations::FindEquation(const std::string& name) const {

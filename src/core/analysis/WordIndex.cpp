@@ -18,7 +18,7 @@ WordIndex::WordIndex(const std::vector<std::string>& equations) : equations_(equ
       }
       const std::size_t start = i;
       while (i < text.size() && IsNameChar(text[i])) ++i;
-      auto& list = words_[FoldCase(std::string_view(text).substr(start, i - start))];
+      auto& list = words_[std::string_view(text).substr(start, i - start)];
       if (list.empty() || list.back() != e) list.push_back(e);
     }
   }
@@ -26,12 +26,12 @@ WordIndex::WordIndex(const std::vector<std::string>& equations) : equations_(equ
 
 std::span<const std::size_t> WordIndex::Containing(std::string_view name) const {
   if (name.empty()) return {};
-  const std::string folded = FoldCase(name);
   if (std::all_of(name.begin(), name.end(), IsNameChar)) {
-    auto it = words_.find(folded);
+    auto it = words_.find(name);
     if (it == words_.end()) return {};
     return it->second;
   }
+  const std::string folded = FoldCase(name);
   auto it = searched_.find(folded);
   if (it == searched_.end()) {
     std::vector<std::size_t> found;

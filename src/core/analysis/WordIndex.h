@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/CaseText.h"
+
 namespace kes {
 
 // Which equations contain a name as a whole word (FindWholeWord above 0), answered from the
@@ -20,7 +22,8 @@ class WordIndex {
 
  private:
   const std::vector<std::string>& equations_;
-  std::unordered_map<std::string, std::vector<std::size_t>> words_;
+  // Keys are views into the equations, which outlive the index.
+  std::unordered_map<std::string_view, std::vector<std::size_t>, HashNoCase, EqualNoCase> words_;
   // Names that are not one word are searched for; the answers are kept.
   mutable std::unordered_map<std::string, std::vector<std::size_t>> searched_;
 };

@@ -13,7 +13,7 @@ struct Refusal {
   const char* what;
   int mode;
   std::function<void(AnalysisBench&)> build;
-  std::string text;   // empty: the run completes
+  std::string text;  // empty: the run completes
   std::string title;
 };
 
@@ -61,10 +61,8 @@ std::vector<Refusal> Cases() {
        },
        "<noGround_MsgBox_Prompt>", "<noGround_MsgBox_Title>"},
       {"two sources in parallel name the first", 0,
-       [](AnalysisBench& b) { Parallel(b, "VDC", "VAC"); },
-       std::string("VDC0") + kShort, kImpasse},
-      {"a source across an inductor in DC", 1,
-       [](AnalysisBench& b) { Parallel(b, "VDC", "L"); },
+       [](AnalysisBench& b) { Parallel(b, "VDC", "VAC"); }, std::string("VDC0") + kShort, kImpasse},
+      {"a source across an inductor in DC", 1, [](AnalysisBench& b) { Parallel(b, "VDC", "L"); },
        std::string("VDC0") + kShort, kImpasse},
       {"a source across an inductor in the S domain", 0,
        [](AnalysisBench& b) { Parallel(b, "VDC", "L"); }, "", ""},
@@ -102,14 +100,12 @@ std::vector<Refusal> Cases() {
        },
        std::string("IAC0") + kOpen, kImpasse},
       {"a current source whose path runs through another IDC", 0,
-       [](AnalysisBench& b) { Parallel(b, "IDC", "IDC"); },
-       std::string("IDC0") + kOpen, kImpasse},
+       [](AnalysisBench& b) { Parallel(b, "IDC", "IDC"); }, std::string("IDC0") + kOpen, kImpasse},
       // IDC0 finds its path through DCS0; DCS0 then finds none through IDC0.
       {"a current source whose path runs through a DCS", 0,
-       [](AnalysisBench& b) { Parallel(b, "IDC", "DCS"); },
-       std::string("DCS0") + kOpen, kImpasse},
-      {"two active diodes in parallel", 1,
-       [](AnalysisBench& b) { Parallel(b, "D", "D"); }, kLoop, kIncoherence},
+       [](AnalysisBench& b) { Parallel(b, "IDC", "DCS"); }, std::string("DCS0") + kOpen, kImpasse},
+      {"two active diodes in parallel", 1, [](AnalysisBench& b) { Parallel(b, "D", "D"); }, kLoop,
+       kIncoherence},
       {"two diodes in parallel, one in cutoff", 1,
        [](AnalysisBench& b) {
          clsPart& d0 = b.Add("D");
