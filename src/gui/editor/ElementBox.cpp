@@ -17,6 +17,12 @@ ElementBox::ElementBox(int index, const QString& partClass, int rotation, QWidge
   element_->move(0, 0);
 }
 
+// The symbol sits in the middle of its box.
+void ElementBox::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  element_->move((width() - element_->width()) / 2, (height() - element_->height()) / 2);
+}
+
 void ElementBox::mousePressEvent(QMouseEvent* event) {
   emit Pressed(index_, event->button(), event->position().toPoint());
 }
