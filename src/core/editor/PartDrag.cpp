@@ -57,7 +57,6 @@ void SchematicEditor::StartMove(clsPart& part, double x, double y) {
   view_.ShowDragImage(image_);
   imageLeft_ = imageTop_ = -1;
   PlaceDragImage(WindowX(part.Left), WindowY(part.Top));
-  imageVisible_ = true;
   part.Visible(false);
 }
 
@@ -122,7 +121,6 @@ void SchematicEditor::EndMove() {
   EditorState& ed = ctx_.Editor;
   ed.DraggingPart = false;
   view_.HideDragImage();
-  imageVisible_ = false;
   if (clsPart* part = ctx_.Parts.Find(image_.tag)) {
     part->Left = imageCanvasLeft_;
     part->Top = imageCanvasTop_;
@@ -141,7 +139,6 @@ void SchematicEditor::PalettePress(int box, int button, double x, double y) {
   view_.ShowDragImage(image_);
   imageLeft_ = imageTop_ = -1;
   PlaceDragImage(e->left + Round(x) + 1 - size.Width / 2, e->top + Round(y) + 1 - size.Height / 2);
-  imageVisible_ = true;
   ctx_.Editor.LastDragX.reset();
   ctx_.Editor.LastDragY.reset();
 }
@@ -210,7 +207,6 @@ void SchematicEditor::PaletteRelease(int box, int button, double x, double y) {
   if (button != kLeftButton || !paletteDrag_ || !e) return;
   paletteDrag_ = false;
   view_.HideDragImage();
-  imageVisible_ = false;
   int mx = e->left + Round(x), my = e->top + Round(y);
   bool refused = pointer_ == PointerShape::NoDrop;
   SetPointer(PointerShape::Arrow);
