@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/SEquations.h"
 #include "editor/EditorState.h"
 #include "model/clsNodes.h"
 #include "model/clsParts.h"
@@ -36,6 +37,7 @@ class Context {
   clsNodes Nodes;
   OptionFlags Options;
   int AnalysisMode = 0;  // 0: S domain, 1: DC
+  SEquations CircuitEquations;  // the equations of the last analysis
   EditorState Editor;
 
   // Services. Passing nullptr restores the default (silent messages, no view).

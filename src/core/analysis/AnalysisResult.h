@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/MessageService.h"
+
+namespace kes {
+
+// One message of a run, as shown: the language keys it came from (empty for fixed texts) and the
+// texts built from them.
+struct AnalysisMessage {
+  std::string promptKey;
+  std::string titleKey;
+  std::string text;
+  std::string title;
+  MsgIcon icon = MsgIcon::None;
+
+  bool operator==(const AnalysisMessage&) const = default;
+};
+
+// One line of the equation list: the unknown and its equation without quotes and semicolon.
+struct EquationItem {
+  std::string unknown;
+  std::string equation;
+
+  bool operator==(const EquationItem&) const = default;
+};
+
+// Everything an analysis run leaves for its readers (code view, equation list, copy button, the
+// command line). A run either completes, possibly with warnings, or stops at its first refusal.
+struct AnalysisResult {
+  // The MATLAB script with CR LF line ends; empty after a refusal, the two header lines after
+  // the reduction's pass limit, and only the header when the script was not asked for.
+  std::string code;
+  std::vector<EquationItem> equations;  // in the order of the list
+  bool stopped = false;                 // the run ended at a message
+  AnalysisMessage stopMessage;          // meaningful when stopped
+  std::vector<AnalysisMessage> warnings;
+  bool copyEnabled = false;  // the code may be copied (the run completed)
+
+  bool Completed() const { return !stopped; }
+};
+
+struct AnalysisOptions {
+  // False: gather, reduce and list the equations without writing the script past its header;
+  // the equations are the same.
+  bool writeScript = true;
+};
+
+}  // namespace kes

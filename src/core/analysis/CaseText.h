@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "model/TextCase.h"
+
+namespace kes {
+
+// Negative, zero or positive, character by character on case-folded characters; bytes other
+// than ASCII letters compare as themselves, which keeps the order stable.
+int CompareNoCase(std::string_view a, std::string_view b);
+// First position at or after from of needle in text, ignoring case; npos when absent.
+std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from = 0);
+
+struct LessNoCase {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return CompareNoCase(a, b) < 0; }
+};
+
+// Hash and equality for unordered containers keyed without regard to case; both accept any
+// text type, so lookups need no folded copy.
+struct HashNoCase {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const {
+    std::size_t h = 1469598103934665603ULL;
+    for (char c : text) {
+      h ^= static_cast<unsigned char>(FoldChar(c));
+      h *= 1099511628211ULL;
+    }
+    return h;
+  }
+};
+struct EqualNoCase {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
+};
+
+}  // namespace kes

@@ -1,0 +1,299 @@
+#include "analysis/CircuitSearch.h"
+
+#include "analysis/ElementExpressions.h"
+#include "analysis/PartKind.h"
+#include "model/TextCase.h"
+#include "shell/Context.h"
+
+namespace kes {
+
+namespace {
+
+clsPin* EndOf(const clsBranch& b, int end) {
+  return end == 0 ? b.StartPin() : b.EndPin();
+}
+
+bool Live(const clsPin* pin) {
+  const clsNode* n = pin ? pin->Node() : nullptr;
+  return n && !n->Processed;
+}
+
+}  // namespace
+
+CircuitSearch::CircuitSearch(const Context& ctx) : dc_(ctx.AnalysisMode == 1) {
+  for (clsPart& part : ctx.Parts) {
+    if (KindOf(part) == PartKind::GND && part.Pins.Count() > 0)
+      grounds_.push_back(&part.Pins.Item(1));
+  }
+  nextGround_.resize(grounds_.size() + 1);
+  ResetGrounds();
+}
+
+void CircuitSearch::ResetGrounds() {
+  for (std::size_t k = 0; k < nextGround_.size(); ++k) nextGround_[k] = k;
+}
+
+std::size_t CircuitSearch::NextGround(std::size_t k) {
+  // A skip list over the grounds whose calls would do nothing (no node, or a marked one), with
+  // path compression: each ground is skipped over at most a few times per search.
+  const std::size_t n = grounds_.size();
+  std::size_t j = k;
+  while (j < n) {
+    if (nextGround_[j] != j) {
+      j = nextGround_[j];
+    } else if (Live(grounds_[j])) {
+      break;
+    } else {
+      nextGround_[j] = j + 1;
+      ++j;
+    }
+  }
+  for (std::size_t i = k; i < j;) {
+    const std::size_t next = nextGround_[i];
+    nextGround_[i] = j;
+    i = next;
+  }
+  return j;
+}
+
+clsNode* CircuitSearch::Mark(clsNode* node) {
+  if (!node->Processed) {
+    node->Processed = true;
+    marked_.push_back(node);
+  }
+  return node;
+}
+
+void CircuitSearch::ClearMarks() {
+  for (clsNode* n : marked_) n->Processed = false;
+  marked_.clear();
+  ResetGrounds();
+}
+
+bool CircuitSearch::IsMergingPart(const clsPart& part) const {
+  return IsMerging(part, KindOf(part));
+}
+
+bool CircuitSearch::IsMerging(const clsPart& part, PartKind kind) const {
+  if (kind == PartKind::D) return ModeIs(part, "active");
+  if (IsVoltageSourceKind(kind)) return true;
+  if (kind == PartKind::L) return dc_;
+  if (IsTransistorKind(kind) && dc_ && ModeIs(part, "saturated")) {
+    const clsPin* e = part.Pins.Find("E");
+    const clsPin* b = part.Pins.Find("B");
+    return e && b && e->Connected() && b->Connected();
+  }
+  return false;
+}
+
+std::string CircuitSearch::NodeCurrentSum(clsPin* pin, clsPin* entry) {
+  // One frame per pending call. The sum of a call is its terms and its calls' sums in order,
+  // so all calls can append to one text.
+  enum class Phase { Ends, Merging, Grounds };
+  struct Frame {
+    clsPin* pin;
+    clsPin* entry;
+    clsNode* node;
+    int branch = 1;  // 1-based
+    int end = 0;
+    Phase phase = Phase::Ends;
+    clsPin* r = nullptr;
+    int q = 1;  // next pin of the merging part, 1-based
+    std::size_t ground = 0;
+  };
+  std::string sum;
+  std::vector<Frame> stack;
+  auto call = [&](clsPin* p, clsPin* e) {
+    if (!p) return;
+    clsNode* n = p->Node();
+    if (!n || n->Processed) return;
+    stack.push_back(Frame{p, e, n});
+  };
+  call(pin, entry);
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.phase == Phase::Merging) {
+      clsPart& part = *f.r->Part;
+      if (f.q > part.Pins.Count()) {
+        f.phase = Phase::Ends;
+        continue;
+      }
+      clsPin* q = &part.Pins.Item(f.q++);
+      if (q != f.r && q != f.entry) call(q, f.pin);
+      continue;
+    }
+    if (f.phase == Phase::Grounds) {
+      const std::size_t g = NextGround(f.ground);
+      if (g >= grounds_.size()) {
+        f.phase = Phase::Ends;
+        continue;
+      }
+      f.ground = g + 1;
+      call(grounds_[g], grounds_[g]);
+      continue;
+    }
+    if (f.branch > f.node->Branches.Count()) {
+      stack.pop_back();
+      continue;
+    }
+    const clsBranch& b = f.node->Branches.Item(f.branch);
+    clsPin* r = EndOf(b, f.end);
+    if (++f.end > 1) {
+      f.end = 0;
+      ++f.branch;
+    }
+    Mark(f.node);
+    if (!r) continue;
+    const clsPart& part = *r->Part;
+    const PartKind kind = KindOf(part);
+    if (IsMerging(part, kind)) {
+      f.phase = Phase::Merging;
+      f.r = r;
+      f.q = 1;
+    } else if (kind == PartKind::GND) {
+      f.phase = Phase::Grounds;
+      f.ground = 0;
+    } else if (!r->Current.empty()) {
+      sum += r->Current;
+    }
+  }
+  return sum;
+}
+
+bool CircuitSearch::MayPass(const clsPin& p, PartKind kind) const {
+  const clsPart& part = *p.Part;
+  switch (LoopTestMode) {
+    case LoopTest::Short:
+      return kind == PartKind::D || IsVoltageSourceKind(kind) || (kind == PartKind::L && dc_);
+    case LoopTest::Current:
+      return !(kind == PartKind::C && dc_) && kind != PartKind::GND && kind != PartKind::IDC &&
+             kind != PartKind::IAC && kind != PartKind::DOT;
+    case LoopTest::Junction:
+      if (kind == PartKind::D) return ModeIs(part, "active");
+      if (!IsTransistorKind(kind)) return false;
+      return !EqualsNoCase(p.Key, "C") && !ModeIs(part, "cutoff");
+  }
+  return false;
+}
+
+bool CircuitSearch::Continues(const clsPin& p, const clsPin& q) const {
+  if (&q == &p) return false;
+  return LoopTestMode != LoopTest::Junction || !EqualsNoCase(q.Key, "C");
+}
+
+bool CircuitSearch::PathExists(clsPin* start, clsPin* target) {
+  enum class Phase { Ends, Part, Grounds };
+  struct Frame {
+    clsPin* start;
+    clsNode* node;
+    int branch = 1;
+    int end = 0;
+    Phase phase = Phase::Ends;
+    clsPin* p = nullptr;
+    int q = 1;
+    std::size_t ground = 0;
+  };
+  clsNode* goal = target ? target->Node() : nullptr;
+  std::vector<Frame> stack;
+  // A call that answers at once: true when it stands on the target's node.
+  auto call = [&](clsPin* from) -> bool {
+    clsNode* n = from ? from->Node() : nullptr;
+    if (!n) return false;
+    if (n == goal) return true;
+    if (n->Processed) return false;
+    Mark(n);
+    stack.push_back(Frame{from, n});
+    return false;
+  };
+  ResetGrounds();
+  if (call(start)) return true;
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.phase == Phase::Part) {
+      clsPart& part = *f.p->Part;
+      if (f.q > part.Pins.Count()) {
+        f.phase = Phase::Ends;
+        continue;
+      }
+      clsPin* q = &part.Pins.Item(f.q++);
+      if (Continues(*f.p, *q) && call(q)) return true;
+      continue;
+    }
+    if (f.phase == Phase::Grounds) {
+      std::size_t g = NextGround(f.ground);
+      // The ground symbol of the end itself is not asked again; its node is this one anyway.
+      while (g < grounds_.size() && grounds_[g] == f.p) g = NextGround(g + 1);
+      if (g >= grounds_.size()) {
+        f.phase = Phase::Ends;
+        continue;
+      }
+      f.ground = g + 1;
+      if (call(grounds_[g])) return true;
+      continue;
+    }
+    if (f.branch > f.node->Branches.Count()) {
+      stack.pop_back();
+      continue;
+    }
+    const clsBranch& b = f.node->Branches.Item(f.branch);
+    clsPin* p = EndOf(b, f.end);
+    if (++f.end > 1) {
+      f.end = 0;
+      ++f.branch;
+    }
+    if (!p || p == f.start) continue;
+    const PartKind kind = KindOf(*p->Part);
+    if (MayPass(*p, kind)) {
+      f.phase = Phase::Part;
+      f.p = p;
+      f.q = 1;
+    } else if (kind == PartKind::GND) {
+      f.phase = Phase::Grounds;
+      f.p = p;
+      f.ground = 0;
+    }
+  }
+  return false;
+}
+
+bool CircuitSearch::PinsShorted(clsPin* a, clsPin* b) {
+  if ((a ? a->Node() : nullptr) == (b ? b->Node() : nullptr)) return true;
+  LoopTestMode = LoopTest::Short;
+  const bool shorted = PathExists(a, b);
+  ClearMarks();
+  return shorted;
+}
+
+bool CircuitSearch::VoltageSourceShorted(const clsPart& part) {
+  if (part.Pins.Count() < 2) return false;
+  return PinsShorted(&part.Pins.Item(1), &part.Pins.Item(2));
+}
+
+bool CircuitSearch::CurrentSourceHasPath(const clsPart& part) {
+  if (part.Pins.Count() < 2) return false;
+  clsPin* first = &part.Pins.Item(1);
+  clsPin* second = &part.Pins.Item(2);
+  clsNode* n1 = first->Node();
+  clsNode* n2 = second->Node();
+  if (n1 && n1 == n2) return true;
+  if (!n1 || !n2) return false;
+  LoopTestMode = LoopTest::Current;
+  const bool path = PathExists(second, first);
+  ClearMarks();
+  return path;
+}
+
+bool CircuitSearch::JunctionInLoop(const clsPart& part) {
+  LoopTestMode = LoopTest::Junction;
+  bool loop = false;
+  const PartKind kind = KindOf(part);
+  if (IsTransistorKind(kind)) {
+    if (!ModeIs(part, "cutoff")) loop = PathExists(part.Pins.Find("B"), part.Pins.Find("E"));
+  } else if (kind == PartKind::D && part.Pins.Count() >= 2) {
+    if (!ModeIs(part, "cutoff")) loop = PathExists(&part.Pins.Item(2), &part.Pins.Item(1));
+  }
+  ClearMarks();
+  return loop;
+}
+
+}  // namespace kes

@@ -1,0 +1,101 @@
+#include "analysis/ElementExpressions.h"
+
+#include "analysis/PartKind.h"
+#include "model/TextCase.h"
+#include "shell/Context.h"
+
+namespace kes {
+
+namespace {
+
+std::string FirstValue(const clsPart& part) {
+  return part.Values.Count() > 0 ? part.Values.Item(1).Value : std::string();
+}
+
+}  // namespace
+
+std::string ValueOf(const clsPart& part, std::string_view key) {
+  const clsValue* v = part.Values.Find(key);
+  return v ? v->Value : std::string();
+}
+
+bool ModeIs(const clsPart& part, std::string_view mode) {
+  const clsValue* v = part.Values.Find("Mode");
+  return v && EqualsNoCase(v->Value, mode);
+}
+
+std::string sVal(const clsPart& part, bool numeric, int analysisMode) {
+  const bool dc = analysisMode == 1;
+  const PartKind kind = KindOf(part);
+  switch (kind) {
+    case PartKind::GND:
+    case PartKind::DOT:
+    case PartKind::Other:
+      return {};
+    case PartKind::VDIRAC:
+    case PartKind::IDIRAC:
+      return FirstValue(part);
+    case PartKind::DVS:
+    case PartKind::DCS: {
+      std::string formula = "(";
+      formula += FirstValue(part);
+      formula += ')';
+      return formula;
+    }
+    case PartKind::D: {
+      const std::string vk = ValueOf(part, "vk");
+      return dc ? vk : vk + "/s";
+    }
+    case PartKind::NPN:
+    case PartKind::PNP:
+      return numeric ? ValueOf(part, "beta") : "B_" + part.Key;
+    default:
+      break;
+  }
+  const std::string k = numeric ? FirstValue(part) : part.Key;
+  switch (kind) {
+    case PartKind::R:
+      return k;
+    case PartKind::L:
+      return "(s*" + k + ")";
+    case PartKind::C:
+      return "(1/(s*" + k + "))";
+    case PartKind::VDC:
+    case PartKind::IDC:
+      return dc ? k : k + "/s";
+    case PartKind::VAC:
+    case PartKind::IAC:
+      if (dc) return "0";
+      return "(" + k + "*s)/(s^2+(" + ValueOf(part, "frequency") + "*2*pi)^2)";
+    default:
+      return {};
+  }
+}
+
+std::string sVal(const clsPart& part, const Context& ctx) {
+  return sVal(part, ctx.Options.NumericResults, ctx.AnalysisMode);
+}
+
+bool IsGroundNode(const clsNode& node, const Context& ctx) {
+  for (const clsPart& part : ctx.Parts) {
+    if (part.IsClass("GND") && part.Pins.Count() > 0 && part.Pins.Item(1).Node() == &node) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string voltage(const clsNode& node, const Context& ctx) {
+  return IsGroundNode(node, ctx) ? "0" : node.Key;
+}
+
+bool IsVoltageSource(const clsPart& part) {
+  return IsVoltageSourceKind(KindOf(part));
+}
+
+bool IsSemiconductor(const clsPart& part) {
+  const PartKind k = KindOf(part);
+  return IsTransistorKind(k) || k == PartKind::D;
+}
+
+}  // namespace kes

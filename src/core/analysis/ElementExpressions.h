@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kes {
+
+class Context;
+class clsNode;
+class clsPart;
+
+// The expression of a part in the equations: impedance, transformed source value, formula, knee
+// voltage or current gain. Depends on the context's NumericResults and AnalysisMode.
+std::string sVal(const clsPart& part, const Context& ctx);
+std::string sVal(const clsPart& part, bool numeric, int analysisMode);
+
+// The name of a node's voltage in the equations: "0" for a ground node, else its Key.
+std::string voltage(const clsNode& node, const Context& ctx);
+
+// A node is ground when a ground symbol's pin lies on it.
+bool IsGroundNode(const clsNode& node, const Context& ctx);
+bool IsVoltageSource(const clsPart& part);
+bool IsSemiconductor(const clsPart& part);
+
+// The Value of a part's value looked up by key; empty when the part has no such value.
+std::string ValueOf(const clsPart& part, std::string_view key);
+// The part's "Mode" value is `mode`, compared without regard to case.
+bool ModeIs(const clsPart& part, std::string_view mode);
+
+}  // namespace kes

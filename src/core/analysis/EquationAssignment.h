@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kes {
+
+// What the choice of one equation per unknown starts from.
+struct AssignmentInput {
+  std::vector<std::string>
+      gathered;                      // every equation of the run, "'" + left + " = " + right + "';"
+  std::vector<std::size_t> classOf;  // equal classes: the same text without regard to case
+  std::vector<std::string> unknowns;                // in the order the script eliminates them
+  std::vector<std::vector<std::size_t>> attached;   // per unknown, in attached order
+  std::vector<std::optional<std::size_t>> reduced;  // per unknown, the reduction's choice
+};
+
+struct AssignmentOutcome {
+  std::vector<std::optional<std::size_t>> chosen;  // per unknown
+  std::vector<std::size_t> undetermined;           // unknowns no usable equation can solve
+};
+
+// Keeps the reduction's choice for every unknown whose equation still depends on it once the
+// earlier unknowns are eliminated with their own equations (the script's forward sweep), and is
+// not taken by an earlier unknown. Otherwise takes the first unused equation that does: among
+// the unknown's attached ones first, then among all gathered ones, in their orders. An unknown
+// for which none does keeps the reduction's choice and is reported as undetermined.
+//
+// Dependence is decided numerically: the equations, affine in the unknowns, are evaluated at two
+// fixed pseudo-random points of the other symbols (s complex, part values positive), and a
+// coefficient counts only when it is clear of rounding at both. From the first equation that
+// cannot be read this way (an unknown function, a non-affine formula) that is the reduction's
+// choice, the reduction's choices stand unchecked.
+AssignmentOutcome AssignEquations(const AssignmentInput& input);
+
+}  // namespace kes

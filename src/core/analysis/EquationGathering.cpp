@@ -1,0 +1,272 @@
+#include "analysis/EquationGathering.h"
+
+#include "analysis/CircuitSearch.h"
+#include "analysis/ElementExpressions.h"
+#include "analysis/MatlabScript.h"
+#include "analysis/PartKind.h"
+#include "shell/Context.h"
+
+namespace kes {
+
+namespace {
+
+AnalysisMessage Refusal(const Context& ctx, const std::string& before, const char* promptKey,
+                        const char* titleKey) {
+  AnalysisMessage m;
+  m.promptKey = promptKey;
+  m.titleKey = titleKey;
+  m.text = before + ctx.Text(promptKey);
+  m.title = ctx.Text(titleKey);
+  m.icon = MsgIcon::None;
+  return m;
+}
+
+// "'" + left + " = " + right + "';", the form of every equation.
+std::string Equation(const std::string& left, const std::string& right) {
+  std::string e;
+  e.reserve(left.size() + right.size() + 6);
+  e += '\'';
+  e += left;
+  e += " = ";
+  e += right;
+  e += "';";
+  return e;
+}
+
+// The difference of two voltages: a + " - " + b.
+std::string Minus(const std::string& a, const std::string& b) {
+  std::string d = a;
+  d += " - ";
+  d += b;
+  return d;
+}
+
+class Gatherer {
+ public:
+  Gatherer(Context& ctx, CircuitSearch& search, const GroundNodes& grounds, std::string& code)
+      : ctx_(ctx), search_(search), grounds_(grounds), code_(code) {
+    numeric_ = ctx.Options.NumericResults;
+    dc_ = ctx.AnalysisMode == 1;
+  }
+
+  GatherOutcome Run() {
+    code_ = std::string("clear all") + kLineEnd + "syms s t ";
+    bool groundFound = false;
+    for (clsNode& node : ctx_.Nodes) {
+      node.EqCur.clear();
+      node.Processed = false;
+      if (grounds_.count(&node)) {
+        groundFound = true;
+      } else {
+        code_ += node.Key + " ";
+      }
+    }
+    if (!groundFound) {
+      Stop(Refusal(ctx_, "", "noGround_MsgBox_Prompt", "noGround_MsgBox_Title"));
+      return std::move(out_);
+    }
+
+    for (clsPart& part : ctx_.Parts) Declare(part);
+    code_ += kLineEnd;
+
+    for (clsPart& part : ctx_.Parts) {
+      if (!Treat(part)) return std::move(out_);
+    }
+
+    for (clsPart& part : ctx_.Parts) {
+      if (KindOf(part) == PartKind::GND && part.AllPinsConnected() && part.Pins.Count() > 0) {
+        clsPin* pin = &part.Pins.Item(1);
+        search_.NodeCurrentSum(pin, pin);
+        break;
+      }
+    }
+    for (clsNode& node : ctx_.Nodes) {
+      if (node.Processed || node.Branches.Count() == 0) continue;
+      clsPin* start = node.Branches.Item(1).StartPin();
+      node.EqCur = search_.NodeCurrentSum(start, start);
+      if (node.EqCur.compare(0, 3, " + ") == 0) node.EqCur.erase(0, 3);
+      out_.pending.push_back(Equation(node.EqCur, "0"));
+    }
+    return std::move(out_);
+  }
+
+ private:
+  void Stop(AnalysisMessage message) {
+    code_.clear();
+    out_.stopped = true;
+    out_.message = std::move(message);
+    out_.pending.clear();
+  }
+  bool Refuse(const std::string& before, const char* promptKey, const char* titleKey) {
+    Stop(Refusal(ctx_, before, promptKey, titleKey));
+    return false;
+  }
+
+  std::string V(const clsPin* pin) const {
+    const clsNode* node = pin ? pin->Node() : nullptr;
+    if (!node) return {};
+    return grounds_.count(node) ? "0" : node->Key;
+  }
+  void Add(std::string equation) { out_.pending.push_back(std::move(equation)); }
+
+  void Declare(clsPart& part) {
+    for (clsPin& pin : part.Pins) pin.Current.clear();
+    switch (KindOf(part)) {
+      case PartKind::R:
+      case PartKind::L:
+      case PartKind::C:
+      case PartKind::VDC:
+      case PartKind::VAC:
+      case PartKind::IDC:
+      case PartKind::IAC:
+        if (!numeric_) (code_ += part.Key) += ' ';
+        break;
+      case PartKind::D:
+        ((code_ += "vk_") += part.Key) += ' ';
+        break;
+      case PartKind::NPN:
+      case PartKind::PNP:
+        if (!ModeIs(part, "active")) break;
+        if (!numeric_) ((((code_ += "B_") += part.Key) += " VA_") += part.Key) += ' ';
+        ((code_ += "IB_") += part.Key) += ' ';
+        break;
+      default:
+        break;
+    }
+  }
+
+  // A value pasted into a quoted equation must not end the quote or split the equations.
+  bool SafeValues(const clsPart& part) {
+    for (const clsValue& value : part.Values) {
+      const std::size_t at = value.Value.find_first_of(kUnsafeCharacters);
+      if (at == std::string::npos) continue;
+      const char c = value.Value[at];
+      const std::string shown = c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+      AnalysisMessage m =
+          Refusal(ctx_, part.Key + ": ", "UnsafeValue_MsgBox_Prompt", "MathImpasse_MsgBox_title");
+      m.text += " \"" + shown + "\"";
+      Stop(std::move(m));
+      return false;
+    }
+    return true;
+  }
+
+  bool Treat(clsPart& part) {
+    if (!SafeValues(part)) return false;
+    const PartKind kind = KindOf(part);
+    if (kind == PartKind::GND || kind == PartKind::DOT || kind == PartKind::Other) return true;
+    const std::string z = sVal(part, numeric_, ctx_.AnalysisMode);
+    const std::string& k = part.Key;
+    clsPin* first = part.Pins.Count() > 0 ? &part.Pins.Item(1) : nullptr;
+    clsPin* second = part.Pins.Count() > 1 ? &part.Pins.Item(2) : nullptr;
+
+    if (IsVoltageSourceKind(kind)) {
+      if (!part.AllPinsConnected()) return true;
+      if (search_.VoltageSourceShorted(part)) {
+        return Refuse(k, "VoltageSourceShorted_MsgBox_Prompt", "MathImpasse_MsgBox_title");
+      }
+      const bool zero = dc_ && (kind == PartKind::VAC || kind == PartKind::VDIRAC);
+      Add(Equation(Minus(V(second), V(first)), zero ? std::string("0") : z));
+      return true;
+    }
+    if (IsCurrentSourceKind(kind)) {
+      if (!part.AllPinsConnected() || !search_.CurrentSourceHasPath(part)) {
+        return Refuse(k + ": ", "CurrentSourceOpen_MsgBox_Prompt", "MathImpasse_MsgBox_title");
+      }
+      if (dc_ && (kind == PartKind::IAC || kind == PartKind::IDIRAC)) return true;
+      second->Current = " + " + z;
+      first->Current = " - " + z;
+      return true;
+    }
+    if (kind == PartKind::R || kind == PartKind::L || kind == PartKind::C) {
+      if (!part.AllPinsConnected() || (dc_ && kind == PartKind::C)) return true;
+      if (dc_ && kind == PartKind::L) {
+        Add(Equation(Minus(V(second), V(first)), "0"));
+        return true;
+      }
+      const std::string current = "(" + V(first) + " - " + V(second) + ")/" + z;
+      second->Current = " + " + current;
+      first->Current = " - " + current;
+      return true;
+    }
+    if (kind == PartKind::D) return TreatDiode(part, z, first, second);
+    if (IsTransistorKind(kind)) return TreatTransistor(part, z);
+    return true;
+  }
+
+  bool TreatDiode(clsPart& part, const std::string& z, clsPin* first, clsPin* second) {
+    if (search_.JunctionInLoop(part)) {
+      return Refuse("", "Active_Diodes_Or_BJT_BE_Loop_MsgBox_Prompt", "Incoherence_MsgBox_Title");
+    }
+    if (ModeIs(part, "active") && part.AllPinsConnected()) {
+      Add(Equation(Minus(V(first), V(second)), z));
+    }
+    return true;
+  }
+
+  bool TreatTransistor(clsPart& part, const std::string& beta) {
+    if (!dc_) {
+      return Refuse("", "Transistor_Only_DCAnalysis_MsgBox_Prompt",
+                    "SoftWare_Limitation_MsgBox_Title");
+    }
+    if (search_.JunctionInLoop(part)) {
+      return Refuse("", "Active_Diodes_Or_BJT_BE_Loop_MsgBox_Prompt", "Incoherence_MsgBox_Title");
+    }
+    clsPin* e = part.Pins.Find("E");
+    clsPin* b = part.Pins.Find("B");
+    clsPin* c = part.Pins.Find("C");
+    const clsNode* ne = e ? e->Node() : nullptr;
+    const clsNode* nb = b ? b->Node() : nullptr;
+    if (ne != nb && search_.PinsShorted(e, b)) {
+      return Refuse("", "PN_Junction_Shorted_MsgBox_Prompt", "Incoherence_MsgBox_Title");
+    }
+    if (ModeIs(part, "cutoff") || !e || !b || !e->Connected() || !b->Connected()) return true;
+    const bool npn = KindOf(part) == PartKind::NPN;
+    const std::string ve = V(e), vb = V(b);
+    const std::string vbe = ValueOf(part, "Vbe");
+    Add(npn ? Equation(Minus(vb, ve), vbe) : Equation(Minus(ve, vb), vbe));
+    if (!c || !c->Connected()) return true;
+    const std::string vc = V(c);
+    const std::string& k = part.Key;
+    if (ModeIs(part, "active")) {
+      e->Current = (npn ? " + (" : " - (") + beta + "+1) * IB_" + k;
+      b->Current = (npn ? " - IB_" : " + IB_") + k;
+      c->Current = (npn ? " - " : " + ") + beta + " * IB_" + k;
+    } else if (ModeIs(part, "saturated")) {
+      if (npn) {
+        Add(Equation(Minus(vc, ve), "0.2"));
+        Add(Equation(Minus(vb, ve), "0.7"));
+      } else {
+        Add(Equation(Minus(ve, vc), "0.2"));
+        Add(Equation(Minus(ve, vb), "0.7"));
+      }
+    }
+    return true;
+  }
+
+  Context& ctx_;
+  CircuitSearch& search_;
+  const GroundNodes& grounds_;
+  std::string& code_;
+  bool numeric_ = false;
+  bool dc_ = false;
+  GatherOutcome out_;
+};
+
+}  // namespace
+
+GroundNodes FindGroundNodes(const Context& ctx) {
+  GroundNodes grounds;
+  for (const clsPart& part : ctx.Parts) {
+    if (KindOf(part) != PartKind::GND || part.Pins.Count() == 0) continue;
+    if (const clsNode* n = part.Pins.Item(1).Node()) grounds.insert(n);
+  }
+  return grounds;
+}
+
+GatherOutcome GatherEquations(Context& ctx, CircuitSearch& search, const GroundNodes& grounds,
+                              std::string& code) {
+  return Gatherer(ctx, search, grounds, code).Run();
+}
+
+}  // namespace kes

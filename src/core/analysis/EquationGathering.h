@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "analysis/AnalysisResult.h"
+
+namespace kes {
+
+class CircuitSearch;
+class Context;
+class clsNode;
+
+// The nodes on which a ground symbol stands, found once per run.
+using GroundNodes = std::unordered_set<const clsNode*>;
+GroundNodes FindGroundNodes(const Context& ctx);
+
+struct GatherOutcome {
+  bool stopped = false;
+  AnalysisMessage message;           // the refusal, when stopped
+  std::vector<std::string> pending;  // the equations, in the order they were found
+};
+
+// The first half of the run: writes the script's two header lines into code (emptied on a
+// refusal), sets every pin's Current and node's EqCur, and gathers the equations of the parts
+// and the current laws of the node groups. Shows nothing: the caller shows the refusal.
+GatherOutcome GatherEquations(Context& ctx, CircuitSearch& search, const GroundNodes& grounds,
+                              std::string& code);
+
+// Text of key "UnsafeValue_MsgBox_Prompt" follows the part's name; the character is shown
+// between double quotes, a line feed as \n and a carriage return as \r.
+inline constexpr const char* kUnsafeCharacters = "';\r\n";
+
+}  // namespace kes

@@ -1,0 +1,227 @@
+#include "analysis/EquationOrdering.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+#include "analysis/CaseText.h"
+#include "analysis/ElementExpressions.h"
+#include "analysis/EquationAssignment.h"
+#include "analysis/EquationReduction.h"
+#include "analysis/MatlabScript.h"
+#include "analysis/PartKind.h"
+#include "analysis/WordIndex.h"
+#include "shell/Context.h"
+
+namespace kes {
+
+namespace {
+
+bool IsTransistor(const clsPart& part) {
+  return IsTransistorKind(KindOf(part));
+}
+
+struct Unknown {
+  std::string name;
+  std::vector<std::size_t> attached;  // in attached order, repeats kept
+};
+
+class Attachment {
+ public:
+  // The unknown of that name, created on first use.
+  std::vector<std::size_t>& Of(const std::string& name) {
+    auto it = index_.find(name);
+    if (it == index_.end()) {
+      it = index_.emplace(name, unknowns_.size()).first;
+      unknowns_.push_back({name, {}});
+    }
+    return unknowns_[it->second].attached;
+  }
+  bool Has(const std::string& name) const { return index_.find(name) != index_.end(); }
+
+  // The unknowns in the collection's order.
+  std::vector<Unknown> Sorted() {
+    std::vector<Unknown> out = std::move(unknowns_);
+    std::sort(out.begin(), out.end(),
+              [](const Unknown& a, const Unknown& b) { return CompareNoCase(a.name, b.name) < 0; });
+    return out;
+  }
+
+ private:
+  std::unordered_map<std::string, std::size_t, HashNoCase, EqualNoCase> index_;
+  std::vector<Unknown> unknowns_;
+};
+
+bool Contains(std::span<const std::size_t> list, std::size_t e) {
+  return std::binary_search(list.begin(), list.end(), e);
+}
+
+// Each equation goes to each non-ground node whose name it contains, and once more for every
+// voltage source at the node whose name it contains (and diode, for "vk_" + name); then to the
+// base current of every transistor it names.
+void Attach(const Context& ctx, const GroundNodes& grounds, const WordIndex& words,
+            Attachment& out) {
+  std::vector<std::span<const std::size_t>> ends;
+  std::vector<std::size_t> candidates;
+  for (const clsNode& node : ctx.Nodes) {
+    if (grounds.count(&node)) continue;
+    const std::span<const std::size_t> own = words.Containing(node.Key);
+    ends.clear();
+    for (const clsBranch& b : node.Branches) {
+      for (const clsPin* p : {b.StartPin(), b.EndPin()}) {
+        if (!p || !p->Part) continue;
+        const PartKind kind = KindOf(*p->Part);
+        if (IsVoltageSourceKind(kind)) {
+          ends.push_back(words.Containing(p->Part->Key));
+        } else if (kind == PartKind::D) {
+          ends.push_back(words.Containing("vk_" + p->Part->Key));
+        }
+      }
+    }
+    candidates.assign(own.begin(), own.end());
+    for (const auto& list : ends) candidates.insert(candidates.end(), list.begin(), list.end());
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    if (candidates.empty()) continue;
+    std::vector<std::size_t>& attached = out.Of(node.Key);
+    for (std::size_t e : candidates) {
+      if (Contains(own, e)) attached.push_back(e);
+      for (const auto& list : ends) {
+        if (Contains(list, e)) attached.push_back(e);
+      }
+    }
+  }
+  for (const clsPart& part : ctx.Parts) {
+    if (!IsTransistor(part)) continue;
+    const std::string name = "IB_" + part.Key;
+    const std::span<const std::size_t> naming = words.Containing(name);
+    if (naming.empty()) continue;
+    std::vector<std::size_t>& attached = out.Of(name);
+    attached.insert(attached.end(), naming.begin(), naming.end());
+  }
+}
+
+std::string Joined(const std::vector<std::string>& pending, const std::vector<std::size_t>& list) {
+  std::string text;
+  for (std::size_t e : list) text += pending[e];
+  return text;
+}
+
+void ShowMessage(const Context& ctx, const AnalysisMessage& m) {
+  Message box;
+  box.text = m.text;
+  box.title = m.title;
+  box.icon = m.icon;
+  box.buttons = MsgButtons::Ok;
+  ctx.Show(box);
+}
+
+}  // namespace
+
+void OrderEquations(Context& ctx, const GroundNodes& grounds,
+                    const std::vector<std::string>& pending, const AnalysisOptions& options,
+                    AnalysisResult& result) {
+  const WordIndex words(pending);
+  Attachment attachment;
+  Attach(ctx, grounds, words, attachment);
+
+  // Unknowns that no equation names have no entry; they are undetermined whatever follows.
+  std::vector<std::string> undetermined;
+  for (const clsNode& node : ctx.Nodes) {
+    if (!grounds.count(&node) && !attachment.Has(node.Key)) undetermined.push_back(node.Key);
+  }
+  for (const clsPart& part : ctx.Parts) {
+    if (IsTransistor(part) && ModeIs(part, "active") && !attachment.Has("IB_" + part.Key)) {
+      undetermined.push_back("IB_" + part.Key);
+    }
+  }
+  const std::vector<Unknown> unknowns = attachment.Sorted();
+
+  EquationLists lists;
+  std::unordered_map<std::string_view, std::size_t, HashNoCase, EqualNoCase> classes;
+  bool plain = true;
+  for (std::size_t e = 0; e < pending.size(); ++e) {
+    lists.classOf.push_back(classes.emplace(pending[e], e).first->second);
+    plain = plain && IsPlainEquationText(pending[e]);
+  }
+  for (const auto& u : unknowns) lists.items.push_back(u.attached);
+
+  SEquations& collection = ctx.CircuitEquations;
+  std::vector<std::string> finalTexts(unknowns.size());
+  if (plain) {
+    const bool complete = ReduceLists(lists);
+    if (!complete) {
+      for (std::size_t i = 0; i < unknowns.size(); ++i) {
+        collection.Add(Joined(pending, lists.items[i]), unknowns[i].name);
+      }
+      result.stopped = true;
+      result.stopMessage = {"", "", kPassLimitText, kPassLimitTitle, MsgIcon::None};
+      ShowMessage(ctx, result.stopMessage);
+      return;
+    }
+    AssignmentInput input;
+    input.gathered = pending;
+    input.classOf = lists.classOf;
+    for (std::size_t i = 0; i < unknowns.size(); ++i) {
+      input.unknowns.push_back(unknowns[i].name);
+      input.attached.push_back(unknowns[i].attached);
+      input.reduced.push_back(lists.items[i].empty() ? std::nullopt
+                                                     : std::optional(lists.items[i][0]));
+    }
+    const AssignmentOutcome chosen = AssignEquations(input);
+    for (std::size_t i = 0; i < unknowns.size(); ++i) {
+      if (chosen.chosen[i]) finalTexts[i] = pending[*chosen.chosen[i]];
+      collection.Add(finalTexts[i], unknowns[i].name);
+    }
+    for (std::size_t u : chosen.undetermined) undetermined.push_back(unknowns[u].name);
+  } else {
+    // Equations of an unusual shape: the reduction on the texts themselves, unchecked.
+    for (std::size_t i = 0; i < unknowns.size(); ++i) {
+      collection.Add(Joined(pending, lists.items[i]), unknowns[i].name);
+    }
+    if (!ReduceTexts(collection)) {
+      result.stopped = true;
+      result.stopMessage = {"", "", kPassLimitText, kPassLimitTitle, MsgIcon::None};
+      ShowMessage(ctx, result.stopMessage);
+      return;
+    }
+    for (std::size_t i = 0; i < unknowns.size(); ++i) {
+      finalTexts[i] = collection.Item(static_cast<std::int32_t>(i + 1))->Equation;
+      if (finalTexts[i].empty()) undetermined.push_back(unknowns[i].name);
+    }
+  }
+
+  if (options.writeScript) {
+    std::vector<ScriptEntry> entries;
+    entries.reserve(unknowns.size());
+    for (std::size_t i = 0; i < unknowns.size(); ++i) {
+      entries.push_back({unknowns[i].name, finalTexts[i]});
+    }
+    AppendScriptBody(result.code, entries, ctx.Options.NumericResults);
+  }
+  for (std::size_t i = 0; i < unknowns.size(); ++i) {
+    const std::string& text = finalTexts[i];
+    if (text.empty()) continue;
+    result.equations.push_back(
+        {unknowns[i].name, text.size() >= 3 ? text.substr(1, text.size() - 3) : std::string()});
+  }
+  result.copyEnabled = true;
+
+  if (!undetermined.empty()) {
+    std::sort(undetermined.begin(), undetermined.end(),
+              [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
+    AnalysisMessage warning;
+    warning.promptKey = "Undetermined_MsgBox_Prompt";
+    warning.titleKey = "Undetermined_MsgBox_Title";
+    warning.text = ctx.Text(warning.promptKey);
+    for (std::size_t k = 0; k < undetermined.size(); ++k) {
+      warning.text += (k == 0 ? " " : ", ") + undetermined[k];
+    }
+    warning.title = ctx.Text(warning.titleKey);
+    warning.icon = MsgIcon::Exclamation;
+    result.warnings.push_back(warning);
+    ShowMessage(ctx, warning);
+  }
+}
+
+}  // namespace kes

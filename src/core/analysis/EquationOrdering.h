@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/AnalysisResult.h"
+#include "analysis/EquationGathering.h"
+
+namespace kes {
+
+class Context;
+
+// The second half of the run: attaches the gathered equations to the unknowns whose names they
+// contain (in the context's CircuitEquations), reduces each unknown to one equation, makes sure
+// the script can solve each unknown from its own equation, writes the rest of the script and
+// fills the list. Shows the pass-limit message or the warning through the context.
+void OrderEquations(Context& ctx, const GroundNodes& grounds,
+                    const std::vector<std::string>& pending, const AnalysisOptions& options,
+                    AnalysisResult& result);
+
+}  // namespace kes

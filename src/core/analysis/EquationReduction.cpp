@@ -1,0 +1,121 @@
+#include "analysis/EquationReduction.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "analysis/CaseText.h"
+#include "analysis/SEquations.h"
+
+namespace kes {
+
+bool IsPlainEquationText(const std::string& text) {
+  if (text.size() < 3 || text.front() != '\'' || text.compare(text.size() - 2, 2, "';") != 0) {
+    return false;
+  }
+  return text.find_first_of("';", 1) == text.size() - 2;
+}
+
+bool ReduceLists(EquationLists& lists) {
+  auto& items = lists.items;
+  const auto& classOf = lists.classOf;
+  const std::size_t n = items.size();
+
+  // How many unknowns after the current one hold exactly one equation of a class.
+  std::unordered_map<std::size_t, int> singletons;
+  // The unknowns whose lists held a class at the start (some may have lost it since).
+  std::unordered_map<std::size_t, std::vector<std::size_t>> holders;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (items[i].size() == 1) ++singletons[classOf[items[i][0]]];
+    for (std::size_t e : items[i]) {
+      auto& h = holders[classOf[e]];
+      if (h.empty() || h.back() != i) h.push_back(i);
+    }
+  }
+  auto forgetSingleton = [&](std::size_t j) {
+    if (items[j].size() == 1) --singletons[classOf[items[j][0]]];
+  };
+  auto noteSingleton = [&](std::size_t j) {
+    if (items[j].size() == 1) ++singletons[classOf[items[j][0]]];
+  };
+  auto removeClass = [&](std::vector<std::size_t>& list, std::size_t c) {
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](std::size_t e) { return classOf[e] == c; }),
+        list.end());
+  };
+
+  for (std::size_t i = 0; i < n; ++i) {
+    forgetSingleton(i);  // only later unknowns count from here on
+    auto& list = items[i];
+    if (list.empty()) continue;
+    std::size_t start = 0;
+    int passes = 0;
+    for (;;) {
+      if (passes >= kReductionPassLimit) return false;
+      if (start >= list.size()) break;
+      const std::size_t c = classOf[list[start]];
+      auto found = singletons.find(c);
+      if (found != singletons.end() && found->second > 0) {
+        if (list.size() == 1) {
+          ++start;
+        } else {
+          removeClass(list, c);
+        }
+        ++passes;
+        continue;
+      }
+      const auto& h = holders[c];
+      for (auto it = std::upper_bound(h.begin(), h.end(), i); it != h.end(); ++it) {
+        const std::size_t j = *it;
+        if (std::none_of(items[j].begin(), items[j].end(),
+                         [&](std::size_t e) { return classOf[e] == c; })) {
+          continue;
+        }
+        forgetSingleton(j);
+        removeClass(items[j], c);
+        noteSingleton(j);
+      }
+      const std::size_t kept = list[start];
+      list.assign(1, kept);
+      break;
+    }
+  }
+  return true;
+}
+
+bool ReduceTexts(SEquations& equations) {
+  const std::int32_t count = equations.Count();
+  for (std::int32_t i = 1; i <= count; ++i) {
+    SEquation* entry = equations.Item(i);
+    if (entry->Equation.empty()) continue;
+    std::size_t start = 0;
+    int passes = 0;
+    for (;;) {
+      if (passes >= kReductionPassLimit) return false;
+      const std::size_t semicolon = entry->Equation.find(';', start);
+      if (semicolon == std::string::npos) break;
+      const std::string sub = entry->Equation.substr(start, semicolon - start + 1);
+      bool shared = false;
+      for (std::int32_t j = i + 1; j <= count && !shared; ++j) {
+        shared = EqualsNoCase(equations.Item(j)->Equation, sub);
+      }
+      if (shared) {
+        if (entry->Equation != sub) {
+          entry->DeleteSubString(sub);
+        } else {
+          start = semicolon + 1;
+        }
+        ++passes;
+        continue;
+      }
+      for (std::int32_t j = i + 1; j <= count; ++j) {
+        SEquation* later = equations.Item(j);
+        if (FindNoCase(later->Equation, sub) != std::string::npos) later->DeleteSubString(sub);
+      }
+      entry->Equation = sub;
+      break;
+    }
+  }
+  return true;
+}
+
+}  // namespace kes

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <complex>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kes {
+
+using Complex = std::complex<double>;
+
+// MATLAB-syntax arithmetic on complex scalars: + - * / \ ^ (and their element-wise forms),
+// parentheses, unary signs, numbers with exponents and an optional i/j suffix, the constants
+// pi, i, j and Inf, and the usual elementary functions. A name that is not built in is bound by
+// the caller; a name followed by "(" must be a known function.
+//
+// The parser refuses nesting deeper than MaxNesting, so hostile input cannot exhaust the stack.
+class CompiledExpression {
+ public:
+  static constexpr int MaxNesting = 200;
+
+  // slots[k] is the value of the k-th bound name (numbered by the resolver given to Compile).
+  Complex Evaluate(std::span<const Complex> slots) const;
+  // The same, reusing the caller's buffer.
+  Complex Evaluate(std::span<const Complex> slots, std::vector<Complex>& scratch) const;
+
+  enum class Code : unsigned char {
+    Constant,
+    Slot,
+    Negate,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    LeftDiv,
+    Pow,
+    Call
+  };
+  struct Op {
+    Code code;
+    unsigned char function = 0;
+    std::size_t slot = 0;
+    Complex value{};
+  };
+
+ private:
+  friend class ExpressionParser;
+  std::vector<Op> ops_;
+};
+
+// Gives the slot of a name that is not built in, or nothing when the name is unknown.
+using SlotResolver = std::function<std::optional<std::size_t>(std::string_view name)>;
+
+struct CompileOutcome {
+  std::optional<CompiledExpression> expression;
+  std::string error;         // empty on success
+  std::size_t position = 0;  // 0-based offset of the fault in the text
+};
+
+CompileOutcome CompileExpression(std::string_view text, const SlotResolver& resolve);
+
+// Gives the value of a name that is not built in, or nothing when the name is unknown.
+using ValueResolver = std::function<std::optional<Complex>(std::string_view name)>;
+
+struct EvaluationOutcome {
+  bool ok = false;
+  Complex value{};
+  std::string error;
+  std::size_t position = 0;
+};
+
+// Compiles and evaluates once.
+EvaluationOutcome EvaluateExpression(std::string_view text, const ValueResolver& values = {});
+
+}  // namespace kes

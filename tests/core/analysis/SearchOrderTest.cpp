@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "AnalysisFixture.h"
+#include "LadderCircuit.h"
+#include "RandomCircuit.h"
+#include "analysis/CircuitSearch.h"
+#include "analysis/ElementExpressions.h"
+#include "model/TextCase.h"
+
+namespace kes {
+namespace {
+
+using test::AnalysisBench;
+
+// The searches written as the straightforward recursions they replace.
+struct RecursiveSearch {
+  const Context& ctx;
+  CircuitSearch& rules;  // for IsMergingPart only
+  LoopTest mode = LoopTest::Short;
+  bool dc = false;
+
+  std::vector<clsPin*> Grounds() const {
+    std::vector<clsPin*> out;
+    for (clsPart& p : ctx.Parts) {
+      if (p.IsClass("GND")) out.push_back(&p.Pins.Item(1));
+    }
+    return out;
+  }
+
+  std::string NodeCurrentSum(clsPin* pin, clsPin* entry) {
+    if (!pin) return {};
+    clsNode* node = pin->Node();
+    if (!node || node->Processed) return {};
+    std::string sum;
+    for (clsBranch& b : node->Branches) {
+      for (clsPin* r : {b.StartPin(), b.EndPin()}) {
+        node->Processed = true;
+        if (!r) continue;
+        clsPart& part = *r->Part;
+        if (rules.IsMergingPart(part)) {
+          for (clsPin& q : part.Pins) {
+            if (&q != r && &q != entry) sum += NodeCurrentSum(&q, pin);
+          }
+        } else if (part.IsClass("GND")) {
+          for (clsPin* g : Grounds()) sum += NodeCurrentSum(g, g);
+        } else {
+          sum += r->Current;
+        }
+      }
+    }
+    return sum;
+  }
+
+  bool MayPass(const clsPin& p) const {
+    const clsPart& part = *p.Part;
+    if (mode == LoopTest::Short) {
+      return part.IsClass("D") || IsVoltageSource(part) || (part.IsClass("L") && dc);
+    }
+    if (mode == LoopTest::Current) {
+      return !(part.IsClass("C") && dc) && !part.IsClass("GND") && !part.IsClass("IDC") &&
+             !part.IsClass("IAC") && !part.IsClass("DOT");
+    }
+    if (part.IsClass("D")) return ModeIs(part, "active");
+    return IsSemiconductor(part) && !EqualsNoCase(p.Key, "C") && !ModeIs(part, "cutoff");
+  }
+
+  bool PathExists(clsPin* start, clsPin* target) {
+    clsNode* node = start ? start->Node() : nullptr;
+    if (!node) return false;
+    if (node == target->Node()) return true;
+    if (node->Processed) return false;
+    node->Processed = true;
+    for (clsBranch& b : node->Branches) {
+      for (clsPin* p : {b.StartPin(), b.EndPin()}) {
+        if (!p || p == start) continue;
+        if (MayPass(*p)) {
+          for (clsPin& q : p->Part->Pins) {
+            if (&q == p || (mode == LoopTest::Junction && EqualsNoCase(q.Key, "C"))) continue;
+            if (PathExists(&q, target)) return true;
+          }
+        } else if (p->Part->IsClass("GND")) {
+          for (clsPin* g : Grounds()) {
+            if (g != p && PathExists(g, target)) return true;
+          }
+        }
+      }
+    }
+    return false;
+  }
+};
+
+std::set<const clsNode*> Marked(const Context& ctx) {
+  std::set<const clsNode*> out;
+  for (const clsNode& n : ctx.Nodes) {
+    if (n.Processed) out.insert(&n);
+  }
+  return out;
+}
+
+void Unmark(Context& ctx) {
+  for (clsNode& n : ctx.Nodes) n.Processed = false;
+}
+
+TEST(SearchOrder, IterativeSearchesVisitInTheRecursiveOrder) {
+  std::mt19937 random(7);
+  const std::vector<const char*> classes = {"R", "C", "L", "VDC", "IDC", "D", "NPN", "DVS"};
+  int compared = 0;
+  for (int round = 0; round < 60; ++round) {
+    AnalysisBench b;
+    if (!test::BuildRandomCircuit(b, random, classes, 3 + static_cast<int>(random() % 6),
+                                  2 + static_cast<int>(random() % 4), true)) {
+      continue;
+    }
+    const int mode = static_cast<int>(random() % 2);
+    b.Run(mode);  // sets the pins' currents
+    CircuitSearch search(b.ctx);
+    RecursiveSearch reference{b.ctx, search, LoopTest::Short, mode == 1};
+    std::vector<clsPin*> pins;
+    for (clsPart& part : b.ctx.Parts) {
+      for (clsPin& pin : part.Pins) pins.push_back(&pin);
+    }
+    for (clsPin* start : pins) {
+      for (clsPin* entry : {start, pins.front()}) {
+        Unmark(b.ctx);
+        const std::string expected = reference.NodeCurrentSum(start, entry);
+        const auto expectedMarks = Marked(b.ctx);
+        Unmark(b.ctx);
+        CircuitSearch fresh(b.ctx);
+        ASSERT_EQ(fresh.NodeCurrentSum(start, entry), expected) << "round " << round;
+        ASSERT_EQ(Marked(b.ctx), expectedMarks) << "round " << round;
+        ++compared;
+      }
+      for (LoopTest m : {LoopTest::Short, LoopTest::Current, LoopTest::Junction}) {
+        for (clsPin* target : pins) {
+          Unmark(b.ctx);
+          reference.mode = m;
+          const bool expected = reference.PathExists(start, target);
+          const auto expectedMarks = Marked(b.ctx);
+          Unmark(b.ctx);
+          CircuitSearch fresh(b.ctx);
+          fresh.LoopTestMode = m;
+          ASSERT_EQ(fresh.PathExists(start, target), expected) << "round " << round;
+          ASSERT_EQ(Marked(b.ctx), expectedMarks) << "round " << round;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 200);
+}
+
+TEST(SearchOrder, AHundredThousandSectionLadderDoesNotExhaustTheStack) {
+  Context ctx;
+  const int sections = 100000;
+  test::Ladder ladder(ctx, sections);
+  ctx.AnalysisMode = 0;
+  // The ground group holds every capacitor's ground symbol: one search as deep as the ladder.
+  CircuitSearch search(ctx);
+  clsPin* g = &ctx.Parts.Item("Gin").Pins.Item(1);
+  search.NodeCurrentSum(g, g);
+  EXPECT_TRUE(ctx.Nodes.Item("w" + std::to_string(sections)).Processed);
+  EXPECT_FALSE(ctx.Nodes.Item("v1").Processed);
+  // A current path from one end of the ladder to the other.
+  for (clsNode& n : ctx.Nodes) n.Processed = false;
+  search.LoopTestMode = LoopTest::Current;
+  EXPECT_TRUE(search.PathExists(&ctx.Parts.Item("Ra1").Pins.Item("-"),
+                                &ctx.Parts.Item("Ca" + std::to_string(sections)).Pins.Item("-")));
+}
+
+TEST(SearchOrder, ALongLadderIsAnalysedWhole) {
+  Context ctx;
+  const int sections = 5000;
+  test::Ladder ladder(ctx, sections);
+  const AnalysisResult r = ExtractEquations(ctx, AnalysisOptions{false});
+  ASSERT_FALSE(r.stopped) << r.stopMessage.text;
+  EXPECT_EQ(r.equations.size(), static_cast<std::size_t>(sections + 1));
+  EXPECT_TRUE(r.warnings.empty());
+  EXPECT_EQ(test::Lines(r.code).size(), 2u);
+}
+
+}  // namespace
+}  // namespace kes
