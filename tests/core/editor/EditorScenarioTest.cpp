@@ -281,6 +281,24 @@ TEST_F(Scenario, DividerDrawnFromThePalette) {
             "v1 = maple('convert', v1, 'parfrac', s)\r\n");
   EXPECT_EQ(r.equations, (std::vector<EquationItem>{{"v0", "v0 - 0 = VDC0/s"},
                                                     {"v1", "(v0 - v1)/R0 - (v1 - 0)/R1 = 0"}}));
+
+  ctx.AnalysisMode = 1;
+  r = ExtractEquations(ctx);
+  ASSERT_FALSE(r.equations.empty());
+  EXPECT_EQ(r.equations[0].equation, "v0 - 0 = VDC0");
+
+  // A value typed into R0's dialog reaches the numeric equations.
+  view.onDialog = [](PropertiesModel& m) {
+    m.rows[0].text = "2200";
+    EXPECT_TRUE(m.Confirm());
+  };
+  Move(160, 100);
+  editor.DoubleClick();
+  ctx.AnalysisMode = 0;
+  ctx.Options.NumericResults = true;
+  r = ExtractEquations(ctx);
+  EXPECT_EQ(r.equations, (std::vector<EquationItem>{{"v0", "v0 - 0 = 1/s"},
+                                                    {"v1", "(v0 - v1)/2200 - (v1 - 0)/1000 = 0"}}));
 }
 
 // The same divider with one ground: the source's minus pin joins the wire to the ground in its
