@@ -16,19 +16,19 @@ int Round(double v) {
 }  // namespace
 
 int SchematicEditor::WindowX(int canvasX) const {
-  return view_.ViewportWindowLeft() + canvasX - 8 * view_.ScrollValue(ScrollBar::Horizontal);
+  return view_.CanvasWindowLeft() + canvasX;
 }
 
 int SchematicEditor::WindowY(int canvasY) const {
-  return view_.ViewportWindowTop() + canvasY - 8 * view_.ScrollValue(ScrollBar::Vertical);
+  return view_.CanvasWindowTop() + canvasY;
 }
 
 bool SchematicEditor::OverVisibleCanvas(int mx, int my) const {
   int vl = view_.ViewportWindowLeft(), vt = view_.ViewportWindowTop();
   if (mx < vl || my < vt || mx >= vl + view_.VisibleWidth() || my >= vt + view_.VisibleHeight())
     return false;
-  int px = mx - vl + 8 * view_.ScrollValue(ScrollBar::Horizontal);
-  int py = my - vt + 8 * view_.ScrollValue(ScrollBar::Vertical);
+  int px = mx - view_.CanvasWindowLeft();
+  int py = my - view_.CanvasWindowTop();
   return px >= 0 && py >= 0 && px < view_.CanvasWidth() && py < view_.CanvasHeight();
 }
 
@@ -167,8 +167,8 @@ bool SchematicEditor::PaletteCandidate(int mx, int my) {
     }
     return clamped;
   };
-  double px = mx - view_.ViewportWindowLeft() + 8 * view_.ScrollValue(ScrollBar::Horizontal);
-  double py = my - view_.ViewportWindowTop() + 8 * view_.ScrollValue(ScrollBar::Vertical);
+  double px = mx - view_.CanvasWindowLeft();
+  double py = my - view_.CanvasWindowTop();
   double dx = SnapToGrid(px), dy = SnapToGrid(py);
   bool clampedX =
       clampAxis(dx, w, ScrollBar::Horizontal, view_.VisibleWidth(), view_.CanvasWidth());
