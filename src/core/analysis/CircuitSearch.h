@@ -64,6 +64,21 @@ class CircuitSearch {
   std::size_t NextGround(std::size_t k);
   void ResetGrounds();
 
+  // One pending call of NodeCurrentSum; the stack is kept from one call to the next.
+  struct SumFrame {
+    enum class Phase { Ends, Merging, Grounds };
+    clsPin* pin;
+    clsPin* entry;
+    clsNode* node;
+    int branch = 1;  // 1-based
+    int end = 0;
+    Phase phase = Phase::Ends;
+    clsPin* r = nullptr;
+    int q = 1;  // next pin of the merging part, 1-based
+    std::size_t ground = 0;
+  };
+  std::vector<SumFrame> sumStack_;
+
   bool dc_;
   std::vector<clsPin*> grounds_;  // the pin of every ground symbol, in collection order
   std::vector<std::size_t> nextGround_;

@@ -167,9 +167,12 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
     AssignmentInput input;
     input.gathered = pending;
     input.classOf = lists.classOf;
+    input.unknowns.reserve(unknowns.size());
+    input.attached.reserve(unknowns.size());
+    input.reduced.reserve(unknowns.size());
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
       input.unknowns.push_back(unknowns[i].name);
-      input.attached.push_back(unknowns[i].attached);
+      input.attached.emplace_back(unknowns[i].attached);
       input.reduced.push_back(lists.items[i].empty() ? std::nullopt
                                                      : std::optional(lists.items[i][0]));
     }

@@ -18,7 +18,7 @@ TEST(ExtractionEdgeCases, OpenCapacitorsAndShortInductorsInDc) {
     clsPart& g = b.Add("GND");
     b.Net({&b.Pin(c, "-"), &b.Pin(r, "-")});
     b.Net({&b.Pin(c, "+"), &b.Pin(r, "+"), &b.Pin(g, "G")});
-    EXPECT_EQ(b.Gather(1).pending, std::vector<std::string>{"' - (v0 - 0)/R0 = 0';"});
+    EXPECT_EQ(b.Gather(1).PendingEquations, std::vector<std::string>{"' - (v0 - 0)/R0 = 0';"});
   }
   {
     // L0 from v0 to v1 shorts them in DC and joins them into one group; a sine source gives 0.
@@ -30,8 +30,9 @@ TEST(ExtractionEdgeCases, OpenCapacitorsAndShortInductorsInDc) {
     b.Net({&b.Pin(v, "+"), &b.Pin(l, "-")});
     b.Net({&b.Pin(l, "+"), &b.Pin(r, "-")});
     b.Net({&b.Pin(v, "-"), &b.Pin(r, "+"), &b.Pin(g, "G")});
-    EXPECT_EQ(b.Gather(1).pending, (std::vector<std::string>{"'v0 - 0 = 0';", "'v1 - v0 = 0';"}));
-    EXPECT_EQ(b.Gather(0).pending,
+    EXPECT_EQ(b.Gather(1).PendingEquations,
+              (std::vector<std::string>{"'v0 - 0 = 0';", "'v1 - v0 = 0';"}));
+    EXPECT_EQ(b.Gather(0).PendingEquations,
               (std::vector<std::string>{"'v0 - 0 = (VAC0*s)/(s^2+(60*2*pi)^2)';",
                                         "'(v0 - v1)/(s*L0) - (v1 - 0)/R0 = 0';"}));
   }
@@ -47,7 +48,8 @@ TEST(ExtractionEdgeCases, AnUnknownLeftWithoutEquationKeepsOnlyItsExpansionLine)
   b.Net({&b.Pin(v, "+"), &b.Pin(c, "-")});
   b.Net({&b.Pin(v, "-"), &b.Pin(c, "+")});
   b.Net({&b.Pin(r, "-"), &b.Pin(g, "G")});
-  EXPECT_EQ(b.Gather(1).pending, (std::vector<std::string>{"'v0 - v1 = VDC0';", "' = 0';"}));
+  EXPECT_EQ(b.Gather(1).PendingEquations,
+            (std::vector<std::string>{"'v0 - v1 = VDC0';", "' = 0';"}));
   const AnalysisResult res = b.Run(1);
   ASSERT_FALSE(res.stopped);
   EXPECT_EQ(Lines(res.code), (std::vector<std::string>{

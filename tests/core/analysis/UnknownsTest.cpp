@@ -130,7 +130,7 @@ TEST(EveryUnknownSolvable, ExampleCSaturatedTransistorKeepsTheCurrentLaw) {
   c.Net({&c.Pin(r3, "+"), &c.Pin(r4, "-")});                   // d
   c.Net({&c.Pin(v1, "-"), &c.Pin(g0, "G")});
   c.Net({&c.Pin(r4, "+"), &c.Pin(q1, "E"), &c.Pin(g1, "G")});
-  const std::vector<std::string> pending = c.Gather(1).pending;
+  const std::vector<std::string> pending = c.Gather(1).PendingEquations;
   // The transistor's three equations, then the only current law: the one of d.
   EXPECT_EQ(pending,
             (std::vector<std::string>{"'v0 - 0 = VDC0';", "'v1 - 0 = 0.7';", "'v2 - 0 = 0.2';",
