@@ -151,7 +151,8 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
   if (circuit.import)
     for (const auto& note : circuit.import->notes)
       std::cerr << "kestrelion-cli: " << request.file << ": " << note << "\n";
-  for (const auto& w : result.warnings) std::cerr << "kestrelion-cli: warning: " << OneLine(w.text) << "\n";
+  for (const auto& w : result.warnings)
+    std::cerr << "kestrelion-cli: warning: " << OneLine(w.text) << "\n";
   if (result.stopped) {
     std::cerr << "kestrelion-cli: " << OneLine(result.stopMessage.text) << "\n";
     return 1;
