@@ -1,15 +1,271 @@
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QtTest>
+#include <memory>
 
+#include "ShellTestSupport.h"
+#include "drawing/CanvasWidget.h"
+#include "editor/EditorController.h"
+#include "editor/ElementBox.h"
+#include "shell/Context.h"
 #include "shell/MainForm.h"
+
+using kes::gui::ElementBox;
+using kes::gui::MainForm;
 
 class TestMainForm : public QObject {
   Q_OBJECT
+
+  struct Started {
+    kes::Context ctx;
+    kes::test::RecordingMessages messages;
+    kes::test::MemorySettings settings;
+    std::unique_ptr<MainForm> form;
+  };
+
+  // A main window started in a language chosen in an earlier run, so that no chooser opens.
+  static std::unique_ptr<Started> Start(const char* language = "fr") {
+    auto s = std::make_unique<Started>();
+    s->settings.Set("KESTRELION", "Language", "LanguageID", language);
+    s->form =
+        std::make_unique<MainForm>(s->ctx, s->messages, s->settings, kes::test::BuiltAppDir());
+    if (!s->form->Start()) return nullptr;
+    return s;
+  }
+
  private slots:
-  void opensWithBuiltInTitle() {
-    kes::gui::MainForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.windowTitle(), QStringLiteral("Kestrelion, V. bêta 0.9"));
+  void startsInTheStoredLanguageWithTheDesignLayout() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Kestrelion, V. bêta 0.9"));
+    QCOMPARE(f.size(), QSize(577, 531));
+    QCOMPARE(f.FixedPicture1()->geometry(), QRect(8, 64, 561, 280));
+    QCOMPARE(f.Picture1()->size(), QSize(1153, 865));
+    QCOMPARE(f.Picture1()->pos(), QPoint(-1, -1));
+    QCOMPARE(f.HScroll()->maximum(), 76);  // (1154.5 - 544) / 8, rounded
+    QCOMPARE(f.HScroll()->pageStep(), 4);
+    QVERIFY(f.btnSDomain()->isEnabled() && f.btnDCAnalysis()->isEnabled());
+    QVERIFY(!f.btnCopyEQ()->isEnabled() && !f.btnCopyGraphEQ()->isEnabled());
+    QVERIFY(!f.btnScreenShot()->isEnabled() && !f.btnDelete()->isEnabled());
+    QVERIFY(f.EqList()->isVisible() && !f.FormulaTxtBox()->isVisible());
+    QCOMPARE(f.TabStrip()->currentIndex(), 0);
+    QCOMPARE(f.StatusBar()->geometry().bottom(), f.height() - 1);
+    QVERIFY(std::holds_alternative<kes::OnCanvas>(s->ctx.Editor.ObjUnderMouse));
+    // Every caption fits its button on one line.
+    for (QPushButton* b : {f.btnSDomain(), f.btnCopyGraphEQ(), f.btnScreenShot(), f.btnHelp()})
+      QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 16 <= b->width(),
+               qPrintable(b->text()));
+    QCOMPARE(f.btnSDomain()->width(), f.btnCopyGraphEQ()->width());
+    QCOMPARE(f.btnScreenShot()->width(), f.btnHelp()->width());
+    QCOMPARE(f.btnScreenShot()->geometry().right(), f.FixedPicture1()->geometry().right());
+  }
+
+  void layoutFollowsTheWindowSize() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    f.resize(800, 700);
+    const int statusHeight = f.StatusBar()->height();
+    QCOMPARE(f.FixedPicture1()->geometry(), QRect(8, 64, 784, 700 - 10 - 64 - statusHeight - 153));
+    const int tabTop = f.FixedPicture1()->geometry().bottom() + 1 + 7;
+    QCOMPARE(f.TabStrip()->y(), tabTop);
+    QCOMPARE(f.btnSDomain()->y(), tabTop);
+    QCOMPARE(f.btnDCAnalysis()->y(), f.btnSDomain()->geometry().bottom() + 1 + 3);
+    QCOMPARE(f.btnHelp()->x(), 792 - f.btnHelp()->width());
+    QCOMPARE(f.btnHelp()->y(), f.btnOptions()->geometry().bottom() + 1 + 3);
+    QCOMPARE(f.FlagBox()->geometry(), QRect(750, 678, 32, 20));
+    QCOMPARE(f.EqList()->geometry(), f.FormulaTxtBox()->geometry());
+    QCOMPARE(f.EqList()->x(), f.TabStrip()->x() + 5);
+    QCOMPARE(f.EqList()->y(), tabTop + f.TabStrip()->tabRect(0).height() + 5);
+    QCOMPARE(f.StatusBar()->geometry(), QRect(0, 700 - statusHeight, 800, statusHeight));
+
+    f.resize(300, 200);  // too small: the viewport keeps its smallest size
+    QCOMPARE(f.FixedPicture1()->size(), QSize(532, 280));
+  }
+
+  void layoutWaitsWhileMinimised() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    f.setWindowState(Qt::WindowMinimized);
+    f.resize(800, 700);
+    QCOMPARE(f.FixedPicture1()->width(), 561);
+    f.setWindowState(Qt::WindowNoState);
+    QCOMPARE(f.FixedPicture1()->width(), 784);
+  }
+
+  void scrollBarsMoveTheCanvasInGridSteps() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    f.FixedPicture1()->resize(517, 297);  // 500 x 280 visible beside the scroll bars
+    QCOMPARE(f.VScroll()->geometry(), QRect(500, 0, 17, 280));
+    QCOMPARE(f.HScroll()->geometry(), QRect(0, 280, 500, 17));
+    QCOMPARE(f.Corner()->geometry(), QRect(500, 280, 17, 17));
+    QCOMPARE(f.HScroll()->maximum(), 82);
+    QCOMPARE(f.VScroll()->maximum(), 73);
+    f.HScroll()->setValue(82);
+    QCOMPARE(f.Picture1()->x(), -657);
+    QCOMPARE(f.Picture1()->geometry().right() + 1, 496);
+    f.VScroll()->setValue(2);
+    QCOMPARE(f.Picture1()->y(), -17);
+
+    // Dragging the thumb moves the canvas as it goes.
+    f.HScroll()->setSliderDown(true);
+    f.HScroll()->setSliderPosition(3);
+    QCOMPARE(f.Picture1()->x(), -25);
+    f.HScroll()->setSliderDown(false);
+  }
+
+  void canvasIsCentredOnceItFitsAndScrollsAgainWhenNot() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    f.HScroll()->setValue(10);
+    f.VScroll()->setValue(5);
+    QCOMPARE(f.Picture1()->pos(), QPoint(-81, -41));
+
+    f.resize(1300, 1200);
+    const int visibleW = f.FixedPicture1()->width() - f.VScroll()->width();
+    const int visibleH = f.FixedPicture1()->height() - f.HScroll()->height();
+    QVERIFY(visibleW >= 1153 && visibleH >= 865);
+    QCOMPARE(f.HScroll()->maximum(), 0);
+    QCOMPARE(f.VScroll()->maximum(), 0);
+    const QPoint centred = f.Picture1()->pos();
+    QCOMPARE((centred.x() + 1) % 8, 0);
+    QCOMPARE((centred.y() + 1) % 8, 0);
+    QVERIFY(qAbs(centred.x() - (visibleW - 1153) / 2) < 9);
+    QVERIFY(qAbs(centred.y() - (visibleH - 865) / 2) < 9);
+
+    f.resize(577, 531);
+    QCOMPARE(f.HScroll()->value(), 0);
+    QCOMPARE(f.VScroll()->value(), 0);
+    QCOMPARE(f.Picture1()->pos(), QPoint(-1, -1));
+    QCOMPARE(f.HScroll()->maximum(), 76);
+  }
+
+  void copiesTheSchematicWithAWhiteMargin() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    s->ctx.Options.ShowPartNames = false;
+    s->ctx.Options.ShowValues = false;
+    s->ctx.Options.ShowNodeNames = false;
+    // The drawing spans canvas x 100 to 300: a resistor is 39 pixels wide.
+    QVERIFY(s->ctx.Parts.AddNew("R", false, 0, 100, 96));
+    QVERIFY(s->ctx.Parts.AddNew("R", false, 0, 261, 200));
+    QVERIFY(f.btnScreenShot()->isEnabled());
+    QTest::mouseClick(f.btnScreenShot(), Qt::LeftButton);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), f.PictToCopy().size());
+    QCOMPARE(copied.width(), 213);
+    QVERIFY(copied.height() >= 224 - 96 + 13);
+    for (QPoint p : {QPoint(0, 0), QPoint(5, 5), QPoint(copied.width() - 1, copied.height() - 6)})
+      QCOMPARE(copied.pixelColor(p), QColor(Qt::white));
+    // The symbols are there, on white: no grid dot between them (canvas 176, 160).
+    bool drawn = false;
+    for (int x = 0; x < copied.width() && !drawn; ++x)
+      for (int y = 0; y < copied.height() && !drawn; ++y)
+        drawn = copied.pixelColor(x, y) != QColor(Qt::white);
+    QVERIFY(drawn);
+    QCOMPARE(copied.pixelColor(176 - 100 + 6, 160 - 96 + 6), QColor(Qt::white));
+    // The screen gets its grid back after the copy.
+    QVERIFY(f.Canvas().Image().pixelColor(176, 160) != QColor(Qt::white));
+  }
+
+  void tabStripSwitchesTheResultView() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    f.TabStrip()->setCurrentIndex(1);
+    QVERIFY(f.FormulaTxtBox()->isVisible() && !f.EqList()->isVisible());
+    f.RunAnalysis(1);  // a run leaves the chosen view alone
+    QVERIFY(f.FormulaTxtBox()->isVisible() && !f.EqList()->isVisible());
+    QCOMPARE(s->ctx.AnalysisMode, 1);
+    f.TabStrip()->setCurrentIndex(0);
+    QVERIFY(!f.FormulaTxtBox()->isVisible() && f.EqList()->isVisible());
+  }
+
+  void choosingAnEquationAllowsItsPictureToBeCopied() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    QListWidget* list = f.EqList();
+    list->addItem(QStringLiteral("v1 - v2 = 0"));
+    list->addItem(QStringLiteral("a/bb = c"));
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QVERIFY(f.btnCopyGraphEQ()->isEnabled());
+    QTest::mouseClick(f.btnCopyGraphEQ(), Qt::LeftButton);
+    const QImage picture = QGuiApplication::clipboard()->image();
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.size(), f.PictToCopy().size());
+    QVERIFY(picture.height() > picture.width() / 4);  // a fraction: two lines high
+    QVERIFY(s->messages.shown.empty());
+
+    // A press beside the items takes the choice away.
+    const QPoint empty(list->viewport()->width() / 2, list->viewport()->height() - 3);
+    QVERIFY(!list->itemAt(empty));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, empty);
+    QVERIFY(!f.btnCopyGraphEQ()->isEnabled());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QVERIFY(f.btnCopyGraphEQ()->isEnabled());
+    // A new run forgets the choice.
+    f.RunAnalysis(0);
+    QVERIFY(!f.btnCopyGraphEQ()->isEnabled());
+    QCOMPARE(list->count(), 0);
+  }
+
+  void paletteDropLandsWhereTheScrolledCanvasShowsIt() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    f.HScroll()->setValue(3);
+    f.VScroll()->setValue(2);
+    const QPoint target(200, 160);  // canvas pixels, a grid point inside the visible area
+    ElementBox* resistor = nullptr;
+    for (ElementBox* b : f.Editor()->PaletteBoxes())
+      if (b->Index() == 8) resistor = b;
+    QVERIFY(resistor);
+    const QPoint onBox = f.Picture1()->mapTo(&f, target) - resistor->pos();
+    auto send = [](QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                   Qt::MouseButtons buttons) {
+      QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons,
+                    Qt::NoModifier);
+      QApplication::sendEvent(w, &e);
+    };
+    send(resistor, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    send(resistor, QEvent::MouseMove, onBox, Qt::NoButton, Qt::LeftButton);
+    send(resistor, QEvent::MouseButtonRelease, onBox, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(s->ctx.Parts.Count(), 1);
+    const kes::clsPart& part = s->ctx.Parts.Item(1);
+    QCOMPARE(QPoint(part.Left + part.Width / 2, part.Top + part.Height / 2), target);
+    QVERIFY(f.btnScreenShot()->isEnabled() && f.btnDelete()->isEnabled());
+
+    // Erasing the schematic (the user answers Yes) takes the copy and erase buttons away again.
+    QTest::mouseClick(f.btnDelete(), Qt::LeftButton);
+    QCOMPARE(s->ctx.Parts.Count(), 0);
+    QVERIFY(!f.btnScreenShot()->isEnabled() && !f.btnDelete()->isEnabled());
+  }
+
+  void helpShowsItsMessage() {
+    auto s = Start("en");
+    QVERIFY(s);
+    QTest::mouseClick(s->form->btnHelp(), Qt::LeftButton);
+    QCOMPARE(s->messages.shown.size(), size_t(1));
+    const kes::Message& m = s->messages.shown.front();
+    QCOMPARE(m.text, *s->form->Texts().GetLangText("HelpMsgBox_Prompt"));
+    QCOMPARE(m.title, *s->form->Texts().GetLangText("HelpMsgBox_Title"));
+    QVERIFY(m.text.find('\r') != std::string::npos);
+    QCOMPARE(int(m.buttons), int(kes::MsgButtons::Ok));
   }
 };
 

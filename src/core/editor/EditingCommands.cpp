@@ -1,0 +1,157 @@
+#include "editor/EditorView.h"
+#include "editor/PropertiesModel.h"
+#include "editor/SchematicEditor.h"
+#include "shell/Context.h"
+
+namespace kes {
+
+namespace {
+
+bool AnyPinHasNode(const clsPart& part) {
+  for (const clsPin& p : part.Pins) {
+    if (p.Node()) return true;
+  }
+  return false;
+}
+
+clsPart* PartUnderMouse(Context& ctx) {
+  auto p = std::get_if<clsPart*>(&ctx.Editor.ObjUnderMouse);
+  return p ? *p : nullptr;
+}
+
+// The first selected branch of any node, or nullptr.
+clsBranch* FirstSelectedBranch(const clsNodes& nodes) {
+  for (clsNode& n : nodes) {
+    for (clsBranch& b : n.Branches) {
+      if (b.Selected) return &b;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void SchematicEditor::ContextMenu() {
+  EditorState& ed = ctx_.Editor;
+  MenuEnabled enabled;
+  if (auto w = std::get_if<clsWire*>(&ed.ObjUnderMouse)) {
+    if (!(*w)->Branch->Selected && ed.HasSelection) ClearSelection();
+    enabled = {false, false, false, false};
+  } else if (clsPart* part = PartUnderMouse(ctx_)) {
+    if (!part->Selected && ed.HasSelection) ClearSelection();
+    bool free = !AnyPinHasNode(*part);
+    enabled = {free, free, free, true};
+  } else {
+    return;
+  }
+  if (auto command = view_.PopupMenu(enabled)) {
+    bool allowed = true;
+    switch (*command) {
+      case MenuCommand::Rotate:
+        allowed = enabled.rotate;
+        break;
+      case MenuCommand::FlipH:
+        allowed = enabled.flipH;
+        break;
+      case MenuCommand::FlipV:
+        allowed = enabled.flipV;
+        break;
+      case MenuCommand::Properties:
+        allowed = enabled.properties;
+        break;
+      case MenuCommand::Delete:
+        break;
+    }
+    if (allowed) RunMenuCommand(*command);
+  }
+}
+
+void SchematicEditor::RunMenuCommand(MenuCommand command) {
+  switch (command) {
+    case MenuCommand::Rotate:
+      RotateObject();
+      break;
+    case MenuCommand::FlipH:
+      FlipObjectH();
+      break;
+    case MenuCommand::FlipV:
+      FlipObjectV();
+      break;
+    case MenuCommand::Delete:
+      DeleteObject();
+      break;
+    case MenuCommand::Properties:
+      OpenPropertiesDialog();
+      break;
+  }
+}
+
+void SchematicEditor::Erase() {
+  EditorState& ed = ctx_.Editor;
+  Message question;
+  question.text = ctx_.Text(ed.HasSelection ? "MsgBox_DeleteObjects_Prompt"
+                                            : "MsgBox_DeleteFullCircuit_Prompt");
+  question.title = ctx_.Text("MsgBox_Delete_Title");
+  question.icon = MsgIcon::Question;
+  question.buttons = MsgButtons::YesNo;
+  if (ctx_.Show(question) != MsgAnswer::Yes) return;
+  // A wire being drawn would be left hanging on a removed pin: it goes first, as with Escape.
+  if (ed.DrawingWire) WindowKeyDown(kKeyEscape, 0);
+  ed.BulkDelete = true;
+  for (clsPart* part : ctx_.Parts.Snapshot()) {
+    if (!ed.HasSelection || part->Selected) ctx_.Parts.Remove(part);
+  }
+  // A removal may renumber, move or delete nodes: look again after each one.
+  while (clsBranch* b = FirstSelectedBranch(ctx_.Nodes)) b->Node->Branches.Remove(*b);
+  ed.BulkDelete = false;
+  ctx_.RedrawSchematic();
+  ed.HasSelection = false;
+  SetCaptions();
+}
+
+void SchematicEditor::DeleteObject() {
+  EditorState& ed = ctx_.Editor;
+  if (clsPart* part = PartUnderMouse(ctx_)) {
+    if (part->Selected) {
+      Erase();
+    } else {
+      ctx_.Parts.Remove(part);
+    }
+  } else if (auto w = std::get_if<clsWire*>(&ed.ObjUnderMouse)) {
+    clsBranch* b = (*w)->Branch;
+    if (b->Selected) {
+      Erase();
+    } else {
+      b->Node->Branches.Remove(*b);
+    }
+  }
+  Show(Overlay::PartBorder, false);
+  Show(Overlay::PinDot, false);
+}
+
+void SchematicEditor::RotateObject() {
+  clsPart* part = PartUnderMouse(ctx_);
+  if (!part || AnyPinHasNode(*part)) return;
+  part->Rotate90();
+  ctx_.RedrawSchematic();
+}
+
+void SchematicEditor::FlipObjectH() {
+  clsPart* part = PartUnderMouse(ctx_);
+  if (!part || AnyPinHasNode(*part)) return;
+  part->FlipH();
+  ctx_.RedrawSchematic();
+}
+
+void SchematicEditor::FlipObjectV() {
+  clsPart* part = PartUnderMouse(ctx_);
+  if (!part || AnyPinHasNode(*part)) return;
+  part->FlipV();
+  ctx_.RedrawSchematic();
+}
+
+void SchematicEditor::OpenPropertiesDialog() {
+  if (auto model = PropertiesModel::ForObjectUnderMouse(ctx_)) view_.RunPropertiesDialog(*model);
+}
+
+}  // namespace kes

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace kes {
+
+class Context;
+
+// A rectangle of whole pixels; all four edges inclusive.
+struct Rect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// Left, Top, Left + Width - 1, Top + Height - 1, each rounded with halves to even.
+Rect MakeRect(double Left, double Top, double Width, double Height);
+
+// True when the rectangle collides with a visible part or comes within 3 pixels of a wire of
+// any node. Rectangles that only share their border row or column do not collide.
+bool AreaOccupied(const Context& ctx, const Rect& rect);
+
+// The multiple of 8 nearest an edge at which half of a symbol of size `size` fits:
+// (size / 2 + 7.5, rounded halves to even) \ 8.
+int FitSteps(int size);
+
+// The grid point a pointer coordinate snaps to: 8 * floor((p + 4) / 8).
+double SnapToGrid(double p);
+
+}  // namespace kes

@@ -1,0 +1,123 @@
+#include "editor/PropertiesModel.h"
+
+#include <cmath>
+
+#include "editor/PropKeyFilter.h"
+#include "model/Names.h"
+#include "model/Numbers.h"
+#include "model/TextCase.h"
+#include "shell/Context.h"
+
+namespace kes {
+
+namespace {
+
+bool IsModeRow(const clsPart& part, std::string_view key) {
+  return EqualsNoCase(key, "Mode") &&
+         (part.IsClass("NPN") || part.IsClass("PNP") || part.IsClass("D"));
+}
+
+std::string TrimSpaces(const std::string& s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return std::string();
+  size_t b = s.find_last_not_of(' ');
+  return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+std::optional<PropertiesModel> PropertiesModel::ForObjectUnderMouse(Context& ctx) {
+  if (ctx.Editor.DrawingWire) return std::nullopt;
+  auto p = std::get_if<clsPart*>(&ctx.Editor.ObjUnderMouse);
+  if (!p || !*p) return std::nullopt;
+  return ForPart(ctx, **p);
+}
+
+std::optional<PropertiesModel> PropertiesModel::ForPart(Context& ctx, clsPart& part) {
+  if (part.IsClass("GND") || part.IsClass("DOT")) return std::nullopt;
+  return PropertiesModel(ctx, part);
+}
+
+PropertiesModel::PropertiesModel(Context& ctx, clsPart& part) : ctx_(&ctx), part_(&part) {
+  formula_ = part.IsClass("DVS") || part.IsClass("DCS");
+  title = ctx.Text("PropForm_Title");
+  okCaption = ctx.Text("PropForm_btnOK");
+  cancelCaption = ctx.Text("PropForm_btnCancel");
+  nameCaption = ctx.Text("PropForm_NameLabel") + " :";
+  cautionCaption = ctx.Text("PropForm_lblCaution");
+  cautionText = ctx.Text("PropForm_lblCautionText");
+  name = part.Key;
+  int y = kFirstRowTop;
+  for (const clsValue& v : part.Values) {
+    PropertyRow row;
+    row.key = v.Key;
+    row.caption = ctx.Text(v.Key) + " :";
+    row.unit = v.Unit;
+    row.top = y;
+    if (IsModeRow(part, v.Key)) {
+      row.combo = true;
+      row.items = {ctx.Text("Active"), ctx.Text("Cutoff")};
+      if (!part.IsClass("D")) row.items.push_back(ctx.Text("Saturated"));
+      const char* modes[] = {"active", "cutoff", "saturated"};
+      for (size_t i = 0; i < row.items.size(); ++i) {
+        if (EqualsNoCase(v.Value, modes[i])) row.selected = static_cast<int>(i);
+      }
+      if (row.selected >= 0) row.text = row.items[static_cast<size_t>(row.selected)];
+    } else {
+      row.text = v.Value;
+    }
+    rows.push_back(std::move(row));
+    y += kBoxHeight + kRowGap;
+  }
+  innerHeight_ = y + 8 + kButtonHeight;
+  buttonTop_ = innerHeight_ - 8 - kButtonHeight;
+}
+
+bool PropertiesModel::AcceptKey(int box, char32_t key) const {
+  std::string text;
+  if (box == 0) {
+    text = name;
+  } else if (box >= 1 && static_cast<size_t>(box) <= rows.size()) {
+    text = rows[static_cast<size_t>(box - 1)].text;
+  }
+  return AcceptPropertyKey(formula_, box, text, key);
+}
+
+bool PropertiesModel::Confirm() {
+  Context& ctx = *ctx_;
+  clsPart& part = *part_;
+  name = TrimSpaces(name);
+  if (!EqualsNoCase(name, part.Key)) {
+    if (!IsValidName(ctx, name) || IsForbiddenName(ctx, part, name) || NameExists(ctx, name))
+      return false;
+    if (!ctx.Parts.Rename(part, name)) return false;
+  }
+  if (formula_) {
+    if (clsValue* v = part.Values.Find("formula"); v && !rows.empty()) v->Value = rows[0].text;
+  } else {
+    for (PropertyRow& row : rows) {
+      clsValue* v = part.Values.Find(row.key);
+      if (!v) continue;
+      if (IsModeRow(part, row.key)) {
+        if (EqualsNoCase(row.text, ctx.Text("cutoff"))) {
+          v->Value = "cutoff";
+        } else if (EqualsNoCase(row.text, ctx.Text("active"))) {
+          v->Value = "active";
+        } else if (EqualsNoCase(row.text, ctx.Text("saturated"))) {
+          v->Value = "saturated";
+        }
+        continue;
+      }
+      // NaN (from no digits at all) counts as below the lower limit.
+      double n = LeadingNumber(row.text);
+      if (n > 1e15) row.text = "1E+15";
+      n = LeadingNumber(row.text);
+      if (!(n >= 1e-12)) row.text = "0.000000000001";
+      v->Value = row.text;
+    }
+  }
+  ctx.RedrawSchematic();
+  return true;
+}
+
+}  // namespace kes

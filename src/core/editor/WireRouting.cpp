@@ -1,0 +1,73 @@
+#include "editor/WireRouting.h"
+
+#include "shell/Context.h"
+
+namespace kes {
+
+namespace {
+
+RouteStart StartOf(const Context& ctx) {
+  RouteStart st;
+  const EditorState& ed = ctx.Editor;
+  if (auto seg = std::get_if<clsWire*>(&ed.WireFrom); seg && *seg) {
+    const clsWire& w = **seg;
+    st.s = {w.X2, w.Y2};
+    if (w.IsVertical()) {
+      st.direction = w.Y2 < w.Y1 ? 90 : 270;
+    } else {
+      st.direction = w.X2 > w.X1 ? 0 : 180;
+    }
+    return st;
+  }
+  const clsPin* pin = ed.NewBranch ? ed.NewBranch->StartPin() : nullptr;
+  if (!pin) return st;
+  Point p = pin->CanvasPosition();
+  st.s = {p.X, p.Y};
+  st.direction = pin->Orientation();
+  st.onPin = true;
+  st.partWidth = pin->Part->Width;
+  st.partHeight = pin->Part->Height;
+  return st;
+}
+
+}  // namespace
+
+Route PlanLeg(const Context& ctx, const LegTarget& to, Point end) {
+  RouteTarget t;
+  t.point = {end.X, end.Y};
+  if (auto pin = std::get_if<clsPin*>(&to)) {
+    const clsPin& p = **pin;
+    Point e = p.CanvasPosition();
+    t.kind = RouteTargetKind::Pin;
+    t.point = {e.X, e.Y};
+    t.direction = p.Orientation();
+    t.partWidth = p.Part->Width;
+    t.partHeight = p.Part->Height;
+    if (p.Part->IsClass("DOT")) {
+      Point c = p.Part->Center();
+      t.dotPin = true;
+      t.dotCenter = {c.X, c.Y};
+    }
+  } else if (auto wire = std::get_if<clsWire*>(&to)) {
+    t.kind = RouteTargetKind::Wire;
+    t.wireVertical = (*wire)->IsVertical();
+  } else if (auto corner = std::get_if<clsCorner>(&to)) {
+    t.kind = RouteTargetKind::Corner;
+    t.point = {corner->VWire->X1, corner->HWire->Y1};
+    t.cornerType = corner->CornerType();
+  }
+  return ComputeRoute(StartOf(ctx), t);
+}
+
+void RouteWire(Context& ctx, const LegTarget& to, Point end) {
+  if (!ctx.Editor.NewBranch) return;
+  Route r = PlanLeg(ctx, to, end);
+  clsWires& wires = ctx.Editor.NewBranch->Wires;
+  for (size_t i = 1; i < r.points.size(); ++i) {
+    const RoutePoint& a = r.points[i - 1];
+    const RoutePoint& b = r.points[i];
+    wires.Add(a.x, a.y, b.x, b.y);
+  }
+}
+
+}  // namespace kes

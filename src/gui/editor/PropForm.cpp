@@ -1,0 +1,160 @@
+#include "editor/PropForm.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editor/PropKeyFilter.h"
+#include "editor/PropertiesModel.h"
+
+namespace kes::gui {
+
+namespace {
+
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+constexpr int kBoxWidth = 145;
+constexpr int kButtonWidth = 89;
+constexpr int kDialogWidth = 321;
+constexpr int kWarningWidth = 273;
+constexpr int kWarningHeight = 73;
+
+QLabel* RowLabel(QWidget* parent, const QString& text, int x, int y, const QString& name) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  l->move(x, y);
+  l->adjustSize();
+  return l;
+}
+
+}  // namespace
+
+PropForm::PropForm(PropertiesModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+  setObjectName(QStringLiteral("PropForm"));
+  setWindowTitle(Q(model.title));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setModal(true);
+
+  names_.push_back(RowLabel(this, Q(model.nameCaption), 16, 11, QStringLiteral("PropertyName0")));
+  auto* nameBox = new QLineEdit(Q(model.name), this);
+  nameBox->setObjectName(QStringLiteral("PropertyValue0"));
+  nameBox->setGeometry(80, 8, kBoxWidth, PropertiesModel::kBoxHeight);
+  nameBox->installEventFilter(this);
+  values_.push_back(nameBox);
+  units_.push_back(RowLabel(this, QString(), 232, 11, QStringLiteral("PropertyUnit0")));
+
+  for (int i = 1; i <= static_cast<int>(model.rows.size()); ++i) {
+    const PropertyRow& row = model.rows[static_cast<size_t>(i - 1)];
+    QLabel* name =
+        RowLabel(this, Q(row.caption), 16, row.top + 3, QStringLiteral("PropertyName%1").arg(i));
+    name->setProperty("tag", Q(row.key));
+    names_.push_back(name);
+    units_.push_back(
+        RowLabel(this, Q(row.unit), 232, row.top + 3, QStringLiteral("PropertyUnit%1").arg(i)));
+    if (row.combo) {
+      combo_ = new QComboBox(this);
+      combo_->setObjectName(QStringLiteral("PropertyCombo0"));
+      combo_->setEditable(false);
+      for (const std::string& item : row.items) combo_->addItem(Q(item));
+      combo_->setCurrentIndex(row.selected);
+      combo_->setGeometry(80, row.top, kBoxWidth, PropertiesModel::kBoxHeight);
+      comboRow_ = i;
+      values_.push_back(nullptr);
+    } else {
+      auto* box = new QLineEdit(Q(row.text), this);
+      box->setObjectName(QStringLiteral("PropertyValue%1").arg(i));
+      box->setGeometry(80, row.top, kBoxWidth, PropertiesModel::kBoxHeight);
+      box->installEventFilter(this);
+      values_.push_back(box);
+    }
+  }
+
+  innerHeight_ = model.InnerHeight();
+  cancel_ = new QPushButton(Q(model.cancelCaption), this);
+  cancel_->setObjectName(QStringLiteral("BtnCancel"));
+  cancel_->setGeometry(120, model.ButtonTop(), kButtonWidth, PropertiesModel::kButtonHeight);
+  cancel_->setAutoDefault(false);
+  ok_ = new QPushButton(Q(model.okCaption), this);
+  ok_->setObjectName(QStringLiteral("BtnOK"));
+  ok_->setGeometry(216, model.ButtonTop(), kButtonWidth, PropertiesModel::kButtonHeight);
+  ok_->setDefault(true);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ok_, &QPushButton::clicked, this, &PropForm::Ok);
+
+  int height = innerHeight_;
+  if (model.FormulaPart()) {
+    // The caution goes below the buttons; the dialog grows to show it.
+    warning_ = new QFrame(this);
+    warning_->setObjectName(QStringLiteral("WarningBox"));
+    warning_->setFrameShape(QFrame::StyledPanel);
+    warning_->setGeometry(16, innerHeight_, kWarningWidth, kWarningHeight);
+    auto* caption = new QLabel(Q(model.cautionCaption), warning_);
+    caption->setObjectName(QStringLiteral("lblCaution"));
+    QFont f = caption->font();
+    f.setBold(true);
+    f.setUnderline(true);
+    caption->setFont(f);
+    caption->setGeometry(8, 4, kWarningWidth - 16, 16);
+    auto* text = new QLabel(Q(model.cautionText), warning_);
+    text->setObjectName(QStringLiteral("lblCautionText"));
+    text->setWordWrap(true);
+    text->setGeometry(8, 20, kWarningWidth - 16, kWarningHeight - 24);
+    height = innerHeight_ + kWarningHeight + 8;
+  }
+  setFixedSize(kDialogWidth, height);
+  nameBox->setFocus();
+}
+
+bool PropForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  int index = values_.indexOf(box);
+  auto* key = static_cast<QKeyEvent*>(event);
+  // Only keys that type a character (or backspace) are filtered; keys that move, confirm,
+  // cancel or delete forward pass.
+  QString text = key->text();
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+      return QDialog::eventFilter(watched, event);
+    default:
+      break;
+  }
+  if (index < 0 || text.isEmpty()) return QDialog::eventFilter(watched, event);
+  char32_t c = text.toUcs4().value(0);
+  if (key->key() == Qt::Key_Backspace) c = 8;
+  if (!AcceptPropertyKey(model_.FormulaPart(), index, box->text().toStdString(), c)) return true;
+  return QDialog::eventFilter(watched, event);
+}
+
+void PropForm::Ok() {
+  model_.name = values_[0]->text().toStdString();
+  for (int i = 1; i < values_.size(); ++i) {
+    PropertyRow& row = model_.rows[static_cast<size_t>(i - 1)];
+    if (i == comboRow_) {
+      row.text = combo_->currentText().toStdString();
+    } else if (values_[i]) {
+      row.text = values_[i]->text().toStdString();
+    }
+  }
+  bool done = model_.Confirm();
+  values_[0]->setText(QString::fromStdString(model_.name));
+  if (!done) {
+    values_[0]->setFocus();
+    values_[0]->selectAll();
+    return;
+  }
+  accept();
+}
+
+}  // namespace kes::gui

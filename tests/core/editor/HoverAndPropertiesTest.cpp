@@ -1,0 +1,216 @@
+#include "editor/EditorFixture.h"
+#include "editor/PropKeyFilter.h"
+
+namespace kes::test {
+namespace {
+
+using Hover = EditorTest;
+
+TEST_F(Hover, DescribesPartsPinsWiresAndTheCanvas) {
+  Drop("R", 100, 100);
+  Drop("R", 200, 200);
+  ClickPin("R0", "+");
+  ClickPin("R1", "-");
+  Move(120, 104);
+  EXPECT_EQ(view.status[0], "<Component> R0, <pin> +");
+  EXPECT_EQ(view.status[1], "<branch> 1, <node> v0");
+  Move(100, 110);  // the body: panel 2 stays
+  EXPECT_EQ(view.status[0], "<Component> R0");
+  EXPECT_EQ(view.status[1], "<branch> 1, <node> v0");
+  Move(88, 104);  // a free pin brings the authors line back
+  EXPECT_EQ(view.status[1], "<MainForm_StatusAuthors>");
+  EXPECT_TRUE(view.Shown(Overlay::PinDot));
+  EXPECT_EQ(view.Shape(Overlay::PinDot).left, 85);
+  Move(184, 150);  // second segment of the branch
+  EXPECT_EQ(view.status[0], "<Branch> 1, <Node> v0");
+  EXPECT_EQ(view.status[1], "StartPin: R0.+; EndPin: R1.-; Segment 2");
+  EXPECT_FALSE(view.Shown(Overlay::PinDot));
+  EXPECT_FALSE(view.Shown(Overlay::PartBorder));
+  Move(600, 600);
+  EXPECT_EQ(view.status[0], "");
+  EXPECT_EQ(view.status[1], "<MainForm_StatusAuthors>");
+}
+
+TEST_F(Hover, WhileDrawingOnlyDotPinsAreMarkedAndTheJoinFollowsThePointer) {
+  Drop("R", 100, 100);
+  Drop("R", 200, 200);
+  Drop("R", 400, 100);
+  ClickPin("R0", "+");
+  ClickPin("R1", "-");
+  ClickPin("R2", "-");
+  Move(200, 192);  // on R1, near no pin
+  EXPECT_TRUE(view.Shown(Overlay::PartBorder));
+  Move(216, 200);  // R1's free pin is not marked while drawing
+  EXPECT_FALSE(view.Shown(Overlay::PinDot));
+  Move(150, 106);  // horizontal wire: the dot follows x, not snapped
+  EXPECT_TRUE(view.Shown(Overlay::TempDot));
+  EXPECT_EQ(view.Shape(Overlay::TempDot).left, 146);
+  EXPECT_EQ(view.Shape(Overlay::TempDot).top, 100);
+  EXPECT_EQ(view.Shape(Overlay::TempWire).x2, 150);
+  EXPECT_EQ(view.Shape(Overlay::TempWire).y2, 104);
+  Move(185, 151);  // vertical wire: the dot follows y
+  EXPECT_EQ(view.Shape(Overlay::TempDot).left, 180);
+  EXPECT_EQ(view.Shape(Overlay::TempDot).top, 147);
+  Move(182, 106);  // near the bend it jumps to the corner point
+  EXPECT_TRUE(std::holds_alternative<clsCorner>(ctx.Editor.ObjUnderMouse));
+  EXPECT_EQ(view.Shape(Overlay::TempDot).left, 180);
+  EXPECT_EQ(view.Shape(Overlay::TempDot).top, 100);
+  Move(600, 600);
+  EXPECT_FALSE(view.Shown(Overlay::TempDot));
+  EXPECT_EQ(view.Shape(Overlay::TempWire).x2, 600);
+}
+
+TEST_F(Hover, NoJoinNearACrossingOfTwoNodes) {
+  Drop("R", 100, 100);
+  Drop("R", 300, 100);
+  Drop("R", 200, 40);
+  Drop("R", 200, 200);
+  // R0-R1 runs along y 104; R2-R3 crosses it on x 216 after a detour.
+  ClickPin("R0", "+");
+  ClickPin("R1", "-");
+  ClickPin("R2", "+");
+  ClickPin("R3", "+");
+  ASSERT_EQ(ctx.Nodes.Count(), 2);
+  Drop("R", 100, 300);
+  ClickPin("R4", "+");
+  Move(216, 105);
+  EXPECT_FALSE(view.Shown(Overlay::TempDot));
+  Move(240, 105);
+  EXPECT_TRUE(view.Shown(Overlay::TempDot));
+}
+
+using Properties = EditorTest;
+
+TEST_F(Properties, RowsAndSizesFollowTheValues) {
+  clsPart* r = Drop("R", 100, 100);
+  auto m = PropertiesModel::ForPart(ctx, *r);
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->rows.size(), 1u);
+  EXPECT_EQ(m->rows[0].caption, "<resistance> :");
+  EXPECT_EQ(m->rows[0].text, "1000");
+  EXPECT_EQ(m->rows[0].unit, "Ohms");
+  EXPECT_EQ(m->rows[0].top, 38);
+  EXPECT_EQ(m->InnerHeight(), 108);
+  EXPECT_EQ(m->ButtonTop(), 67);
+  EXPECT_EQ(m->nameCaption, "<PropForm_NameLabel> :");
+
+  auto t = PropertiesModel::ForPart(ctx, *Drop("NPN", 300, 100));
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->rows.size(), 4u);
+  EXPECT_EQ(t->rows[3].top, 125);
+  EXPECT_EQ(t->InnerHeight(), 195);
+  EXPECT_TRUE(t->rows[3].combo);
+  EXPECT_EQ(t->rows[3].items, (std::vector<std::string>{"<Active>", "<Cutoff>", "<Saturated>"}));
+  EXPECT_EQ(t->rows[3].selected, 0);
+
+  auto d = PropertiesModel::ForPart(ctx, *Drop("D", 100, 300));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->rows[0].text, "0.7");
+  EXPECT_EQ(d->rows[1].items.size(), 2u);
+}
+
+TEST_F(Properties, OpensOnlyForAPartWithValuesAndNotWhileDrawing) {
+  Drop("GND", 100, 100);
+  Drop("DOT", 200, 100);
+  Drop("R", 300, 100);
+  Move(100, 100);
+  editor.DoubleClick();
+  Move(200, 100);
+  editor.DoubleClick();
+  Move(500, 500);
+  editor.DoubleClick();
+  EXPECT_EQ(view.dialogs, 0);
+  ClickPin("R0", "+");
+  Move(300, 100);
+  editor.DoubleClick();
+  EXPECT_EQ(view.dialogs, 0);
+  editor.WindowKeyDown(kKeyEscape, 0);
+  Move(300, 100);
+  editor.DoubleClick();
+  EXPECT_EQ(view.dialogs, 1);
+}
+
+TEST_F(Properties, ValuesAreClampedAndTheModeMapped) {
+  clsPart* q = Drop("NPN", 100, 100);
+  auto m = PropertiesModel::ForPart(ctx, *q);
+  m->rows[0].text = "";
+  m->rows[1].text = "5000000000000000";
+  m->rows[2].text = "12.5.3";
+  m->rows[3].text = "<Cutoff>";
+  EXPECT_TRUE(m->Confirm());
+  EXPECT_EQ(q->Values.Item("Beta").Value, "0.000000000001");
+  EXPECT_EQ(q->Values.Item("VA").Value, "1E+15");
+  EXPECT_EQ(q->Values.Item("Vbe").Value, "12.5.3");
+  EXPECT_EQ(q->Values.Item("Mode").Value, "cutoff");
+  EXPECT_EQ(m->rows[1].text, "1E+15");
+  m->rows[3].text = "";
+  EXPECT_TRUE(m->Confirm());
+  EXPECT_EQ(q->Values.Item("Mode").Value, "cutoff");
+}
+
+TEST_F(Properties, FormulaIsStoredAsTyped) {
+  clsPart* s = Drop("DVS", 100, 100);
+  auto m = PropertiesModel::ForPart(ctx, *s);
+  EXPECT_TRUE(m->FormulaPart());
+  EXPECT_TRUE(m->AcceptKey(1, U' '));
+  EXPECT_TRUE(m->AcceptKey(0, U' '));
+  m->rows[0].text = "2 * v(R0) - sin(t)";
+  EXPECT_TRUE(m->Confirm());
+  EXPECT_EQ(s->Values.Item("formula").Value, "2 * v(R0) - sin(t)");
+}
+
+struct NameCase {
+  const char* name;
+  const char* typed;
+  bool accepted;
+  const char* key;        // the part's key afterwards
+  int messages;           // message boxes shown
+  const char* firstText;  // text of the first one, when any
+};
+
+class Renaming : public EditorTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(Renaming, ChecksInOrder) {
+  const NameCase& c = GetParam();
+  Drop("R", 100, 100);
+  Drop("R", 200, 100);
+  ClickPin("R0", "+");
+  ClickPin("R1", "-");  // node v0
+  clsPart& r = PartNamed("R0");
+  auto m = PropertiesModel::ForPart(ctx, r);
+  m->name = c.typed;
+  EXPECT_EQ(m->Confirm(), c.accepted);
+  EXPECT_EQ(r.Key, c.key);
+  ASSERT_EQ(static_cast<int>(messages.shown.size()), c.messages);
+  if (c.messages > 0) {
+    EXPECT_EQ(messages.shown[0].text, c.firstText);
+  }
+}
+
+const NameCase kNames[] = {
+    {"TrimmedOwnClass", "  R5 ", true, "R5", 0, ""},
+    {"CaseOnlyIsNoChange", "r0", true, "R0", 0, ""},
+    {"FreeName", "Rload", true, "Rload", 0, ""},
+    {"NodeNameIsForbiddenFirst", "v0", false, "R0", 1,
+     "v0: <NameForbiddenForObject_MsgBox_Prompt>"},
+    {"TakenName", "R1", false, "R0", 1, "R1: <NameExists_MsgBox_Prompt>"},
+    {"BadFirstCharacter", "2abc", false, "R0", 1, "<Name_FirstChar_InValid_MsgBox_Prompt>"},
+    {"Empty", "   ", false, "R0", 1, "<Name_FirstChar_InValid_MsgBox_Prompt>"},
+};
+INSTANTIATE_TEST_SUITE_P(Names, Renaming, ::testing::ValuesIn(kNames),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PropKeyFilter, ValueBoxesTakeDigitsAndOnePoint) {
+  std::string text;
+  for (char32_t k : {U'1', U'.', U'2', U'.', U'3', U'-', U'e', U',', U'x'}) {
+    if (AcceptPropertyKey(false, 1, text, k)) text += static_cast<char>(k);
+  }
+  EXPECT_EQ(text, "1.23");
+  EXPECT_TRUE(AcceptPropertyKey(false, 1, text, 8));
+  EXPECT_FALSE(AcceptPropertyKey(false, 0, "R", U' '));
+  EXPECT_TRUE(AcceptPropertyKey(false, 0, "R", U'-'));
+  EXPECT_TRUE(AcceptPropertyKey(true, 1, "a.b", U'.'));
+}
+
+}  // namespace
+}  // namespace kes::test

@@ -1,0 +1,113 @@
+#include "editor/EditorFixture.h"
+
+namespace kes::test {
+namespace {
+
+struct DropCase {
+  const char* name;
+  const char* cls;
+  double x, y;  // canvas point of the release
+  int scrollX, scrollY, visibleW, visibleH;
+  int centreX, centreY;  // expected centre of the new part
+};
+
+class PaletteDrop : public EditorTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(PaletteDrop, CentreSnapsAndStaysInside) {
+  const DropCase& c = GetParam();
+  view.scroll = {c.scrollX, c.scrollY};
+  view.scrollMax = {100, 100};
+  view.visibleWidth = c.visibleW;
+  view.visibleHeight = c.visibleH;
+  clsPart* p = Drop(c.cls, c.x, c.y);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Center(), (Point{c.centreX, c.centreY}));
+  EXPECT_EQ(view.scroll, (std::array<int, 2>{c.scrollX, c.scrollY})) << "a drop never scrolls";
+}
+
+const DropCase kDrops[] = {
+    {"HalfwayGoesToTheLargerLine", "R", 100, 100, 0, 0, 1153, 865, 104, 104},
+    {"FourSnapsUp", "R", 60, 4 + 200, 0, 0, 1153, 865, 64, 208},
+    {"ThreeSnapsDown", "R", 60, 3 + 200, 0, 0, 1153, 865, 64, 200},
+    {"LeftEdgeRotation0", "R", 3, 100, 0, 0, 1153, 865, 24, 104},
+    {"LeftEdgeRotation90", "VDC", 3, 100, 0, 0, 1153, 865, 16, 104},
+    {"TopEdge", "R", 100, 2, 0, 0, 1153, 865, 104, 16},
+    {"RightEdgeOfCanvas", "R", 1150, 100, 0, 0, 1153, 865, 1128, 104},
+    {"BottomEdgeOfCanvas", "R", 100, 863, 0, 0, 1153, 865, 104, 848},
+    {"LeftEdgeOfScrolledView", "R", 82, 100, 10, 0, 400, 300, 104, 104},
+    {"RightEdgeOfVisibleArea", "R", 396, 100, 0, 0, 400, 300, 376, 104},
+    {"BottomEdgeOfScrolledView", "R", 100, 80 + 298, 0, 10, 400, 300, 104, 360},
+    {"GroundAtEdge", "GND", 1, 1, 0, 0, 1153, 865, 16, 16},
+};
+INSTANTIATE_TEST_SUITE_P(Places, PaletteDrop, ::testing::ValuesIn(kDrops),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(EditorTest, NarrowPartsMayShareABorderColumn) {
+  ASSERT_NE(Drop("VDC", 100, 100), nullptr);
+  EXPECT_NE(Drop("VDC", 124, 100), nullptr);
+  ASSERT_NE(Drop("R", 300, 100), nullptr);
+  EXPECT_EQ(Drop("R", 332, 100), nullptr);
+  EXPECT_NE(Drop("R", 340, 100), nullptr);
+}
+
+TEST_F(EditorTest, FirstCandidateOfEveryDragIsTested) {
+  ASSERT_NE(Drop("R", 100, 100), nullptr);
+  // Same place as the last drop: tested again, and refused.
+  EXPECT_EQ(Drop("R", 100, 100), nullptr);
+  EXPECT_EQ(ctx.Parts.Count(), 1);
+}
+
+TEST_F(EditorTest, DragImageFollowsThePointerOutsideAndTheGridInside) {
+  const PaletteEntry* box = PaletteBox(8);
+  editor.PalettePress(box->index, kLeftButton, 10, 10);
+  // Above the viewport: centred on the pointer, in window pixels.
+  editor.PaletteMove(box->index, kLeftButton, 30, 20);
+  EXPECT_EQ(view.dragLeft, box->left + 30 + 1 - 19);
+  EXPECT_EQ(view.dragTop, box->top + 20 + 1 - 12);
+  // Over the canvas: the symbol's corner on the snapped place.
+  editor.PaletteMove(box->index, kLeftButton, WindowX(101) - box->left, WindowY(99) - box->top);
+  EXPECT_EQ(view.dragLeft, WindowX(104 - 19));
+  EXPECT_EQ(view.dragTop, WindowY(96 - 12));
+  editor.PaletteRelease(box->index, kLeftButton, 30, 20);
+  EXPECT_EQ(ctx.Parts.Count(), 0);
+  EXPECT_FALSE(view.dragImageVisible);
+}
+
+TEST_F(EditorTest, MovingAPartPastTheVisibleEdgeScrollsStepByStep) {
+  view.visibleWidth = 400;
+  view.visibleHeight = 300;
+  view.scrollMax = {3, 3};
+  Drop("R", 200, 100);
+  Press(200, 100);
+  ASSERT_TRUE(ctx.Editor.DraggingPart);
+  EXPECT_TRUE(view.dragImageVisible);
+  EXPECT_EQ(view.dragImage.tag, "R0");
+  EXPECT_FALSE(PartNamed("R0").Visible());
+  // The pointer rests near the right edge of the viewport while the canvas moves under it.
+  for (int i = 0; i < 6; ++i) Move(395 + 8 * view.scroll[0], 100, kLeftButton);
+  EXPECT_EQ(view.scroll[0], 3);
+  EXPECT_EQ(view.pauses, (std::vector<int>{26, 26, 26}));
+  Release(395 + 8 * view.scroll[0], 100);
+  EXPECT_TRUE(PartNamed("R0").Visible());
+  // One grid step beyond the visible edge at the last scroll.
+  EXPECT_EQ(PartNamed("R0").Center().X, 8 * ((24 + 400 + 1 - 20) / 8 + 1));
+  ExpectSound();
+}
+
+TEST_F(EditorTest, MovingAPartPastTheLeftEdgeScrollsBackAndStopsAtTheCanvas) {
+  view.visibleWidth = 400;
+  view.visibleHeight = 300;
+  view.scrollMax = {3, 3};
+  view.scroll = {3, 0};
+  Drop("R", 200, 100);
+  Press(200, 100);
+  for (int i = 0; i < 6; ++i) Move(8 * view.scroll[0] + 5, 100, kLeftButton);
+  EXPECT_EQ(view.scroll[0], 0);
+  EXPECT_EQ(view.pauses.size(), 3u);
+  Release(5, 100);
+  EXPECT_EQ(PartNamed("R0").Center().X, 24);
+  EXPECT_EQ(PartNamed("R0").Center().Y, 104);
+}
+
+}  // namespace
+}  // namespace kes::test

@@ -1,0 +1,122 @@
+#include <cstdlib>
+#include <random>
+
+#include "editor/EditorFixture.h"
+
+namespace kes::test {
+namespace {
+
+// Plausible but random use of the editor: presses and moves near pins, wires and empty canvas,
+// palette drops, drags, menus, the properties dialog, deletions and escapes. After every event
+// the model and the editor state must stay sound. KES_EDITOR_SESSION_EVENTS sets a longer
+// run, KES_EDITOR_SESSION_SEED another seed.
+class RandomSession : public EditorTest {
+ protected:
+  std::mt19937 rng{20261221};
+
+  int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+  bool Chance(int percent) { return Uniform(1, 100) <= percent; }
+
+  // A point of interest: a pin, a point of a wire, or anywhere in a small area.
+  std::pair<double, double> SomePoint() {
+    int kind = Uniform(0, 9);
+    if (kind < 4 && ctx.Parts.Count() > 0) {
+      clsPart& p = ctx.Parts.Item(Uniform(1, ctx.Parts.Count()));
+      if (p.Pins.Count() > 0 && Chance(80)) {
+        Point at = p.Pins.Item(Uniform(1, p.Pins.Count())).CanvasPosition();
+        return {at.X + Uniform(-2, 2), at.Y + Uniform(-2, 2)};
+      }
+      return {p.Left + Uniform(0, p.Width), p.Top + Uniform(0, p.Height)};
+    }
+    if (kind < 7 && ctx.Nodes.Count() > 0) {
+      clsNode& n = ctx.Nodes.Item(Uniform(1, ctx.Nodes.Count()));
+      clsBranch& b = n.Branches.Item(Uniform(1, n.Branches.Count()));
+      clsWire& w = b.Wires.Item(Uniform(1, b.Wires.Count()));
+      int x = w.X1 == w.X2 ? w.X1 : Uniform(w.Left(), w.Right());
+      int y = w.Y1 == w.Y2 ? w.Y1 : Uniform(w.Top(), w.Bottom());
+      return {x + Uniform(-3, 3), y + Uniform(-3, 3)};
+    }
+    return {Uniform(0, 480), Uniform(0, 360)};
+  }
+
+  void OneEvent() {
+    auto [x, y] = SomePoint();
+    int e = Uniform(0, 99);
+    if (e < 30) {
+      Click(x, y);
+    } else if (e < 45) {
+      Move(x, y);
+    } else if (e < 60) {
+      if (ctx.Parts.Count() < 30) {
+        const auto& pal = Palette();
+        Drop(pal[static_cast<size_t>(Uniform(0, 15))].partClass, x, y);
+      }
+    } else if (e < 70) {
+      // A press, a few moves with the button held and a release: a rubber band or a move.
+      Press(x, y);
+      for (int i = Uniform(1, 4); i > 0; --i) {
+        auto [mx, my] = SomePoint();
+        Move(mx, my, kLeftButton);
+      }
+      auto [rx, ry] = SomePoint();
+      Release(rx, ry);
+    } else if (e < 80) {
+      static const MenuCommand kCommands[] = {MenuCommand::Rotate, MenuCommand::FlipH,
+                                              MenuCommand::FlipV, MenuCommand::Delete,
+                                              MenuCommand::Properties};
+      std::optional<MenuCommand> answer;
+      if (Chance(85)) answer = kCommands[Uniform(0, 4)];
+      RightClick(x, y, answer);
+    } else if (e < 86) {
+      editor.WindowKeyDown(kKeyEscape, 0);
+    } else if (e < 90) {
+      messages.answers.push_back(Chance(70) ? MsgAnswer::Yes : MsgAnswer::No);
+      editor.CanvasKeyDown(kKeyDelete, 0);
+    } else if (e < 95) {
+      Move(x, y);
+      editor.DoubleClick();
+    } else if (e < 97) {
+      messages.answers.push_back(Chance(30) ? MsgAnswer::Yes : MsgAnswer::No);
+      editor.Erase();
+    } else {
+      editor.CanvasKeyDown(kKeyC, kCtrlMask);
+    }
+  }
+
+  void SetUp() override {
+    if (const char* seed = std::getenv("KES_EDITOR_SESSION_SEED"))
+      rng.seed(static_cast<unsigned>(std::strtoul(seed, nullptr, 10)));
+    view.visibleWidth = 420;
+    view.visibleHeight = 320;
+    view.scrollMax = {4, 4};
+    view.onDialog = [this](PropertiesModel& m) {
+      static const char* kNames[] = {"R0", "Rx", "v1", "a b", "Q1", "D3", ""};
+      if (Chance(50)) m.name = kNames[Uniform(0, 6)];
+      for (PropertyRow& r : m.rows) {
+        if (Chance(50)) r.text = std::to_string(Uniform(0, 5000));
+      }
+      m.Confirm();
+    };
+  }
+};
+
+TEST_F(RandomSession, ModelStaysSoundThroughoutASession) {
+  int events = 3000;
+  if (const char* env = std::getenv("KES_EDITOR_SESSION_EVENTS")) events = std::atoi(env);
+  int wires = 0, joins = 0;
+  for (int i = 0; i < events; ++i) {
+    int nodesBefore = ctx.Nodes.Count();
+    OneEvent();
+    auto broken = BrokenInvariants(ctx);
+    ASSERT_TRUE(broken.empty()) << "after event " << i << ": " << broken.front() << "\n"
+                                << DumpModel(ctx);
+    if (ctx.Nodes.Count() > nodesBefore) ++wires;
+    if (ctx.Parts.Find("DOT0")) ++joins;
+  }
+  // The session must have exercised wiring, not only clicks on empty canvas.
+  EXPECT_GT(wires, 10);
+  EXPECT_GT(joins, 0);
+}
+
+}  // namespace
+}  // namespace kes::test

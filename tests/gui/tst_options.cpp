@@ -1,0 +1,108 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "ShellTestSupport.h"
+#include "drawing/QtCanvas.h"
+#include "shell/Context.h"
+#include "shell/MainForm.h"
+#include "shell/OptionsForm.h"
+
+using kes::gui::OptionsForm;
+
+class TestOptions : public QObject {
+  Q_OBJECT
+
+  static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+ private slots:
+  void previewFollowsTheCheckBoxes() {
+    kes::OptionFlags options;
+    kes::test::FakeTexts texts;
+    texts.missingIsNone = true;
+    OptionsForm dialog(options, texts);
+    dialog.show();
+    QVERIFY(dialog.chkShowPartNames()->isChecked() && dialog.chkShowValues()->isChecked());
+    QVERIFY(dialog.chkShowNodeNames()->isChecked() && dialog.chkShowGrid()->isChecked());
+    QVERIFY(dialog.optSymbolic()->isChecked() && !dialog.optNumeric()->isChecked());
+    QCOMPARE(dialog.lblVDC()->text(), QStringLiteral("vdc1\n120 V\n60 Hz"));
+    QCOMPARE(dialog.lblR()->text(), QStringLiteral("R1\n220 ohms"));
+    QVERIFY(dialog.lblNode1()->isVisible() && dialog.lblNode2()->isVisible());
+    QVERIFY(dialog.Grid()->isVisible());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
+
+    Click(dialog.chkShowPartNames());
+    QVERIFY(!options.ShowPartNames);  // at once, before OK
+    QCOMPARE(dialog.lblVDC()->text(), QStringLiteral("120 V\n60 Hz"));
+    QCOMPARE(dialog.lblR()->text(), QStringLiteral("220 ohms"));
+    Click(dialog.chkShowValues());
+    QCOMPARE(dialog.lblVDC()->text(), QString());
+    QCOMPARE(dialog.lblR()->text(), QString());
+    Click(dialog.chkShowPartNames());
+    QCOMPARE(dialog.lblVDC()->text(), QStringLiteral("vdc1"));
+    QCOMPARE(dialog.lblR()->text(), QStringLiteral("R1"));
+    // A label is centred vertically on its symbol.
+    QCOMPARE(dialog.lblR()->y() + dialog.lblR()->height() / 2, 64 + 39 / 2);
+
+    Click(dialog.chkShowNodeNames());
+    Click(dialog.chkShowGrid());
+    QVERIFY(!dialog.lblNode1()->isVisible() && !dialog.Grid()->isVisible());
+    Click(dialog.optNumeric());
+    QVERIFY(options.NumericResults);
+    Click(dialog.btnCancel());
+    // Cancel keeps what the clicks changed.
+    QVERIFY(!options.ShowNodeNames && !options.ShowGrid && options.NumericResults);
+  }
+
+  void opensWithTheCurrentOptionsAndTheLanguagesTexts() {
+    kes::OptionFlags options;
+    options.ShowValues = false;
+    options.NumericResults = true;
+    kes::test::FakeTexts texts;
+    texts.missingIsNone = true;
+    texts.texts["OptionsForm_Title"] = "Settings";
+    texts.texts["OptionsForm_chkShowGrid"] = "Show the grid";
+    OptionsForm dialog(options, texts);
+    QVERIFY(!dialog.chkShowValues()->isChecked());
+    QVERIFY(dialog.optNumeric()->isChecked() && !dialog.optSymbolic()->isChecked());
+    QCOMPARE(dialog.lblVDC()->text(), QStringLiteral("vdc1"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings"));
+    QCOMPARE(dialog.chkShowGrid()->text(), QStringLiteral("Show the grid"));
+    QCOMPARE(dialog.btnCancel()->text(), QStringLiteral("Annuler"));
+  }
+
+  void okRedrawsTheCanvasWithOrWithoutGrid() {
+    kes::Context ctx;
+    kes::test::RecordingMessages messages;
+    kes::test::MemorySettings settings;
+    settings.Set("KESTRELION", "Language", "LanguageID", "fr");
+    kes::gui::MainForm form(ctx, messages, settings, kes::test::BuiltAppDir());
+    QVERIFY(form.Start());
+    const QColor background = form.Canvas().Image().pixelColor(3, 3);
+    const QColor gridDot = form.Canvas().Image().pixelColor(8, 8);
+    QVERIFY(gridDot != background);
+
+    kes::test::WhenModal(&form, [](QWidget* modal) {
+      auto* dialog = qobject_cast<OptionsForm*>(modal);
+      QVERIFY(dialog);
+      Click(dialog->chkShowGrid());
+      Click(dialog->btnOK());
+    });
+    QTest::mouseClick(form.btnOptions(), Qt::LeftButton);
+    QVERIFY(!ctx.Options.ShowGrid);
+    QCOMPARE(form.Canvas().Image().pixelColor(8, 8), background);
+
+    kes::test::WhenModal(&form, [](QWidget* modal) {
+      auto* dialog = qobject_cast<OptionsForm*>(modal);
+      Click(dialog->chkShowGrid());
+      Click(dialog->btnOK());
+    });
+    QTest::mouseClick(form.btnOptions(), Qt::LeftButton);
+    QCOMPARE(form.Canvas().Image().pixelColor(8, 8), gridDot);
+  }
+};
+
+QTEST_MAIN(TestOptions)
+#include "tst_options.moc"

@@ -1,0 +1,93 @@
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "editor/PropForm.h"
+#include "editor/PropertiesModel.h"
+#include "shell/Context.h"
+
+using namespace kes;
+using namespace kes::gui;
+
+class TestPropForm : public QObject {
+  Q_OBJECT
+ private slots:
+  void transistorRowsStandEvery29Pixels() {
+    Context ctx;
+    clsPart* q = ctx.Parts.AddNew("NPN", false, 0, 100, 100);
+    auto model = PropertiesModel::ForPart(ctx, *q);
+    QVERIFY(model);
+    PropForm form(*model);
+    QCOMPARE(form.PropertyValue(0)->geometry(), QRect(80, 8, 145, 21));
+    QCOMPARE(form.PropertyName(0)->pos(), QPoint(16, 11));
+    QCOMPARE(form.PropertyValue(1)->pos(), QPoint(80, 38));
+    QCOMPARE(form.PropertyValue(2)->pos(), QPoint(80, 67));
+    QCOMPARE(form.PropertyValue(3)->pos(), QPoint(80, 96));
+    QCOMPARE(form.PropertyName(3)->pos(), QPoint(16, 99));
+    QCOMPARE(form.PropertyCombo()->pos(), QPoint(80, 125));
+    QCOMPARE(form.PropertyCombo()->count(), 3);
+    QCOMPARE(form.PropertyCombo()->currentIndex(), 0);
+    QCOMPARE(form.PropertyUnit(2)->text(), QStringLiteral("Volts"));
+    QCOMPARE(form.InnerHeight(), 195);
+    QCOMPARE(form.height(), 195);
+    QCOMPARE(form.BtnOK()->pos(), QPoint(216, 154));
+    QCOMPARE(form.BtnCancel()->pos(), QPoint(120, 154));
+    QVERIFY(form.BtnOK()->isDefault());
+    QVERIFY(!form.WarningBox());
+  }
+
+  void formulaPartShowsTheCautionAndTakesAnyKey() {
+    Context ctx;
+    clsPart* s = ctx.Parts.AddNew("DCS", false, 0, 100, 100);
+    auto model = PropertiesModel::ForPart(ctx, *s);
+    PropForm form(*model);
+    QVERIFY(form.WarningBox());
+    QVERIFY(form.height() >= form.WarningBox()->geometry().bottom());
+    QCOMPARE(form.InnerHeight(), 108);
+    form.PropertyValue(1)->clear();
+    QTest::keyClicks(form.PropertyValue(1), QStringLiteral("a * b"));
+    QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral("a * b"));
+    QTest::mouseClick(form.BtnOK(), Qt::LeftButton);
+    QCOMPARE(s->Values.Item("formula").Value, std::string("a * b"));
+  }
+
+  void valueBoxesRefuseAllButDigitsAndOnePoint() {
+    Context ctx;
+    clsPart* r = ctx.Parts.AddNew("R", false, 0, 100, 100);
+    auto model = PropertiesModel::ForPart(ctx, *r);
+    PropForm form(*model);
+    form.PropertyValue(1)->clear();
+    QTest::keyClicks(form.PropertyValue(1), QStringLiteral("1.2.3-e,x"));
+    QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral("1.23"));
+    QTest::keyClick(form.PropertyValue(1), Qt::Key_Backspace);
+    QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral("1.2"));
+    QTest::keyClick(form.PropertyValue(1), Qt::Key_Home);
+    QTest::keyClick(form.PropertyValue(1), Qt::Key_Delete);
+    QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral(".2"));
+    QTest::keyClicks(form.PropertyValue(0), QStringLiteral(" x"));
+    QCOMPARE(form.PropertyValue(0)->text(), QStringLiteral("R0x"));
+  }
+
+  void refusedNameKeepsTheDialogOpenWithTheNameSelected() {
+    Context ctx;
+    clsPart* r = ctx.Parts.AddNew("R", false, 0, 100, 100);
+    ctx.Parts.AddNew("R", false, 0, 200, 100);
+    auto model = PropertiesModel::ForPart(ctx, *r);
+    PropForm form(*model);
+    form.show();
+    form.PropertyValue(0)->setText(QStringLiteral(" R1 "));
+    form.PropertyValue(1)->setText(QString());
+    QTest::mouseClick(form.BtnOK(), Qt::LeftButton);
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.PropertyValue(0)->text(), QStringLiteral("R1"));
+    QCOMPARE(form.PropertyValue(0)->selectedText(), QStringLiteral("R1"));
+    QCOMPARE(r->Key, std::string("R0"));
+    QCOMPARE(r->Values.Item("resistance").Value, std::string("1000"));
+  }
+};
+
+QTEST_MAIN(TestPropForm)
+#include "tst_propform.moc"

@@ -1,0 +1,128 @@
+#include <QClipboard>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QtTest>
+#include <memory>
+
+#include "ShellTestSupport.h"
+#include "analysis/ExtractEquations.h"
+#include "shell/Context.h"
+#include "shell/MainForm.h"
+#include "support/CircuitBuilder.h"
+
+using kes::gui::MainForm;
+
+// The analysis commands driven through the main window's buttons, on circuits built the way the
+// editor builds them.
+class TestShellAnalysis : public QObject {
+  Q_OBJECT
+
+  struct Bench {
+    kes::Context ctx;
+    kes::test::RecordingMessages messages;
+    kes::test::MemorySettings settings;
+    std::unique_ptr<MainForm> form;
+    kes::test::Builder build{ctx};
+  };
+
+  static std::unique_ptr<Bench> Start() {
+    auto b = std::make_unique<Bench>();
+    b->settings.Set("KESTRELION", "Language", "LanguageID", "en");
+    b->form =
+        std::make_unique<MainForm>(b->ctx, b->messages, b->settings, kes::test::BuiltAppDir());
+    if (!b->form->Start()) return nullptr;
+    return b;
+  }
+
+  // A source driving a resistor and a capacitor in series; both ends at the bottom go to ground
+  // symbols, or are joined to each other without any.
+  static void RcCircuit(Bench& b, bool grounded = true) {
+    kes::clsPart& v = b.build.Add("VDC", 96, 160, 90);
+    kes::clsPart& r = b.build.Add("R", 200, 96);
+    kes::clsPart& c = b.build.Add("C", 304, 160, 90);
+    QVERIFY(b.build.Wire(v.Pins.Item("+"), r.Pins.Item("-")));
+    QVERIFY(b.build.Wire(r.Pins.Item("+"), c.Pins.Item("+")));
+    if (grounded) {
+      kes::clsPart& g1 = b.build.Add("GND", 96, 288);
+      kes::clsPart& g2 = b.build.Add("GND", 304, 288);
+      QVERIFY(b.build.Wire(v.Pins.Item("-"), g1.Pins.Item(1)));
+      QVERIFY(b.build.Wire(c.Pins.Item("-"), g2.Pins.Item(1)));
+    } else {
+      QVERIFY(b.build.Wire(c.Pins.Item("-"), v.Pins.Item("-")));
+    }
+  }
+
+  static QStringList Items(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+  }
+
+  // What the engine gives for the same circuit on its own.
+  static kes::AnalysisResult Expected(Bench& b, int mode) {
+    kes::test::RecordingMessages quiet;
+    b.ctx.SetMessageService(&quiet);
+    b.ctx.AnalysisMode = mode;
+    kes::AnalysisResult r = kes::ExtractEquations(b.ctx);
+    b.ctx.SetMessageService(&b.messages);
+    return r;
+  }
+
+ private slots:
+  void successfulRunFillsBothViewsAndEnablesTheCodeCopy() {
+    auto b = Start();
+    QVERIFY(b);
+    RcCircuit(*b);
+    MainForm& f = *b->form;
+    QTest::mouseClick(f.btnSDomain(), Qt::LeftButton);
+    QCOMPARE(b->ctx.AnalysisMode, 0);
+    QVERIFY(b->messages.shown.empty());
+    QVERIFY(f.btnSDomain()->isEnabled() && f.btnDCAnalysis()->isEnabled());
+    QVERIFY(f.btnCopyEQ()->isEnabled());
+    QVERIFY(!f.btnCopyGraphEQ()->isEnabled());
+    const kes::AnalysisResult sDomain = Expected(*b, 0);
+    QVERIFY(!sDomain.equations.empty());
+    QCOMPARE(f.EqList()->count(), int(sDomain.equations.size()));
+
+    // The code goes out exactly as the engine wrote it, CR LF line ends included.
+    QTest::mouseClick(f.btnCopyEQ(), Qt::LeftButton);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QCOMPARE(copied.toStdString(), sDomain.code);
+    QVERIFY(copied.contains(QStringLiteral("\r\n")));
+
+    // While the code tab is up a DC run keeps it up; the list holds only the DC equations.
+    f.TabStrip()->setCurrentIndex(1);
+    QTest::mouseClick(f.btnDCAnalysis(), Qt::LeftButton);
+    QCOMPARE(b->ctx.AnalysisMode, 1);
+    QVERIFY(f.FormulaTxtBox()->isVisible() && !f.EqList()->isVisible());
+    const kes::AnalysisResult dc = Expected(*b, 1);
+    QStringList dcItems;
+    for (const auto& item : dc.equations) dcItems << QString::fromStdString(item.equation);
+    QCOMPARE(Items(f.EqList()), dcItems);
+    QCOMPARE(f.FormulaTxtBox()
+                 ->toPlainText()
+                 .replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
+                 .toStdString(),
+             dc.code);
+  }
+
+  void runEndingWithAMessageLeavesNothingToCopy() {
+    auto b = Start();
+    QVERIFY(b);
+    RcCircuit(*b, false);
+    MainForm& f = *b->form;
+    QTest::mouseClick(f.btnSDomain(), Qt::LeftButton);
+    // The engine shows its message once; the window adds none of its own.
+    QCOMPARE(b->messages.shown.size(), size_t(1));
+    QCOMPARE(b->messages.shown[0].text, *f.Texts().GetLangText("noGround_MsgBox_Prompt"));
+    QVERIFY(!f.btnCopyEQ()->isEnabled() && !f.btnCopyGraphEQ()->isEnabled());
+    QVERIFY(f.btnSDomain()->isEnabled() && f.btnDCAnalysis()->isEnabled());
+    QVERIFY(f.FormulaTxtBox()->toPlainText().isEmpty());
+    QCOMPARE(f.EqList()->count(), 0);
+  }
+};
+
+QTEST_MAIN(TestShellAnalysis)
+#include "tst_shell_analysis.moc"
