@@ -70,7 +70,7 @@ struct Window {
   // on the box.
   void DropFromPalette(int index, QPoint canvasPoint) {
     ElementBox* box = Box(index);
-    QPoint inWindow = viewport->mapTo(&main, canvasPoint);
+    QPoint inWindow = canvasWidget->mapTo(&main, canvasPoint);
     QPoint onBox = inWindow - box->pos();
     Send(box, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
     Send(box, QEvent::MouseMove, onBox, Qt::NoButton, Qt::LeftButton);
@@ -108,6 +108,17 @@ class TestEditor : public QObject {
     QCOMPARE(r.Top, 92);
     QVERIFY(!w.controller->DragImage()->isVisible());
     QVERIFY(w.btnDelete->isEnabled());
+  }
+
+  void dropsWhereThePointerIsOnAScrolledCanvas() {
+    Window w;
+    w.hScroll->setRange(0, 10);
+    w.hScroll->setValue(1);
+    w.canvasWidget->move(-9, -1);  // one step scrolled, and the canvas's border
+    w.DropFromPalette(8, QPoint(100, 100));
+    QCOMPARE(w.ctx.Parts.Count(), 1);
+    QCOMPARE(w.ctx.Parts.Item(1).Left, 85);
+    QCOMPARE(w.ctx.Parts.Item(1).Top, 92);
   }
 
   void drawsAWireBetweenTwoPins() {

@@ -87,31 +87,20 @@ bool CircuitSearch::IsMerging(const clsPart& part, PartKind kind) const {
 }
 
 std::string CircuitSearch::NodeCurrentSum(clsPin* pin, clsPin* entry) {
-  // One frame per pending call. The sum of a call is its terms and its calls' sums in order,
-  // so all calls can append to one text.
-  enum class Phase { Ends, Merging, Grounds };
-  struct Frame {
-    clsPin* pin;
-    clsPin* entry;
-    clsNode* node;
-    int branch = 1;  // 1-based
-    int end = 0;
-    Phase phase = Phase::Ends;
-    clsPin* r = nullptr;
-    int q = 1;  // next pin of the merging part, 1-based
-    std::size_t ground = 0;
-  };
+  // The sum of a call is its terms and its calls' sums in order, so all calls append to one text.
+  using Phase = SumFrame::Phase;
   std::string sum;
-  std::vector<Frame> stack;
+  std::vector<SumFrame>& stack = sumStack_;
+  stack.clear();
   auto call = [&](clsPin* p, clsPin* e) {
     if (!p) return;
     clsNode* n = p->Node();
     if (!n || n->Processed) return;
-    stack.push_back(Frame{p, e, n});
+    stack.push_back(SumFrame{p, e, n});
   };
   call(pin, entry);
   while (!stack.empty()) {
-    Frame& f = stack.back();
+    SumFrame& f = stack.back();
     if (f.phase == Phase::Merging) {
       clsPart& part = *f.r->Part;
       if (f.q > part.Pins.Count()) {

@@ -49,6 +49,9 @@ class CircuitSearch {
   // source, an inductor in DC and a saturated transistor whose base and emitter are connected.
   bool IsMergingPart(const clsPart& part) const;
 
+  // The pin of every ground symbol, in collection order.
+  const std::vector<clsPin*>& GroundPins() const { return grounds_; }
+
  private:
   // Whether the path search may pass the part of the branch end p.
   bool MayPass(const clsPin& p, PartKind kind) const;
@@ -60,6 +63,21 @@ class CircuitSearch {
   // none. Grounds are skipped only while marks only grow (one search, or the current laws).
   std::size_t NextGround(std::size_t k);
   void ResetGrounds();
+
+  // One pending call of NodeCurrentSum; the stack is kept from one call to the next.
+  struct SumFrame {
+    enum class Phase { Ends, Merging, Grounds };
+    clsPin* pin;
+    clsPin* entry;
+    clsNode* node;
+    int branch = 1;  // 1-based
+    int end = 0;
+    Phase phase = Phase::Ends;
+    clsPin* r = nullptr;
+    int q = 1;  // next pin of the merging part, 1-based
+    std::size_t ground = 0;
+  };
+  std::vector<SumFrame> sumStack_;
 
   bool dc_;
   std::vector<clsPin*> grounds_;  // the pin of every ground symbol, in collection order

@@ -38,8 +38,14 @@ struct Row {
   }
 };
 
+// A magnitude within a factor of 1.5 of the modulus, without its square root: tolerances need
+// no more.
+double Mag(Complex v) {
+  return std::max(std::fabs(v.real()), std::fabs(v.imag()));
+}
+
 bool Clear(Complex v, double scale) {
-  return std::abs(v) > kRelativeZero * scale;
+  return Mag(v) > kRelativeZero * scale;
 }
 
 bool DependsOn(const Row& row, std::size_t unknown) {
@@ -56,40 +62,42 @@ bool Finite(Complex v) {
 }
 
 // Binds the symbols of the equations: unknowns by number, every other name to fixed random
-// values, the same for every equation.
+// values, the same for every equation. Names are views into the unknowns and the equations,
+// which outlive the bindings.
 class Bindings {
  public:
-  explicit Bindings(const std::vector<std::string>& unknowns) : random_(kSeed) {
-    for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns_.emplace(unknowns[u], u);
+  struct Binding {
+    bool unknown = false;
+    std::size_t index = 0;  // the unknown's number
+    Pair value{};           // of another symbol
+  };
+
+  explicit Bindings(const std::vector<std::string_view>& unknowns) : random_(kSeed) {
+    names_.reserve(unknowns.size() * 3);
+    for (std::size_t u = 0; u < unknowns.size(); ++u)
+      names_.emplace(unknowns[u], Binding{true, u, {}});
   }
 
-  std::optional<std::size_t> Unknown(std::string_view name) const {
-    auto it = unknowns_.find(name);
-    if (it == unknowns_.end()) return std::nullopt;
-    return it->second;
-  }
-
-  const Pair& Symbol(std::string_view name) {
-    auto it = symbols_.find(name);
-    if (it != symbols_.end()) return it->second;
-    const std::string folded = FoldCase(name);
-    Pair values;
+  const Binding& Of(std::string_view name) {
+    auto it = names_.find(name);
+    if (it != names_.end()) return it->second;
+    Binding b;
     std::uniform_real_distribution<double> positive(0.5, 2.0);
+    const bool laplace = name.size() == 1 && FoldChar(name[0]) == 's';
     for (int p = 0; p < kPoints; ++p) {
-      if (folded == "s") {
-        values[p] = Complex(positive(random_) * 0.5, positive(random_));
+      if (laplace) {
+        b.value[p] = Complex(positive(random_) * 0.5, positive(random_));
       } else {
-        values[p] = positive(random_);
+        b.value[p] = positive(random_);
       }
     }
-    return symbols_.emplace(folded, values).first->second;
+    return names_.emplace(name, b).first->second;
   }
 
   double Probe() { return std::uniform_real_distribution<double>(0.5, 1.5)(random_); }
 
  private:
-  std::unordered_map<std::string, std::size_t, HashNoCase, EqualNoCase> unknowns_;
-  std::unordered_map<std::string, Pair, HashNoCase, EqualNoCase> symbols_;
+  std::unordered_map<std::string_view, Binding, HashNoCase, EqualNoCase> names_;
   std::mt19937_64 random_;
 };
 
@@ -102,14 +110,8 @@ class RowReader {
       for (std::size_t k = 0; k < names_.size(); ++k) {
         if (EqualsNoCase(names_[k], name)) return k;
       }
-      Slot slot{};
-      if (auto u = bindings_.Unknown(name)) {
-        slot.unknown = true;
-        slot.index = *u;
-      } else {
-        slot.value = bindings_.Symbol(name);
-      }
-      slots_.push_back(slot);
+      const Bindings::Binding& b = bindings_.Of(name);
+      slots_.push_back(Slot{b.unknown, b.index, b.value});
       names_.push_back(name);
       return slots_.size() - 1;
     };
@@ -149,7 +151,7 @@ class RowReader {
       }
       const Complex f0 = f();
       if (!Finite(f0)) return row;
-      double magnitude = std::abs(f0);
+      double magnitude = Mag(f0);
       Complex expected = f0;
       for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
         values_[unknownSlots_[k]] = 1;
@@ -158,15 +160,14 @@ class RowReader {
         if (!Finite(a)) return row;
         coefficients_[k][p] = a;
         expected += a * probe_[k];
-        magnitude += std::abs(a) * probe_[k];
+        magnitude += Mag(a) * probe_[k];
       }
       // An affine function must agree with its coefficients away from the unit points too.
       for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
         values_[unknownSlots_[k]] = probe_[k];
       }
       const Complex measured = f();
-      if (!Finite(measured) ||
-          std::abs(measured - expected) > kAffineTolerance * (magnitude + 1e-300)) {
+      if (!Finite(measured) || Mag(measured - expected) > kAffineTolerance * (magnitude + 1e-300)) {
         return row;
       }
     }
@@ -174,7 +175,7 @@ class RowReader {
     for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
       const std::size_t u = slots_[unknownSlots_[k]].index;
       for (int p = 0; p < kPoints; ++p) {
-        row.scale[p] = std::max(row.scale[p], std::abs(coefficients_[k][p]));
+        row.scale[p] = std::max(row.scale[p], Mag(coefficients_[k][p]));
       }
       if (coefficients_[k][0] != Complex{} || coefficients_[k][1] != Complex{}) {
         row.terms.push_back({u, coefficients_[k]});
@@ -243,7 +244,7 @@ class Elimination {
     Pair factor;
     for (int k = 0; k < kPoints; ++k) {
       factor[k] = pc.value[k] == Complex{} ? Complex{} : rc->value[k] / pc.value[k];
-      row.scale[k] = std::max(row.scale[k], std::abs(factor[k]) * p.scale[k]);
+      row.scale[k] = std::max(row.scale[k], Mag(factor[k]) * p.scale[k]);
     }
     for (const auto& t : p.terms) {
       if (t.unknown == unknown) continue;

@@ -2,19 +2,23 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kes {
 
 // What the choice of one equation per unknown starts from.
+// The views must outlive the call.
 struct AssignmentInput {
-  std::vector<std::string>
-      gathered;                      // every equation of the run, "'" + left + " = " + right + "';"
-  std::vector<std::size_t> classOf;  // equal classes: the same text without regard to case
-  std::vector<std::string> unknowns;                // in the order the script eliminates them
-  std::vector<std::vector<std::size_t>> attached;   // per unknown, in attached order
-  std::vector<std::optional<std::size_t>> reduced;  // per unknown, the reduction's choice
+  // Every equation of the run, "'" + left + " = " + right + "';".
+  std::span<const std::string> gathered;
+  // Per equation: the number of the first equation with the same text without regard to case.
+  std::span<const std::size_t> classOf;
+  std::vector<std::string_view> unknowns;              // in the order the script eliminates them
+  std::vector<std::span<const std::size_t>> attached;  // per unknown, in attached order
+  std::vector<std::optional<std::size_t>> reduced;     // per unknown, the reduction's choice
 };
 
 struct AssignmentOutcome {

@@ -85,7 +85,7 @@ class Gatherer {
       clsPin* start = node.Branches.Item(1).StartPin();
       node.EqCur = search_.NodeCurrentSum(start, start);
       if (node.EqCur.compare(0, 3, " + ") == 0) node.EqCur.erase(0, 3);
-      out_.pending.push_back(Equation(node.EqCur, "0"));
+      out_.PendingEquations.push_back(Equation(node.EqCur, "0"));
     }
     return std::move(out_);
   }
@@ -95,7 +95,7 @@ class Gatherer {
     code_.clear();
     out_.stopped = true;
     out_.message = std::move(message);
-    out_.pending.clear();
+    out_.PendingEquations.clear();
   }
   bool Refuse(const std::string& before, const char* promptKey, const char* titleKey) {
     Stop(Refusal(ctx_, before, promptKey, titleKey));
@@ -107,7 +107,7 @@ class Gatherer {
     if (!node) return {};
     return grounds_.count(node) ? "0" : node->Key;
   }
-  void Add(std::string equation) { out_.pending.push_back(std::move(equation)); }
+  void Add(std::string equation) { out_.PendingEquations.push_back(std::move(equation)); }
 
   void Declare(clsPart& part) {
     for (clsPin& pin : part.Pins) pin.Current.clear();
@@ -260,6 +260,14 @@ GroundNodes FindGroundNodes(const Context& ctx) {
   for (const clsPart& part : ctx.Parts) {
     if (KindOf(part) != PartKind::GND || part.Pins.Count() == 0) continue;
     if (const clsNode* n = part.Pins.Item(1).Node()) grounds.insert(n);
+  }
+  return grounds;
+}
+
+GroundNodes FindGroundNodes(const CircuitSearch& search) {
+  GroundNodes grounds;
+  for (const clsPin* pin : search.GroundPins()) {
+    if (const clsNode* n = pin->Node()) grounds.insert(n);
   }
   return grounds;
 }

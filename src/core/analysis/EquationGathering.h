@@ -15,11 +15,12 @@ class clsNode;
 // The nodes on which a ground symbol stands, found once per run.
 using GroundNodes = std::unordered_set<const clsNode*>;
 GroundNodes FindGroundNodes(const Context& ctx);
+GroundNodes FindGroundNodes(const CircuitSearch& search);
 
 struct GatherOutcome {
   bool stopped = false;
-  AnalysisMessage message;           // the refusal, when stopped
-  std::vector<std::string> pending;  // the equations, in the order they were found
+  AnalysisMessage message;                    // the refusal, when stopped
+  std::vector<std::string> PendingEquations;  // the equations, in the order they were found
 };
 
 // The first half of the run: writes the script's two header lines into code (emptied on a

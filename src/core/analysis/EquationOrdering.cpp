@@ -59,7 +59,8 @@ bool Contains(std::span<const std::size_t> list, std::size_t e) {
 // Each equation goes to each non-ground node whose name it contains, and once more for every
 // voltage source at the node whose name it contains (and diode, for "vk_" + name); then to the
 // base current of every transistor it names.
-void Attach(const Context& ctx, const GroundNodes& grounds, const WordIndex& words,
+void Attach(const Context& ctx, const GroundNodes& grounds,
+            const std::vector<const clsPart*>& transistors, const WordIndex& words,
             Attachment& out) {
   std::vector<std::span<const std::size_t>> ends;
   std::vector<std::size_t> candidates;
@@ -91,8 +92,8 @@ void Attach(const Context& ctx, const GroundNodes& grounds, const WordIndex& wor
       }
     }
   }
-  for (const clsPart& part : ctx.Parts) {
-    if (!IsTransistor(part)) continue;
+  for (const clsPart* transistor : transistors) {
+    const clsPart& part = *transistor;
     const std::string name = "IB_" + part.Key;
     const std::span<const std::size_t> naming = words.Containing(name);
     if (naming.empty()) continue;
@@ -122,17 +123,21 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
                     const std::vector<std::string>& pending, const AnalysisOptions& options,
                     AnalysisResult& result) {
   const WordIndex words(pending);
+  std::vector<const clsPart*> transistors;
+  for (const clsPart& part : ctx.Parts) {
+    if (IsTransistor(part)) transistors.push_back(&part);
+  }
   Attachment attachment;
-  Attach(ctx, grounds, words, attachment);
+  Attach(ctx, grounds, transistors, words, attachment);
 
   // Unknowns that no equation names have no entry; they are undetermined whatever follows.
   std::vector<std::string> undetermined;
   for (const clsNode& node : ctx.Nodes) {
     if (!grounds.count(&node) && !attachment.Has(node.Key)) undetermined.push_back(node.Key);
   }
-  for (const clsPart& part : ctx.Parts) {
-    if (IsTransistor(part) && ModeIs(part, "active") && !attachment.Has("IB_" + part.Key)) {
-      undetermined.push_back("IB_" + part.Key);
+  for (const clsPart* part : transistors) {
+    if (ModeIs(*part, "active") && !attachment.Has("IB_" + part->Key)) {
+      undetermined.push_back("IB_" + part->Key);
     }
   }
   const std::vector<Unknown> unknowns = attachment.Sorted();
@@ -162,9 +167,12 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
     AssignmentInput input;
     input.gathered = pending;
     input.classOf = lists.classOf;
+    input.unknowns.reserve(unknowns.size());
+    input.attached.reserve(unknowns.size());
+    input.reduced.reserve(unknowns.size());
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
       input.unknowns.push_back(unknowns[i].name);
-      input.attached.push_back(unknowns[i].attached);
+      input.attached.emplace_back(unknowns[i].attached);
       input.reduced.push_back(lists.items[i].empty() ? std::nullopt
                                                      : std::optional(lists.items[i][0]));
     }

@@ -1,7 +1,6 @@
 #include "analysis/EquationReduction.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "analysis/CaseText.h"
 #include "analysis/SEquations.h"
@@ -20,10 +19,13 @@ bool ReduceLists(EquationLists& lists) {
   const auto& classOf = lists.classOf;
   const std::size_t n = items.size();
 
+  // Classes are numbers of gathered equations, so tables indexed by class do.
+  std::size_t classes = 0;
+  for (std::size_t c : classOf) classes = std::max(classes, c + 1);
   // How many unknowns after the current one hold exactly one equation of a class.
-  std::unordered_map<std::size_t, int> singletons;
+  std::vector<int> singletons(classes, 0);
   // The unknowns whose lists held a class at the start (some may have lost it since).
-  std::unordered_map<std::size_t, std::vector<std::size_t>> holders;
+  std::vector<std::vector<std::size_t>> holders(classes);
   for (std::size_t i = 0; i < n; ++i) {
     if (items[i].size() == 1) ++singletons[classOf[items[i][0]]];
     for (std::size_t e : items[i]) {
@@ -53,8 +55,7 @@ bool ReduceLists(EquationLists& lists) {
       if (passes >= kReductionPassLimit) return false;
       if (start >= list.size()) break;
       const std::size_t c = classOf[list[start]];
-      auto found = singletons.find(c);
-      if (found != singletons.end() && found->second > 0) {
+      if (singletons[c] > 0) {
         if (list.size() == 1) {
           ++start;
         } else {

@@ -71,6 +71,21 @@ const std::array<Function, 23> kFunctions{{
     {"sign", 1, Sign},
 }};
 
+// Complex division without the library's special cases for infinities, which cost more than
+// the rest of an equation; a zero divisor still gives a non-finite result.
+Complex Divide(Complex a, Complex b) {
+  if (b.imag() == 0) return {a.real() / b.real(), a.imag() / b.real()};
+  // Smith's method keeps the intermediate products in range.
+  if (std::fabs(b.real()) >= std::fabs(b.imag())) {
+    const double r = b.imag() / b.real();
+    const double d = b.real() + b.imag() * r;
+    return {(a.real() + a.imag() * r) / d, (a.imag() - a.real() * r) / d};
+  }
+  const double r = b.real() / b.imag();
+  const double d = b.real() * r + b.imag();
+  return {(a.real() * r + a.imag()) / d, (a.imag() * r - a.real()) / d};
+}
+
 Complex Power(Complex base, Complex exponent) {
   // Whole exponents by repeated products keep s^2 and 10^3 exact.
   if (exponent.imag() == 0 && std::abs(exponent.real()) <= 64 &&
@@ -84,7 +99,7 @@ Complex Power(Complex base, Complex exponent) {
       factor *= factor;
       n >>= 1;
     }
-    return invert ? Complex(1) / result : result;
+    return invert ? Divide(1, result) : result;
   }
   if (base.imag() == 0 && exponent.imag() == 0 && base.real() >= 0) {
     return std::pow(base.real(), exponent.real());

@@ -7,12 +7,31 @@
 
 namespace kes {
 
+namespace {
+
+// The collection reports through the context's service while a run uses it, and holds no
+// reference to a service that may be replaced afterwards.
+class ReportingDuringRun {
+ public:
+  explicit ReportingDuringRun(Context& ctx) : equations_(ctx.CircuitEquations) {
+    equations_.SetMessageService(&ctx.Messages());
+  }
+  ~ReportingDuringRun() { equations_.SetMessageService(nullptr); }
+  ReportingDuringRun(const ReportingDuringRun&) = delete;
+  ReportingDuringRun& operator=(const ReportingDuringRun&) = delete;
+
+ private:
+  SEquations& equations_;
+};
+
+}  // namespace
+
 AnalysisResult ExtractEquations(Context& ctx, const AnalysisOptions& options) {
   AnalysisResult result;
-  ctx.CircuitEquations.SetMessageService(&ctx.Messages());
+  const ReportingDuringRun reporting(ctx);
   ctx.CircuitEquations.Clear();
-  const GroundNodes grounds = FindGroundNodes(ctx);
   CircuitSearch search(ctx);
+  const GroundNodes grounds = FindGroundNodes(search);
   const GatherOutcome gathered = GatherEquations(ctx, search, grounds, result.code);
   if (gathered.stopped) {
     result.stopped = true;
@@ -25,7 +44,7 @@ AnalysisResult ExtractEquations(Context& ctx, const AnalysisOptions& options) {
     ctx.Show(box);
     return result;
   }
-  OrderEquations(ctx, grounds, gathered.pending, options, result);
+  OrderEquations(ctx, grounds, gathered.PendingEquations, options, result);
   return result;
 }
 

@@ -69,6 +69,9 @@ class IEditorView {
   // Window position of the top-left visible pixel of the viewport.
   virtual int ViewportWindowLeft() const = 0;
   virtual int ViewportWindowTop() const = 0;
+  // Window position of canvas pixel (0, 0), wherever scrolling or centring put the canvas.
+  virtual int CanvasWindowLeft() const = 0;
+  virtual int CanvasWindowTop() const = 0;
   virtual int CanvasWidth() const = 0;
   virtual int CanvasHeight() const = 0;
 

@@ -16,19 +16,19 @@ int Round(double v) {
 }  // namespace
 
 int SchematicEditor::WindowX(int canvasX) const {
-  return view_.ViewportWindowLeft() + canvasX - 8 * view_.ScrollValue(ScrollBar::Horizontal);
+  return view_.CanvasWindowLeft() + canvasX;
 }
 
 int SchematicEditor::WindowY(int canvasY) const {
-  return view_.ViewportWindowTop() + canvasY - 8 * view_.ScrollValue(ScrollBar::Vertical);
+  return view_.CanvasWindowTop() + canvasY;
 }
 
 bool SchematicEditor::OverVisibleCanvas(int mx, int my) const {
   int vl = view_.ViewportWindowLeft(), vt = view_.ViewportWindowTop();
   if (mx < vl || my < vt || mx >= vl + view_.VisibleWidth() || my >= vt + view_.VisibleHeight())
     return false;
-  int px = mx - vl + 8 * view_.ScrollValue(ScrollBar::Horizontal);
-  int py = my - vt + 8 * view_.ScrollValue(ScrollBar::Vertical);
+  int px = mx - view_.CanvasWindowLeft();
+  int py = my - view_.CanvasWindowTop();
   return px >= 0 && py >= 0 && px < view_.CanvasWidth() && py < view_.CanvasHeight();
 }
 
@@ -57,7 +57,6 @@ void SchematicEditor::StartMove(clsPart& part, double x, double y) {
   view_.ShowDragImage(image_);
   imageLeft_ = imageTop_ = -1;
   PlaceDragImage(WindowX(part.Left), WindowY(part.Top));
-  imageVisible_ = true;
   part.Visible(false);
 }
 
@@ -122,7 +121,6 @@ void SchematicEditor::EndMove() {
   EditorState& ed = ctx_.Editor;
   ed.DraggingPart = false;
   view_.HideDragImage();
-  imageVisible_ = false;
   if (clsPart* part = ctx_.Parts.Find(image_.tag)) {
     part->Left = imageCanvasLeft_;
     part->Top = imageCanvasTop_;
@@ -141,7 +139,6 @@ void SchematicEditor::PalettePress(int box, int button, double x, double y) {
   view_.ShowDragImage(image_);
   imageLeft_ = imageTop_ = -1;
   PlaceDragImage(e->left + Round(x) + 1 - size.Width / 2, e->top + Round(y) + 1 - size.Height / 2);
-  imageVisible_ = true;
   ctx_.Editor.LastDragX.reset();
   ctx_.Editor.LastDragY.reset();
 }
@@ -170,8 +167,8 @@ bool SchematicEditor::PaletteCandidate(int mx, int my) {
     }
     return clamped;
   };
-  double px = mx - view_.ViewportWindowLeft() + 8 * view_.ScrollValue(ScrollBar::Horizontal);
-  double py = my - view_.ViewportWindowTop() + 8 * view_.ScrollValue(ScrollBar::Vertical);
+  double px = mx - view_.CanvasWindowLeft();
+  double py = my - view_.CanvasWindowTop();
   double dx = SnapToGrid(px), dy = SnapToGrid(py);
   bool clampedX =
       clampAxis(dx, w, ScrollBar::Horizontal, view_.VisibleWidth(), view_.CanvasWidth());
@@ -210,7 +207,6 @@ void SchematicEditor::PaletteRelease(int box, int button, double x, double y) {
   if (button != kLeftButton || !paletteDrag_ || !e) return;
   paletteDrag_ = false;
   view_.HideDragImage();
-  imageVisible_ = false;
   int mx = e->left + Round(x), my = e->top + Round(y);
   bool refused = pointer_ == PointerShape::NoDrop;
   SetPointer(PointerShape::Arrow);

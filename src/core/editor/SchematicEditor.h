@@ -106,7 +106,6 @@ class SchematicEditor {
   DragImageInfo image_;
   int imageLeft_ = 0, imageTop_ = 0;  // window position of the drag image
   int imageCanvasLeft_ = 0, imageCanvasTop_ = 0;
-  bool imageVisible_ = false;
   bool paletteDrag_ = false;
 };
 

@@ -295,6 +295,14 @@ int EditorController::ViewportWindowTop() const {
   return canvas_ && mainWindow_ ? canvas_->mapTo(mainWindow_, QPoint(0, 0)).y() : 0;
 }
 
+int EditorController::CanvasWindowLeft() const {
+  return canvas_ && mainWindow_ ? canvas_->mapTo(mainWindow_, QPoint(0, 0)).x() : 0;
+}
+
+int EditorController::CanvasWindowTop() const {
+  return canvas_ && mainWindow_ ? canvas_->mapTo(mainWindow_, QPoint(0, 0)).y() : 0;
+}
+
 int EditorController::CanvasWidth() const {
   return canvas_ ? canvas_->Canvas().Width() : 0;
 }

@@ -70,6 +70,8 @@ class EditorController final : public QObject, public IEditorView {
   int VisibleHeight() const override;
   int ViewportWindowLeft() const override;
   int ViewportWindowTop() const override;
+  int CanvasWindowLeft() const override;
+  int CanvasWindowTop() const override;
   int CanvasWidth() const override;
   int CanvasHeight() const override;
   void RepaintViewport() override;

@@ -60,7 +60,7 @@ TEST(EveryUnknownSolvable, RandomCircuitsSolveOrWarn) {
       }
     }
     std::vector<std::string> gathered;
-    for (const auto& text : b.Gather(mode).pending) {
+    for (const auto& text : b.Gather(mode).PendingEquations) {
       gathered.push_back(text.substr(1, text.size() - 3));  // without the quotes and semicolon
     }
     // An unknown left out of the list stands in the script as a free symbol.

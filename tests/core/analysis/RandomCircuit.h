@@ -13,7 +13,7 @@ namespace kes::test {
 // Returns false when the circuit could not be drawn (a part refused its wire).
 inline bool BuildRandomCircuit(AnalysisBench& b, std::mt19937& random,
                                const std::vector<const char*>& classes, int parts, int nets,
-                               bool freePins = false) {
+                               bool freePins = false, int maxGrounds = 2) {
   std::vector<std::vector<clsPin*>> net(static_cast<std::size_t>(nets));
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   for (int k = 0; k < parts; ++k) {
@@ -29,7 +29,7 @@ inline bool BuildRandomCircuit(AnalysisBench& b, std::mt19937& random,
       net[static_cast<std::size_t>(pick(nets))].push_back(&pin);
     }
   }
-  const int grounds = 1 + pick(2);
+  const int grounds = 1 + pick(maxGrounds);
   for (int g = 0; g < grounds; ++g) {
     clsPart& gnd = b.Add("GND");
     net[static_cast<std::size_t>(g == 0 ? 0 : pick(nets))].push_back(&gnd.Pins.Item(1));

@@ -110,7 +110,7 @@ TEST(SearchOrder, IterativeSearchesVisitInTheRecursiveOrder) {
   for (int round = 0; round < 60; ++round) {
     AnalysisBench b;
     if (!test::BuildRandomCircuit(b, random, classes, 3 + static_cast<int>(random() % 6),
-                                  2 + static_cast<int>(random() % 4), true)) {
+                                  2 + static_cast<int>(random() % 4), true, 5)) {
       continue;
     }
     const int mode = static_cast<int>(random() % 2);

@@ -68,6 +68,28 @@ TEST(EveryUnknownSolvable, ExampleAGivesTheSecondSourceToTheLastNode) {
   ExpectValues(r, {{"v0", 2}, {"v1", 1}, {"v2", 0.5}});
 }
 
+TEST(EveryUnknownSolvable, AFormulaTheEvaluatorCannotReadKeepsTheReduction) {
+  // Example A with its first source given by a function the evaluator does not know: from that
+  // equation on nothing can be decided, and the reduction's choice stands, shared or not.
+  AnalysisBench c;
+  clsPart& v1 = c.Add("DVS");
+  clsPart& v2 = c.Add("VDC");
+  clsPart& r1 = c.Add("R");
+  clsPart& r2 = c.Add("R");
+  clsPart& g = c.Add("GND");
+  c.SetValue(v1, "formula", "besselj(0, 1)");
+  c.Net({&c.Pin(v1, "+"), &c.Pin(v2, "+")});
+  c.Net({&c.Pin(v1, "-"), &c.Pin(r1, "-")});
+  c.Net({&c.Pin(r1, "+"), &c.Pin(r2, "-")});
+  c.Net({&c.Pin(v2, "-"), &c.Pin(r2, "+"), &c.Pin(g, "G")});
+  const AnalysisResult r = c.Run(0);
+  ASSERT_FALSE(r.stopped);
+  EXPECT_EQ(r.equations, (std::vector<EquationItem>{{"v0", "v0 - v1 = (besselj(0, 1))"},
+                                                    {"v1", "(v1 - v2)/R0 - (v2 - 0)/R1 = 0"},
+                                                    {"v2", "(v1 - v2)/R0 - (v2 - 0)/R1 = 0"}}));
+  EXPECT_TRUE(r.warnings.empty());
+}
+
 // Example B: R1 a 0 1k, V1 b a DC 1, C1 b 0 1u, in DC.
 TEST(EveryUnknownSolvable, ExampleBGivesTheGroupCurrentLawToTheEmptiedUnknown) {
   AnalysisBench c;
@@ -108,7 +130,7 @@ TEST(EveryUnknownSolvable, ExampleCSaturatedTransistorKeepsTheCurrentLaw) {
   c.Net({&c.Pin(r3, "+"), &c.Pin(r4, "-")});                   // d
   c.Net({&c.Pin(v1, "-"), &c.Pin(g0, "G")});
   c.Net({&c.Pin(r4, "+"), &c.Pin(q1, "E"), &c.Pin(g1, "G")});
-  const std::vector<std::string> pending = c.Gather(1).pending;
+  const std::vector<std::string> pending = c.Gather(1).PendingEquations;
   // The transistor's three equations, then the only current law: the one of d.
   EXPECT_EQ(pending,
             (std::vector<std::string>{"'v0 - 0 = VDC0';", "'v1 - 0 = 0.7';", "'v2 - 0 = 0.2';",
@@ -121,7 +143,7 @@ TEST(EveryUnknownSolvable, ExampleCSaturatedTransistorKeepsTheCurrentLaw) {
 }
 
 TEST(EveryUnknownSolvable, SingularCircuitsAreWarnedAbout) {
-  // A node held only by capacitors in DC, and a resistor across a source inside one group.
+  // A node held only by capacitors in DC.
   AnalysisBench c;
   clsPart& v = c.Add("VDC");
   clsPart& c0 = c.Add("C");

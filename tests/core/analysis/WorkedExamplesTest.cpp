@@ -78,7 +78,7 @@ TEST(WorkedExamples, DividerNumericAndDc) {
   EXPECT_EQ(lines[8], "v0 = vpa(maple('convert', v0, 'parfrac', s), 4)");
   EXPECT_EQ(lines[9], "v1 = vpa(maple('convert', v1, 'parfrac', s), 4)");
 
-  EXPECT_EQ(d.Gather(1).pending,
+  EXPECT_EQ(d.Gather(1).PendingEquations,
             (std::vector<std::string>{"'v0 - 0 = VDC0';", "'(v0 - v1)/R0 - (v1 - 0)/R1 = 0';"}));
   r = d.Run(1);
   lines = Lines(r.code);
@@ -105,14 +105,15 @@ struct DiodeCircuit : AnalysisBench {
 
 TEST(WorkedExamples, DiodeActiveAndCutoff) {
   DiodeCircuit c;
-  EXPECT_EQ(c.Gather(1).pending, (std::vector<std::string>{"'v0 - 0 = VDC0';", "'v1 - 0 = 0.7';"}));
+  EXPECT_EQ(c.Gather(1).PendingEquations,
+            (std::vector<std::string>{"'v0 - 0 = VDC0';", "'v1 - 0 = 0.7';"}));
   AnalysisResult r = c.Run(1);
   EXPECT_EQ(Lines(r.code).at(1), "syms s t v0 v1 VDC0 R0 vk_D0 ");
   EXPECT_EQ(r.equations,
             (std::vector<EquationItem>{{"v0", "v0 - 0 = VDC0"}, {"v1", "v1 - 0 = 0.7"}}));
 
   c.SetValue(*c.d0, "Mode", "cutoff");
-  EXPECT_EQ(c.Gather(1).pending,
+  EXPECT_EQ(c.Gather(1).PendingEquations,
             (std::vector<std::string>{"'v0 - 0 = VDC0';", "'(v0 - v1)/R0 = 0';"}));
   r = c.Run(1);
   EXPECT_EQ(Lines(r.code).at(1), "syms s t v0 v1 VDC0 R0 vk_D0 ");
@@ -120,7 +121,7 @@ TEST(WorkedExamples, DiodeActiveAndCutoff) {
             (std::vector<EquationItem>{{"v0", "v0 - 0 = VDC0"}, {"v1", "(v0 - v1)/R0 = 0"}}));
 
   c.SetValue(*c.d0, "Mode", "active");
-  EXPECT_EQ(c.Gather(0).pending,
+  EXPECT_EQ(c.Gather(0).PendingEquations,
             (std::vector<std::string>{"'v0 - 0 = VDC0/s';", "'v1 - 0 = 0.7/s';"}));
 }
 
@@ -146,7 +147,7 @@ struct NpnCircuit : AnalysisBench {
 
 TEST(WorkedExamples, NpnActiveSymbolic) {
   NpnCircuit c;
-  EXPECT_EQ(c.Gather(1).pending,
+  EXPECT_EQ(c.Gather(1).PendingEquations,
             (std::vector<std::string>{"'v0 - 0 = VDC0';", "'v3 - 0 = VDC1';", "'v1 - 0 = 0.7';",
                                       "'(v0 - v1)/R0 - IB_NPN0 = 0';",
                                       "' - B_NPN0 * IB_NPN0 + (v3 - v2)/R1 = 0';"}));
@@ -184,13 +185,13 @@ TEST(WorkedExamples, NpnNumericSaturatedCutoffAndSDomain) {
   r = c.Run(1);
   EXPECT_EQ(Lines(r.code).at(1), "syms s t v0 v1 v2 v3 VDC0 VDC1 R0 R1 ");
   for (const clsPin& pin : c.q->Pins) EXPECT_EQ(pin.Current, "");
-  const std::vector<std::string> pending = c.Gather(1).pending;
+  const std::vector<std::string> pending = c.Gather(1).PendingEquations;
   ASSERT_GE(pending.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(pending.begin() + 2, pending.begin() + 5),
             (std::vector<std::string>{"'v1 - 0 = 0.7';", "'v2 - 0 = 0.2';", "'v1 - 0 = 0.7';"}));
 
   c.SetValue(*c.q, "Mode", "cutoff");
-  EXPECT_EQ(c.Gather(1).pending,
+  EXPECT_EQ(c.Gather(1).PendingEquations,
             (std::vector<std::string>{"'v0 - 0 = VDC0';", "'v3 - 0 = VDC1';", "'(v0 - v1)/R0 = 0';",
                                       "'(v3 - v2)/R1 = 0';"}));
   r = c.Run(1);

@@ -1,3 +1,4 @@
+#include "analysis/ExtractEquations.h"
 #include "editor/EditorFixture.h"
 
 namespace kes::test {
@@ -263,6 +264,75 @@ TEST_F(Scenario, DividerDrawnFromThePalette) {
             (std::vector<Point>{{64, 144}, {64, 104}, {144, 104}}));
   EXPECT_EQ(Points(ctx.Nodes.Item("v2").Branches.Item(1)),
             (std::vector<Point>{{280, 104}, {344, 104}, {344, 152}}));
+  ExpectSound();
+
+  AnalysisResult r = ExtractEquations(ctx);
+  ASSERT_TRUE(r.Completed()) << r.stopMessage.text;
+  EXPECT_EQ(r.code,
+            "clear all\r\n"
+            "syms s t v0 v1 VDC0 R0 R1 \r\n"
+            "eq_v0 = 'v0 - 0 = VDC0/s';\r\n"
+            "eq_v1 = '(v0 - v1)/R0 - (v1 - 0)/R1 = 0';\r\n"
+            "eq_v1 = subs(eq_v1, v0, solve(eq_v0, v0), 0);\r\n"
+            "eq_v0 = subs(eq_v0, v1, solve(eq_v1, v1), 0);\r\n"
+            "v0 = solve(eq_v0, v0);\r\n"
+            "v1 = solve(eq_v1, v1);\r\n"
+            "v0 = maple('convert', v0, 'parfrac', s)\r\n"
+            "v1 = maple('convert', v1, 'parfrac', s)\r\n");
+  EXPECT_EQ(r.equations, (std::vector<EquationItem>{{"v0", "v0 - 0 = VDC0/s"},
+                                                    {"v1", "(v0 - v1)/R0 - (v1 - 0)/R1 = 0"}}));
+
+  ctx.AnalysisMode = 1;
+  r = ExtractEquations(ctx);
+  ASSERT_FALSE(r.equations.empty());
+  EXPECT_EQ(r.equations[0].equation, "v0 - 0 = VDC0");
+
+  // A value typed into R0's dialog reaches the numeric equations.
+  view.onDialog = [](PropertiesModel& m) {
+    m.rows[0].text = "2200";
+    EXPECT_TRUE(m.Confirm());
+  };
+  Move(160, 100);
+  editor.DoubleClick();
+  ctx.AnalysisMode = 0;
+  ctx.Options.NumericResults = true;
+  r = ExtractEquations(ctx);
+  EXPECT_EQ(r.equations, (std::vector<EquationItem>{{"v0", "v0 - 0 = 1/s"},
+                                                    {"v1", "(v0 - v1)/2200 - (v1 - 0)/1000 = 0"}}));
+}
+
+// The same divider with one ground: the source's minus pin joins the wire to the ground in its
+// middle, through a junction dot. The equations do not change.
+TEST_F(Scenario, DividerWithTheSourceJoinedToTheGroundWire) {
+  Drop("VDC", 64, 160);
+  Drop("R", 160, 104);
+  Drop("R", 264, 104);
+  Drop("GND", 344, 240);
+  ClickPin("VDC0", "+");
+  ClickPin("R0", "-");
+  ClickPin("R0", "+");
+  ClickPin("R1", "-");
+  ClickPin("R1", "+");
+  ClickPin("GND0", "G");
+  ClickPin("VDC0", "-");
+  Move(345, 200);
+  ASSERT_TRUE(view.Shown(Overlay::TempDot));
+  Click(345, 200);
+  ASSERT_FALSE(ctx.Editor.DrawingWire);
+  EXPECT_EQ(NodesOf(ctx),
+            (std::vector<std::string>{"v0: VDC0.+-R0.-", "v1: R0.+-R1.-",
+                                      "v2: DOT0.4-GND0.G R1.+-DOT0.2 VDC0.--DOT0.3"}));
+  ExpectSound();
+
+  AnalysisResult r = ExtractEquations(ctx);
+  ASSERT_TRUE(r.Completed()) << r.stopMessage.text;
+  EXPECT_EQ(r.equations, (std::vector<EquationItem>{{"v0", "v0 - 0 = VDC0/s"},
+                                                    {"v1", "(v0 - v1)/R0 - (v1 - 0)/R1 = 0"}}));
+
+  // Deleting the source's wire from the menu frees its pin; the dot keeps the ground wire.
+  RightClick(200, 200, MenuCommand::Delete);
+  EXPECT_EQ(ctx.Nodes.Item("v2").Branches.Count(), 2);
+  EXPECT_FALSE(PinOf("VDC0", "-").Connected());
   ExpectSound();
 }
 

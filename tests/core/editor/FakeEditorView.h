@@ -34,6 +34,9 @@ class FakeEditorView final : public IEditorView {
   int VisibleHeight() const override { return visibleHeight; }
   int ViewportWindowLeft() const override { return viewportLeft; }
   int ViewportWindowTop() const override { return viewportTop; }
+  // The canvas scrolls under the viewport in steps of 8 pixels.
+  int CanvasWindowLeft() const override { return viewportLeft - 8 * scroll[0]; }
+  int CanvasWindowTop() const override { return viewportTop - 8 * scroll[1]; }
   int CanvasWidth() const override { return canvasWidth; }
   int CanvasHeight() const override { return canvasHeight; }
   void RepaintViewport() override { ++repaints; }

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "analysis/EquationOrdering.h"
+#include "shell/Context.h"
+#include "support/RecordingMessages.h"
+
+namespace kes {
+namespace {
+
+// v0 holds a thousand and one equations, each of which a later unknown holds alone: every pass
+// removes one, and the limit stops the run with its fixed message.
+TEST(PassLimit, StopsTheRunKeepingTheHeaderAndThePartlyReducedEntries) {
+  Context ctx;
+  test::RecordingMessages messages;
+  ctx.SetMessageService(&messages);
+  std::vector<std::string> pending;
+  auto node = [&](const std::string& key) {
+    auto n = std::make_unique<clsNode>();
+    n->Key = key;
+    ASSERT_NE(ctx.Nodes.Add(std::move(n)), nullptr);
+  };
+  node("v0");
+  for (int k = 0; k <= 1000; ++k) {
+    const std::string x = "x" + std::to_string(1000 + k);
+    node(x);
+    pending.push_back("'v0 - " + x + " = 0';");
+  }
+  AnalysisResult result;
+  result.code = "clear all\r\nsyms s t \r\n";
+  OrderEquations(ctx, {}, pending, {}, result);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_EQ(result.code, "clear all\r\nsyms s t \r\n");
+  EXPECT_TRUE(result.equations.empty());
+  EXPECT_FALSE(result.copyEnabled);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text,
+            "Infinite loop detected while sorting equations. The sub-routine will be interrupted.");
+  EXPECT_EQ(messages.shown[0].title, "Need a break.");
+  EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
+  ASSERT_EQ(ctx.CircuitEquations.Count(), 1002);
+  EXPECT_EQ(ctx.CircuitEquations.Item(std::string("v0"))->Equation, "'v0 - x2000 = 0';");
+  EXPECT_EQ(ctx.CircuitEquations.Item(std::string("x1000"))->Equation, "'v0 - x1000 = 0';");
+}
+
+}  // namespace
+}  // namespace kes
