@@ -61,6 +61,13 @@ bool IsGround(const Context& ctx, const clsNode& node) {
   return false;
 }
 
+// A message on standard error stays on one line; the language file breaks lines with CR.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return text;
+}
+
 ordered_json MessageJson(const std::string& key, const std::string& text) {
   ordered_json m;
   m["key"] = key.empty() ? ordered_json(nullptr) : ordered_json(key);
@@ -147,9 +154,10 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
   if (circuit.import)
     for (const auto& note : circuit.import->notes)
       std::cerr << "kestrelion-cli: " << request.file << ": " << note << "\n";
-  for (const auto& w : result.warnings) std::cerr << "kestrelion-cli: warning: " << w.text << "\n";
+  for (const auto& w : result.warnings)
+    std::cerr << "kestrelion-cli: warning: " << OneLine(w.text) << "\n";
   if (result.stopped) {
-    std::cerr << "kestrelion-cli: " << result.stopMessage.text << "\n";
+    std::cerr << "kestrelion-cli: " << OneLine(result.stopMessage.text) << "\n";
     return 1;
   }
   return 0;
