@@ -65,6 +65,8 @@ class FuzzView final : public kes::IEditorView {
   int VisibleHeight() const override { return 500; }
   int ViewportWindowLeft() const override { return 0; }
   int ViewportWindowTop() const override { return 64; }
+  int CanvasWindowLeft() const override { return ViewportWindowLeft() - 8 * scroll[0]; }
+  int CanvasWindowTop() const override { return ViewportWindowTop() - 8 * scroll[1]; }
   int CanvasWidth() const override { return 1153; }
   int CanvasHeight() const override { return 865; }
   void RepaintViewport() override {}
