@@ -230,6 +230,10 @@ class Elimination {
     return list;
   }
 
+  // The elimination fills rows in as it goes: on a large mesh, or a network that no order keeps
+  // sparse, the work grows with the cube of the unknowns and the rows with their square.
+  bool Exhausted() const { return work_ > kWorkBudget; }
+
   // Eliminates unknown from every other row not yet chosen, with row r.
   void Pivot(std::size_t r, std::size_t unknown) {
     pivot_[r] = true;
@@ -244,6 +248,7 @@ class Elimination {
               std::size_t unknown) {
     const Coefficient* rc = row.Find(unknown);
     if (!rc) return;
+    work_ += row.terms.size() + p.terms.size();
     Pair factor;
     for (int k = 0; k < kPoints; ++k) {
       factor[k] = pc.value[k] == Complex{} ? Complex{} : rc->value[k] / pc.value[k];
@@ -275,6 +280,9 @@ class Elimination {
   }
 
   static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+  // About a second of elimination; no circuit the canvas holds comes near it.
+  static constexpr std::size_t kWorkBudget = 100'000'000;
+  std::size_t work_ = 0;
   std::vector<Row> rows_;
   std::vector<std::vector<std::size_t>> columns_;
   std::vector<bool> pivot_;
@@ -298,6 +306,9 @@ AssignmentOutcome AssignEquations(const AssignmentInput& input) {
   bool blind = false;
   for (std::size_t u = 0; u < n; ++u) {
     const std::optional<std::size_t> reduced = input.reduced[u];
+    // Past the budget the check gives way, as it does at an equation it cannot read: the
+    // reduction's choices stand unchecked rather than the run exhausting time and memory.
+    if (!blind && elimination.Exhausted()) blind = true;
     if (blind) continue;
     if (reduced && !elimination.Readable(*reduced)) {
       taken[input.classOf[*reduced]] = true;

@@ -36,7 +36,8 @@ struct AssignmentOutcome {
 // fixed pseudo-random points of the other symbols (s complex, part values positive), and a
 // coefficient counts only when it is clear of rounding at both. From the first equation that
 // cannot be read this way (an unknown function, a non-affine formula) that is the reduction's
-// choice, the reduction's choices stand unchecked.
+// choice, the reduction's choices stand unchecked; so they do once the elimination has done a
+// fixed budget of work (about a second), which only circuits far larger than the canvas reach.
 AssignmentOutcome AssignEquations(const AssignmentInput& input);
 
 }  // namespace kes
