@@ -140,7 +140,8 @@ void MainForm::CreateControls() {
   tabStrip_->setDrawBase(false);
   tabStrip_->setExpanding(false);
   auto* tabStyle = new CompactTabStyle;
-  tabStyle->setParent(tabStrip_);
+  // Owned by the window and created after the strip, so it outlives the strip that uses it.
+  tabStyle->setParent(this);
   tabStrip_->setStyle(tabStyle);
   // Captions that still do not fit (a longer translation) are shortened rather than scrolled out
   // of sight.
