@@ -100,6 +100,25 @@ class TestPropForm : public QObject {
     }
   }
 
+  void cautionShowsWholeInEveryLanguage() {
+    for (const char* language : {"fr", "en", "de", "es"}) {
+      kes::test::RecordingMessages messages;
+      LangTexts texts;
+      texts.LoadLangTexts(kes::test::BuiltAppDir(), language, messages);
+      Context ctx;
+      ctx.SetTextSource(&texts);
+      clsPart* s = ctx.Parts.AddNew("DVS", false, 0, 100, 100);
+      auto model = PropertiesModel::ForPart(ctx, *s);
+      PropForm form(*model);
+      auto* text = form.WarningBox()->findChild<QLabel*>(QStringLiteral("lblCautionText"));
+      QVERIFY(text);
+      QVERIFY2(text->heightForWidth(text->width()) <= text->height(), language);
+      QVERIFY(text->geometry().bottom() < form.WarningBox()->height());
+      QVERIFY(form.WarningBox()->geometry().bottom() < form.height());
+      ctx.SetTextSource(nullptr);
+    }
+  }
+
   void refusedNameKeepsTheDialogOpenWithTheNameSelected() {
     Context ctx;
     clsPart* r = ctx.Parts.AddNew("R", false, 0, 100, 100);

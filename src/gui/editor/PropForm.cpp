@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "editor/PropKeyFilter.h"
 #include "editor/PropertiesModel.h"
@@ -122,8 +123,13 @@ PropForm::PropForm(PropertiesModel& model, QWidget* parent) : QDialog(parent), m
     auto* text = new QLabel(Q(model.cautionText), warning_);
     text->setObjectName(QStringLiteral("lblCautionText"));
     text->setWordWrap(true);
-    text->setGeometry(8, 20, kWarningWidth - 16, kWarningHeight - 24);
-    height = innerHeight_ + kWarningHeight + 8;
+    // A longer translation of the caution takes more lines: the panel grows rather than cut it.
+    const int textWidth = kWarningWidth - 16;
+    const int textHeight = std::max(kWarningHeight - 24, text->heightForWidth(textWidth));
+    text->setGeometry(8, 20, textWidth, textHeight);
+    const int warningHeight = textHeight + 24;
+    warning_->resize(kWarningWidth, warningHeight);
+    height = innerHeight_ + warningHeight + 8;
   }
   setFixedSize(kDialogWidth, height);
   nameBox->setFocus();
