@@ -73,7 +73,7 @@ endif()
 render(0 ${SRC}/examples/divider.cir ${WORK}/divider-netlist.png --copy)
 
 # Errors: usage, an unreadable file, a netlist too large to draw (2); a PNG that cannot be
-# written (1). None leaves a picture behind.
+# written (1).
 render(2 ${SRC}/examples/divider.kcir)
 render(2 --grid ${SRC}/examples/divider.kcir ${WORK}/x.png)
 render(2 ${WORK}/no-such-file.kcir ${WORK}/x.png)
@@ -93,6 +93,15 @@ if(NOT err MATCHES "do not fit on the 1153 x 865 canvas")
 endif()
 if(EXISTS ${WORK}/x.png)
   message(FATAL_ERROR "render: a refused circuit left a picture")
+endif()
+# An empty circuit still has a canvas to show, but no copy to make.
+file(WRITE ${WORK}/empty.kcir [=[
+{"format": "kestrelion-circuit", "version": 1, "parts": [], "nodes": []}
+]=])
+render(0 ${WORK}/empty.kcir ${WORK}/empty.png)
+render(2 ${WORK}/empty.kcir ${WORK}/x.png --copy)
+if(NOT err MATCHES "nothing to copy" OR EXISTS ${WORK}/x.png)
+  message(FATAL_ERROR "render --copy of an empty circuit: ${err}")
 endif()
 render(1 ${SRC}/examples/divider.kcir ${WORK}/no/such/dir/x.png)
 if(NOT err MATCHES "cannot write")
