@@ -7,6 +7,7 @@
 #include "AnalyseCommand.h"
 #include "CliTexts.h"
 #include "ConvertCommand.h"
+#include "RenderCommand.h"
 #include "TextCommand.h"
 #include "TypesetCommand.h"
 #include "shell/Version.h"
@@ -31,6 +32,9 @@ constexpr std::string_view kUsage =
     "              names as symbols, or with --numeric their values\n"
     "  convert FILE.cir OUT.kcir\n"
     "              lay a SPICE netlist out as a schematic and save it as a circuit file\n"
+    "  render FILE OUT.png [--copy]\n"
+    "              draw a circuit file or netlist as the canvas shows it, or with --copy\n"
+    "              as the copied picture of the schematic (white, no grid, cropped)\n"
     "  text KEY    print the text of KEY in the chosen language\n"
     "  typeset \"EQUATION\" OUT.png\n"
     "              write the typeset picture of an equation\n";
@@ -71,6 +75,7 @@ int main(int argc, char** argv) {
   if (args[0] == "text") return kes::cli::RunTextCommand(texts, rest);
   if (args[0] == "analyse" || args[0] == "analyze") return kes::cli::RunAnalyseCommand(texts, rest);
   if (args[0] == "convert") return kes::cli::RunConvertCommand(rest);
+  if (args[0] == "render") return kes::cli::RunRenderCommand(texts, rest, argc, argv);
   if (args[0] == "typeset") return kes::cli::RunTypeset(args, argc, argv);
   std::cerr << "kestrelion-cli: unknown command '" << args[0] << "' (try --help)\n";
   return 2;

@@ -80,6 +80,21 @@ class TestEditorMainForm : public QObject {
     QVERIFY(b->form->StatusPanel(2)->text().contains(QStringLiteral("Segment 1")));
   }
 
+  // The pointer rests on the part it has just dropped: a right press there, without a move,
+  // opens the part's menu.
+  void droppedPartIsUnderThePointerAtOnce() {
+    auto b = Start();
+    QVERIFY(b);
+    b->form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(b->form.get()));
+    Drop(*b, 8, QPoint(100, 100));
+    QCOMPARE(b->ctx.Parts.Count(), 1);
+    auto* under = std::get_if<kes::clsPart*>(&b->ctx.Editor.ObjUnderMouse);
+    QVERIFY(under && *under == &b->ctx.Parts.Item(1));
+    const QString status = b->form->StatusPanel(1)->text() + b->form->StatusPanel(2)->text();
+    QVERIFY(status.contains(QString::fromStdString(b->ctx.Parts.Item(1).Key)));
+  }
+
   void dropOnAScrolledCanvas() {
     auto b = Start();
     QVERIFY(b);

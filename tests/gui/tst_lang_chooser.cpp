@@ -168,6 +168,22 @@ class TestLangChooser : public QObject {
     QCOMPARE(list->geometry(), QRect(8, 8, 384, 300 - 24 - chooser.BtnOK()->height()));
   }
 
+  void enterConfirmsOnlyAMadeChoice() {
+    kes::test::RecordingMessages messages;
+    frmLang chooser(kes::test::BuiltAppDir(), messages);
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    QListWidget* list = chooser.lvwLang();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(chooser.isVisible());
+    Choose(&chooser, QStringLiteral("Deutsch"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(!chooser.isVisible());
+    QCOMPARE(chooser.result(), int(QDialog::Accepted));
+    QCOMPARE(chooser.ChosenID(), std::string("de"));
+  }
+
   void ownLanguageFileWithFaultyFlagsAndMissingTexts() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

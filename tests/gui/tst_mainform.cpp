@@ -68,6 +68,29 @@ class TestMainForm : public QObject {
     QCOMPARE(f.btnScreenShot()->geometry().right(), f.FixedPicture1()->geometry().right());
   }
 
+  // At the design size the result tabs show their whole captions in French and English; a
+  // longer translation may be shortened but keeps its caption as the tab's tool tip.
+  void resultTabsShowTheirCaptionsAtTheDesignSize() {
+    const struct {
+      const char* language;
+      bool whole;
+    } cases[] = {{"fr", true}, {"en", true}, {"de", false}, {"es", false}};
+    for (const auto& c : cases) {
+      auto s = Start(c.language);
+      QVERIFY(s);
+      MainForm& f = *s->form;
+      QVERIFY(QTest::qWaitForWindowExposed(&f));
+      QTabBar* tabs = f.TabStrip();
+      QVERIFY2(tabs->tabRect(1).right() < tabs->width(), c.language);
+      for (int i = 0; i < tabs->count(); ++i) {
+        QCOMPARE(tabs->tabToolTip(i), tabs->tabText(i));
+        if (!c.whole) continue;
+        const int needed = tabs->fontMetrics().horizontalAdvance(tabs->tabText(i));
+        QVERIFY2(tabs->tabRect(i).width() >= needed, qPrintable(tabs->tabText(i)));
+      }
+    }
+  }
+
   void layoutFollowsTheWindowSize() {
     auto s = Start();
     QVERIFY(s);

@@ -6,6 +6,7 @@
 
 #include "ShellTestSupport.h"
 #include "drawing/QtCanvas.h"
+#include "localisation/LangTexts.h"
 #include "shell/Context.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsForm.h"
@@ -54,6 +55,30 @@ class TestOptions : public QObject {
     Click(dialog.btnCancel());
     // Cancel keeps what the clicks changed.
     QVERIFY(!options.ShowNodeNames && !options.ShowGrid && options.NumericResults);
+  }
+
+  // Every check box, option button and label shows its whole caption in every shipped language.
+  void captionsFitTheirControlsInEveryLanguage() {
+    for (const char* language : {"fr", "en", "de", "es"}) {
+      kes::test::RecordingMessages messages;
+      kes::LangTexts texts;
+      texts.LoadLangTexts(kes::test::BuiltAppDir(), language, messages);
+      QVERIFY(texts.Count() > 0);
+      kes::OptionFlags options;
+      OptionsForm dialog(options, texts);
+      dialog.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+      for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QPushButton*>(b)) continue;
+        QVERIFY2(b->sizeHint().width() <= b->width(),
+                 qPrintable(QStringLiteral("%1: %2").arg(language, b->text())));
+      }
+      for (QLabel* l : dialog.findChildren<QLabel*>()) {
+        if (l->text().isEmpty() || l->wordWrap()) continue;
+        QVERIFY2(l->fontMetrics().boundingRect(QRect(), 0, l->text()).width() <= l->width(),
+                 qPrintable(QStringLiteral("%1: %2").arg(language, l->text())));
+      }
+    }
   }
 
   void opensWithTheCurrentOptionsAndTheLanguagesTexts() {

@@ -5,8 +5,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "ShellTestSupport.h"
 #include "editor/PropForm.h"
 #include "editor/PropertiesModel.h"
+#include "localisation/LangTexts.h"
 #include "shell/Context.h"
 
 using namespace kes;
@@ -69,6 +71,52 @@ class TestPropForm : public QObject {
     QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral(".2"));
     QTest::keyClicks(form.PropertyValue(0), QStringLiteral(" x"));
     QCOMPARE(form.PropertyValue(0)->text(), QStringLiteral("R0x"));
+  }
+
+  // Each row's caption ends before its value box in every shipped language, so that the box
+  // does not cover it.
+  void captionsEndBeforeTheirBoxesInEveryLanguage() {
+    const char* classes[] = {"R",   "L",   "C",      "VDC",    "VAC", "IDC", "IAC",
+                             "DVS", "DCS", "VDIRAC", "IDIRAC", "D",   "NPN", "PNP"};
+    for (const char* language : {"fr", "en", "de", "es"}) {
+      kes::test::RecordingMessages messages;
+      LangTexts texts;
+      texts.LoadLangTexts(kes::test::BuiltAppDir(), language, messages);
+      QVERIFY(texts.Count() > 0);
+      Context ctx;
+      ctx.SetTextSource(&texts);
+      for (const char* cls : classes) {
+        clsPart* part = ctx.Parts.AddNew(cls, false, 0, 100, 100);
+        auto model = PropertiesModel::ForPart(ctx, *part);
+        QVERIFY(model);
+        PropForm form(*model);
+        for (int i = 0; form.PropertyName(i); ++i) {
+          QLabel* caption = form.PropertyName(i);
+          QVERIFY2(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()) <= 80,
+                   qPrintable(QStringLiteral("%1 %2: %3").arg(language, cls, caption->text())));
+        }
+      }
+      ctx.SetTextSource(nullptr);
+    }
+  }
+
+  void cautionShowsWholeInEveryLanguage() {
+    for (const char* language : {"fr", "en", "de", "es"}) {
+      kes::test::RecordingMessages messages;
+      LangTexts texts;
+      texts.LoadLangTexts(kes::test::BuiltAppDir(), language, messages);
+      Context ctx;
+      ctx.SetTextSource(&texts);
+      clsPart* s = ctx.Parts.AddNew("DVS", false, 0, 100, 100);
+      auto model = PropertiesModel::ForPart(ctx, *s);
+      PropForm form(*model);
+      auto* text = form.WarningBox()->findChild<QLabel*>(QStringLiteral("lblCautionText"));
+      QVERIFY(text);
+      QVERIFY2(text->heightForWidth(text->width()) <= text->height(), language);
+      QVERIFY(text->geometry().bottom() < form.WarningBox()->height());
+      QVERIFY(form.WarningBox()->geometry().bottom() < form.height());
+      ctx.SetTextSource(nullptr);
+    }
   }
 
   void refusedNameKeepsTheDialogOpenWithTheNameSelected() {

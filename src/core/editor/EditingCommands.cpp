@@ -107,6 +107,9 @@ void SchematicEditor::Erase() {
   ctx_.RedrawSchematic();
   ed.HasSelection = false;
   SetCaptions();
+  // The marks of a part under the pointer would otherwise stay where the part was.
+  Show(Overlay::PartBorder, false);
+  Show(Overlay::PinDot, false);
 }
 
 void SchematicEditor::DeleteObject() {

@@ -14,11 +14,12 @@ namespace {
 
 constexpr int kCanvasWidth = 1153;
 constexpr int kCanvasHeight = 865;
-// Cells of the placement grid: centres on grid points, room for the wires between rows.
+// Cells of the placement grid: centres on grid points, room for the wires between rows. The first
+// row leaves room above it for a four-line label (a transistor's), which would be cut off there.
 constexpr int kCell = 96;
 constexpr int kColumns = 12;
 constexpr int kFirstX = 48;
-constexpr int kFirstY = 40;
+constexpr int kFirstY = 80;
 // Wires run between the rows, each net at one of a few heights so that runs of different nets
 // seldom lie on one line, and reach their pins through the gaps between the columns.
 constexpr int kRunDrop = 24;

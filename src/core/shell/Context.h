@@ -36,7 +36,7 @@ class Context {
   clsParts Parts;
   clsNodes Nodes;
   OptionFlags Options;
-  int AnalysisMode = 0;  // 0: S domain, 1: DC
+  int AnalysisMode = 0;         // 0: S domain, 1: DC
   SEquations CircuitEquations;  // the equations of the last analysis
   EditorState Editor;
 

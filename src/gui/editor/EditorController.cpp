@@ -149,12 +149,27 @@ void EditorController::BuildPalette() {
     connect(box, &ElementBox::Moved, this, [ed](int i, Qt::MouseButtons b, QPoint p) {
       ed->PaletteMove(i, ButtonsCode(b), p.x(), p.y());
     });
-    connect(box, &ElementBox::Released, this, [ed](int i, Qt::MouseButton b, QPoint p) {
+    connect(box, &ElementBox::Released, this, [this, ed, box](int i, Qt::MouseButton b, QPoint p) {
       ed->PaletteRelease(i, ButtonCode(b), p.x(), p.y());
+      HoverAfterDrop(box->mapToGlobal(p));
     });
     box->show();
     boxes_.push_back(box);
   }
+}
+
+void EditorController::HoverAfterDrop(QPoint global) {
+  // The press that began the drag holds the pointer on the palette box, so the canvas hears of
+  // no move until the pointer moves again; a right press on the new part would find nothing.
+  // As the system does when a window changes under a resting pointer, the canvas is told where
+  // the pointer rests.
+  if (!canvas_ || !viewport_) return;
+  const QPoint inViewport = viewport_->mapFromGlobal(global);
+  if (!viewport_->rect().contains(inViewport)) return;
+  QWidget* hit = viewport_->childAt(inViewport);
+  if (hit != canvas_ && !canvas_->isAncestorOf(hit)) return;
+  const QPoint onCanvas = canvas_->mapFromGlobal(global);
+  editor_->MouseMove(0, 0, onCanvas.x(), onCanvas.y());
 }
 
 void EditorController::BuildMenu() {

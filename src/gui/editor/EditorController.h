@@ -88,6 +88,7 @@ class EditorController final : public QObject, public IEditorView {
  private:
   void BuildPalette();
   void BuildMenu();
+  void HoverAfterDrop(QPoint global);
   void PushOverlay();
   QScrollBar* Bar(ScrollBar bar) const;
 

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "editor/PropKeyFilter.h"
 #include "editor/PropertiesModel.h"
+#include "shell/DesignFont.h"
 
 namespace kes::gui {
 
@@ -24,12 +26,26 @@ constexpr int kDialogWidth = 321;
 constexpr int kWarningWidth = 273;
 constexpr int kWarningHeight = 73;
 
+constexpr int kBoxLeft = 80;
+constexpr int kSmallestCaptionPixels = 9;
+
 QLabel* RowLabel(QWidget* parent, const QString& text, int x, int y, const QString& name) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
   l->move(x, y);
   l->adjustSize();
   return l;
+}
+
+// The value boxes stand at a fixed place and would cover the end of a longer caption (a
+// translation): such a caption is set a little smaller until it ends before its box.
+void FitBeforeBox(QLabel* caption) {
+  QFont f = caption->font();
+  while (caption->x() + caption->width() > kBoxLeft - 2 && f.pixelSize() > kSmallestCaptionPixels) {
+    f.setPixelSize(f.pixelSize() - 1);
+    caption->setFont(f);
+    caption->adjustSize();
+  }
 }
 
 }  // namespace
@@ -40,11 +56,13 @@ PropForm::PropForm(PropertiesModel& model, QWidget* parent) : QDialog(parent), m
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setModal(true);
+  setFont(DesignFont(font()));
 
   names_.push_back(RowLabel(this, Q(model.nameCaption), 16, 11, QStringLiteral("PropertyName0")));
+  FitBeforeBox(names_.back());
   auto* nameBox = new QLineEdit(Q(model.name), this);
   nameBox->setObjectName(QStringLiteral("PropertyValue0"));
-  nameBox->setGeometry(80, 8, kBoxWidth, PropertiesModel::kBoxHeight);
+  nameBox->setGeometry(kBoxLeft, 8, kBoxWidth, PropertiesModel::kBoxHeight);
   nameBox->installEventFilter(this);
   values_.push_back(nameBox);
   units_.push_back(RowLabel(this, QString(), 232, 11, QStringLiteral("PropertyUnit0")));
@@ -54,6 +72,7 @@ PropForm::PropForm(PropertiesModel& model, QWidget* parent) : QDialog(parent), m
     QLabel* name =
         RowLabel(this, Q(row.caption), 16, row.top + 3, QStringLiteral("PropertyName%1").arg(i));
     name->setProperty("tag", Q(row.key));
+    FitBeforeBox(name);
     names_.push_back(name);
     units_.push_back(
         RowLabel(this, Q(row.unit), 232, row.top + 3, QStringLiteral("PropertyUnit%1").arg(i)));
@@ -63,13 +82,13 @@ PropForm::PropForm(PropertiesModel& model, QWidget* parent) : QDialog(parent), m
       combo_->setEditable(false);
       for (const std::string& item : row.items) combo_->addItem(Q(item));
       combo_->setCurrentIndex(row.selected);
-      combo_->setGeometry(80, row.top, kBoxWidth, PropertiesModel::kBoxHeight);
+      combo_->setGeometry(kBoxLeft, row.top, kBoxWidth, PropertiesModel::kBoxHeight);
       comboRow_ = i;
       values_.push_back(nullptr);
     } else {
       auto* box = new QLineEdit(Q(row.text), this);
       box->setObjectName(QStringLiteral("PropertyValue%1").arg(i));
-      box->setGeometry(80, row.top, kBoxWidth, PropertiesModel::kBoxHeight);
+      box->setGeometry(kBoxLeft, row.top, kBoxWidth, PropertiesModel::kBoxHeight);
       box->installEventFilter(this);
       values_.push_back(box);
     }
@@ -104,8 +123,13 @@ PropForm::PropForm(PropertiesModel& model, QWidget* parent) : QDialog(parent), m
     auto* text = new QLabel(Q(model.cautionText), warning_);
     text->setObjectName(QStringLiteral("lblCautionText"));
     text->setWordWrap(true);
-    text->setGeometry(8, 20, kWarningWidth - 16, kWarningHeight - 24);
-    height = innerHeight_ + kWarningHeight + 8;
+    // A longer translation of the caution takes more lines: the panel grows rather than cut it.
+    const int textWidth = kWarningWidth - 16;
+    const int textHeight = std::max(kWarningHeight - 24, text->heightForWidth(textWidth));
+    text->setGeometry(8, 20, textWidth, textHeight);
+    const int warningHeight = textHeight + 24;
+    warning_->resize(kWarningWidth, warningHeight);
+    height = innerHeight_ + warningHeight + 8;
   }
   setFixedSize(kDialogWidth, height);
   nameBox->setFocus();

@@ -62,7 +62,10 @@ frmLang::frmLang(const std::string& appDir, IMessageService& messages, QWidget* 
 }
 
 void frmLang::UpdateOK() {
-  ok_->setEnabled(!list_->selectedItems().isEmpty());
+  const bool chosen = !list_->selectedItems().isEmpty();
+  ok_->setEnabled(chosen);
+  // Enter confirms a choice as OK does; with nothing chosen it has nothing to confirm.
+  ok_->setDefault(chosen);
 }
 
 void frmLang::Accept() {

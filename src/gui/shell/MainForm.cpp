@@ -23,6 +23,7 @@
 #include "editor/EditorController.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtMessageService.h"
+#include "shell/CompactTabStyle.h"
 #include "shell/Context.h"
 #include "shell/DesignFont.h"
 #include "shell/OptionsForm.h"
@@ -138,7 +139,12 @@ void MainForm::CreateControls() {
   tabStrip_->setObjectName(QStringLiteral("TabStrip"));
   tabStrip_->setDrawBase(false);
   tabStrip_->setExpanding(false);
-  // Long captions in a narrow window are shortened rather than scrolled out of sight.
+  auto* tabStyle = new CompactTabStyle;
+  // Owned by the window and created after the strip, so it outlives the strip that uses it.
+  tabStyle->setParent(this);
+  tabStrip_->setStyle(tabStyle);
+  // Captions that still do not fit (a longer translation) are shortened rather than scrolled out
+  // of sight.
   tabStrip_->setElideMode(Qt::ElideRight);
   tabStrip_->setUsesScrollButtons(false);
   tabStrip_->addTab(QStringLiteral("Équations du circuit"));

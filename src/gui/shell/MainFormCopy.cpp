@@ -1,8 +1,7 @@
 // The full redraws of the canvas and the copy of the schematic.
-#include <QPainter>
-
 #include "drawing/CanvasWidget.h"
 #include "drawing/QtCanvas.h"
+#include "drawing/SchematicCopyImage.h"
 #include "platform/QtClipboard.h"
 #include "shell/Context.h"
 #include "shell/MainForm.h"
@@ -19,16 +18,10 @@ Extent MainForm::RedrawForCopy() {
 }
 
 void MainForm::CopySchematic() {
-  const Extent drawn = RedrawForCopy();
-  const QImage& image = canvas_->Image();
-  if (auto copy = SchematicCopyRect(drawn, image.width(), image.height())) {
-    pictToCopy_ = QImage(copy->ImageWidth, copy->ImageHeight, QImage::Format_RGB32);
-    pictToCopy_.fill(Qt::white);
-    QPainter painter(&pictToCopy_);
-    painter.drawImage(
-        QPoint(copy->Margin, copy->Margin), image,
-        QRect(copy->Source.Left, copy->Source.Top, copy->Source.Width, copy->Source.Height));
-    painter.end();
+  RedrawForCopy();
+  QImage picture = SchematicCopyImage(canvas_->Image(), canvasView_->Extent());
+  if (!picture.isNull()) {
+    pictToCopy_ = std::move(picture);
     clipboard_->Clear();
     clipboard_->SetImage(pictToCopy_);
   }

@@ -62,8 +62,11 @@ void MainForm::ApplyMainTexts() {
   auto tabByKey = [this](const char* key) {
     return [this, key](const std::string& text) {
       for (int i = 0; i < tabStrip_->count(); ++i) {
-        if (tabStrip_->tabData(i).toString() == QLatin1String(key))
+        if (tabStrip_->tabData(i).toString() == QLatin1String(key)) {
           tabStrip_->setTabText(i, DisplayCaption(text));
+          // A long translation may be shortened in its tab; the whole caption stays at hand.
+          tabStrip_->setTabToolTip(i, DisplayCaption(text));
+        }
       }
     };
   };

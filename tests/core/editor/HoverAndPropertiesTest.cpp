@@ -31,6 +31,17 @@ TEST_F(Hover, DescribesPartsPinsWiresAndTheCanvas) {
   EXPECT_EQ(view.status[1], "<MainForm_StatusAuthors>");
 }
 
+TEST_F(Hover, ErasingTheWholeSchematicLeavesNoMarkOfTheHoveredPart) {
+  Drop("R", 100, 100);
+  Move(88, 104);  // its free pin: border and pin dot shown
+  ASSERT_TRUE(view.Shown(Overlay::PartBorder));
+  ASSERT_TRUE(view.Shown(Overlay::PinDot));
+  editor.Erase();
+  EXPECT_EQ(ctx.Parts.Count(), 0);
+  EXPECT_FALSE(view.Shown(Overlay::PartBorder));
+  EXPECT_FALSE(view.Shown(Overlay::PinDot));
+}
+
 TEST_F(Hover, WhileDrawingOnlyDotPinsAreMarkedAndTheJoinFollowsThePointer) {
   Drop("R", 100, 100);
   Drop("R", 200, 200);

@@ -1,0 +1,113 @@
+#include "RenderCommand.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "fileformat/CircuitSource.h"
+#include "shell/Context.h"
+#include "shell/Layout.h"
+
+#ifdef KES_CLI_HAS_QT
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+
+#include "drawing/DrawGrid.h"
+#include "drawing/QtCanvas.h"
+#include "drawing/RedrawSchematic.h"
+#include "drawing/SchematicCopyImage.h"
+#endif
+
+namespace kes::cli {
+
+namespace {
+
+constexpr const char* kUsageLine =
+    "kestrelion-cli: usage: kestrelion-cli render FILE OUT.png [--copy]\n";
+
+struct Request {
+  bool copy = false;
+  std::string file;
+  std::string out;
+};
+
+bool ParseRequest(const std::vector<std::string>& args, Request& request) {
+  for (const std::string& a : args) {
+    if (a == "--copy") {
+      request.copy = true;
+    } else if (a.starts_with("-") && a != "-") {
+      return false;
+    } else if (request.file.empty()) {
+      request.file = a;
+    } else if (request.out.empty()) {
+      request.out = a;
+    } else {
+      return false;
+    }
+  }
+  return !request.out.empty();
+}
+
+}  // namespace
+
+int RunRenderCommand(CliTexts& texts, const std::vector<std::string>& args, int argc, char** argv) {
+  Request request;
+  if (!ParseRequest(args, request)) {
+    std::cerr << kUsageLine;
+    return 2;
+  }
+#ifdef KES_CLI_HAS_QT
+  auto loaded = LoadCircuitFile(request.file);
+  if (auto* error = std::get_if<std::string>(&loaded)) {
+    std::cerr << "kestrelion-cli: " << *error << "\n";
+    return 2;
+  }
+  LoadedCircuit& circuit = std::get<LoadedCircuit>(loaded);
+  if (circuit.import) {
+    for (const auto& note : circuit.import->notes)
+      std::cerr << "kestrelion-cli: " << request.file << ": " << note << "\n";
+    if (!circuit.import->fitsCanvas) {
+      std::cerr << "kestrelion-cli: " << request.file << ": the netlist's "
+                << circuit.import->circuit.parts.size() << " parts do not fit on the "
+                << kCanvasWidth << " x " << kCanvasHeight
+                << " canvas; it can be analysed but not drawn\n";
+      return 2;
+    }
+  }
+  Context& ctx = *circuit.context;
+  ctx.SetTextSource(&texts.Source());
+
+  // Text measures need a GUI application; without a display the offscreen platform serves.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  gui::QtCanvas canvas(kCanvasWidth, kCanvasHeight);
+  canvas.Clear();
+  DrawGrid(canvas, ctx.Options.ShowGrid);
+  QImage picture;
+  if (request.copy) {
+    const DrawingExtent drawn = RedrawSchematic(ctx, canvas, false);
+    picture = gui::SchematicCopyImage(canvas.Image(), drawn);
+    if (picture.isNull()) {
+      std::cerr << "kestrelion-cli: " << request.file
+                << ": nothing to copy: the circuit is empty\n";
+      return 2;
+    }
+  } else {
+    RedrawSchematic(ctx, canvas, true);
+    picture = canvas.Image();
+  }
+  if (!picture.save(QString::fromStdString(request.out), "PNG")) {
+    std::cerr << "kestrelion-cli: render: cannot write '" << request.out << "'\n";
+    return 1;
+  }
+  return 0;
+#else
+  (void)texts;
+  (void)argc;
+  (void)argv;
+  std::cerr << "kestrelion-cli: render: this build has no Qt (configure with KES_BUILD_GUI=ON)\n";
+  return 3;
+#endif
+}
+
+}  // namespace kes::cli

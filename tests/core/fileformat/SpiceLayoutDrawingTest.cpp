@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "drawing/RecordingCanvas.h"
+#include "drawing/RedrawSchematic.h"
+#include "fileformat/CircuitSource.h"
+#include "shell/Context.h"
+#include "support/RecordingMessages.h"
+
+namespace kes {
+namespace {
+
+// The first row of a laid-out netlist sits at the top of the canvas: the tallest labels, four
+// lines of a transistor and three of a diode or a sine source, must still lie on it, or the
+// picture of the schematic loses them.
+TEST(SpiceLayoutDrawing, TheFirstRowLeavesRoomForTheTallestLabels) {
+  const std::string netlist =
+      "t\nQ1 c b 0 qn\nD1 b 0 dm\nV1 b 0 SIN(0 1 50)\nR1 c b 1k\n.model qn NPN\n"
+      ".model dm D\n.end\n";
+  auto loaded = LoadCircuitFromText("t.cir", netlist);
+  ASSERT_TRUE(std::holds_alternative<LoadedCircuit>(loaded)) << std::get<std::string>(loaded);
+  Context& ctx = *std::get<LoadedCircuit>(loaded).context;
+  test::FakeTexts texts;
+  ctx.SetTextSource(&texts);
+  for (double lineHeight : {13.0, 16.0}) {
+    test::RecordingCanvas canvas;
+    canvas.lineHeight = lineHeight;
+    const DrawingExtent drawn = RedrawSchematic(ctx, canvas, false);
+    EXPECT_GE(drawn.MinY, 0) << "lines of " << lineHeight << " pixels";
+    EXPECT_GE(drawn.MinX, 0) << "lines of " << lineHeight << " pixels";
+  }
+}
+
+}  // namespace
+}  // namespace kes
