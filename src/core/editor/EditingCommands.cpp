@@ -135,6 +135,11 @@ void SchematicEditor::DeleteObject() {
 void SchematicEditor::RotateObject() {
   clsPart* part = PartUnderMouse(ctx_);
   if (!part || AnyPinHasNode(*part)) return;
+  // A quarter turn keeps the top-left corner and swaps width and height. A turn that would carry
+  // the symbol off the canvas is refused: the schematic could not be saved and loaded again.
+  if (part->Left + part->Height > view_.CanvasWidth() ||
+      part->Top + part->Width > view_.CanvasHeight())
+    return;
   part->Rotate90();
   ctx_.RedrawSchematic();
 }

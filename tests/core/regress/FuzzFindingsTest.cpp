@@ -129,5 +129,25 @@ TEST_F(RightPressDuringMove, OpensNoMenuAndTheMoveEnds) {
   ExpectSound();
 }
 
+// A quarter turn keeps a part's top-left corner, so a capacitor dropped at the bottom of the
+// canvas turned down over its edge, and the saved schematic no longer loaded.
+class TurnAtTheCanvasEdge : public EditorTest {};
+
+TEST_F(TurnAtTheCanvasEdge, IsRefusedAndTheSchematicStillLoads) {
+  clsPart* c = Drop("C", 480, 856);
+  ASSERT_NE(c, nullptr);
+  ASSERT_GT(c->Top + c->Width, view.canvasHeight);
+  RightClick(c->Left + c->Width / 2, c->Top + c->Height / 2, MenuCommand::Rotate);
+  EXPECT_EQ(c->Rotation(), 0);
+  auto loaded = LoadCircuitText(WriteCircuitJson(DescribeCircuit(ctx)));
+  EXPECT_TRUE(std::holds_alternative<std::unique_ptr<Context>>(loaded))
+      << std::get<CircuitFileError>(loaded).Describe();
+  // Away from the edge the turn is made.
+  clsPart* r = Drop("C", 480, 400);
+  ASSERT_NE(r, nullptr);
+  RightClick(r->Left + r->Width / 2, r->Top + r->Height / 2, MenuCommand::Rotate);
+  EXPECT_EQ(r->Rotation(), 90);
+}
+
 }  // namespace
 }  // namespace kes::test
