@@ -63,7 +63,7 @@ expect_refusal(2 "bad.sp: line 3: the source function PWL is not supported" ${WO
 file(WRITE ${WORK}/ac.cir "ac\nV1 in 0 AC 1\nR1 in 0 1k\n")
 execute_process(COMMAND ${CLI} analyse --format json ${WORK}/ac.cir OUTPUT_VARIABLE out
                 ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR NOT err MATCHES "ac.cir: line 2: the AC specification of V1 is ignored"
+if(NOT rc EQUAL 0 OR NOT err MATCHES "ac.cir: line 2: the AC value of V1 is ignored"
    OR NOT out MATCHES "\"warnings\": \\[\n    {\n      \"key\": null,\n      \"text\": \"line 2: the AC")
   message(FATAL_ERROR "AC note: rc=${rc}\nerr=${err}\nout=${out}")
 endif()

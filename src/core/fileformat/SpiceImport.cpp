@@ -229,10 +229,10 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
   auto attach = [&](size_t partIndex, const std::string& pin, Net& net) {
     const auto& part = circuit.parts[partIndex];
     auto size = Catalogue::SizeOf(part.partClass, 0);
-    for (const auto& spec : Catalogue::Pins(part.partClass))
-      if (spec.Key == pin)
-        net.terminals.push_back({partIndex, pin, part.left + spec.X, part.top + spec.Y,
-                                 spec.Orientation, part.left + size->Width / 2,
+    for (const auto& pinDef : Catalogue::Pins(part.partClass))
+      if (pinDef.Key == pin)
+        net.terminals.push_back({partIndex, pin, part.left + pinDef.X, part.top + pinDef.Y,
+                                 pinDef.Orientation, part.left + size->Width / 2,
                                  part.top + size->Height / 2});
   };
 

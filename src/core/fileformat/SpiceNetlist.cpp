@@ -81,7 +81,7 @@ bool IsZero(const std::string& plain) {
   return plain == "0";
 }
 
-// V and I: [DC] value, SIN(0 amplitude frequency [0 [0 [0]]]), and AC specifications, which
+// V and I: [DC] value, SIN(0 amplitude frequency [0 [0 [0]]]), and AC values, which
 // belong to a small-signal analysis this program does not make.
 void SourceValue(SpiceElement& e, const std::vector<std::string>& t, size_t pos,
                  std::vector<std::string>& notes) {
@@ -127,7 +127,7 @@ void SourceValue(SpiceElement& e, const std::vector<std::string>& t, size_t pos,
   if (e.sine && dc && !IsZero(*dc)) Refuse("a DC value and SIN(...) cannot be combined");
   e.value = dc.value_or("0");
   if (ac)
-    notes.push_back("line " + std::to_string(e.line) + ": the AC specification of " + e.name +
+    notes.push_back("line " + std::to_string(e.line) + ": the AC value of " + e.name +
                     " is ignored; it counts with its DC value " + e.value);
 }
 

@@ -103,7 +103,7 @@ TEST(SpiceImport, SourcesAndSemiconductorsTakeTheirValues) {
   EXPECT_EQ(q.Values.Item("Vbe").Value, "0.65");
   EXPECT_EQ(q.Values.Item("Mode").Value, "saturated");
   ASSERT_EQ(c.import->notes.size(), 1u);
-  EXPECT_NE(c.import->notes[0].find("AC specification of I1"), std::string::npos);
+  EXPECT_NE(c.import->notes[0].find("AC value of I1"), std::string::npos);
 }
 
 TEST(SpiceImport, KeepsAllowedNamesAndDerivesRecognisableOnes) {

@@ -77,7 +77,7 @@ TEST(SpiceNetlist, ReadsSourcesControlledSourcesAndSemiconductors) {
   // The AC part of I1 and the parameters of dmod are reported as left out.
   ASSERT_EQ(n.notes.size(), 2u);
   EXPECT_NE(n.notes[0].find("dmod"), std::string::npos);
-  EXPECT_NE(n.notes[1].find("AC specification of I1"), std::string::npos);
+  EXPECT_NE(n.notes[1].find("AC value of I1"), std::string::npos);
 }
 
 TEST(SpiceNetlist, NetsMayBeNamedLikeKeywords) {
