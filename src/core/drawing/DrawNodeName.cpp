@@ -1,14 +1,13 @@
 #include "drawing/DrawNodeName.h"
 
+#include "analysis/ElementExpressions.h"
 #include "shell/Context.h"
 
 namespace kes {
 
+// The name written is the one the equations use for the node.
 std::string NodeVoltageName(const Context& ctx, const clsNode& node) {
-  for (const clsPart& part : ctx.Parts)
-    if (part.IsClass("GND") && part.Pins.Count() > 0 && part.Pins.Item(1).Node() == &node)
-      return "0";
-  return node.Key;
+  return voltage(node, ctx);
 }
 
 void DrawNodeName(const Context& ctx, ICanvas& canvas, const clsNode& node, DrawingExtent& extent) {
