@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "fileformat/CircuitSource.h"
+#include "CanvasCircuit.h"
 #include "shell/Context.h"
 #include "shell/Layout.h"
 
@@ -57,24 +57,9 @@ int RunRenderCommand(CliTexts& texts, const std::vector<std::string>& args, int 
     return 2;
   }
 #ifdef KES_CLI_HAS_QT
-  auto loaded = LoadCircuitFile(request.file);
-  if (auto* error = std::get_if<std::string>(&loaded)) {
-    std::cerr << "kestrelion-cli: " << *error << "\n";
-    return 2;
-  }
-  LoadedCircuit& circuit = std::get<LoadedCircuit>(loaded);
-  if (circuit.import) {
-    for (const auto& note : circuit.import->notes)
-      std::cerr << "kestrelion-cli: " << request.file << ": " << note << "\n";
-    if (!circuit.import->fitsCanvas) {
-      std::cerr << "kestrelion-cli: " << request.file << ": the netlist's "
-                << circuit.import->circuit.parts.size() << " parts do not fit on the "
-                << kCanvasWidth << " x " << kCanvasHeight
-                << " canvas; it can be analysed but not drawn\n";
-      return 2;
-    }
-  }
-  Context& ctx = *circuit.context;
+  std::optional<LoadedCircuit> circuit = LoadCircuitForCanvas(request.file, "drawn");
+  if (!circuit) return 2;
+  Context& ctx = *circuit->context;
   ctx.SetTextSource(&texts.Source());
 
   // Text measures need a GUI application; without a display the offscreen platform serves.
