@@ -7,6 +7,7 @@
 #include "fileformat/CircuitJson.h"
 #include "fileformat/NameRules.h"
 #include "model/Catalogue.h"
+#include "model/TextCase.h"
 #include "model/clsBranch.h"
 #include "model/clsNode.h"
 #include "model/clsNodes.h"
@@ -14,25 +15,17 @@
 #include "model/clsParts.h"
 #include "model/clsPin.h"
 #include "shell/Context.h"
+#include "shell/Layout.h"
 
 namespace kes {
 
 namespace {
 
-constexpr int kCanvasWidth = 1153;
-constexpr int kCanvasHeight = 865;
 // Beyond the canvas check, coordinates stay far from overflow when pin offsets are added.
 constexpr int kCoordinateLimit = 1 << 28;
 // The router detours around a part by up to half its size, so a wire at a part by the edge
 // may run a little beyond the canvas.
 constexpr int kWireMargin = 32;
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::string List(const std::vector<std::string>& items) {
   std::string out;
@@ -219,11 +212,11 @@ class Builder {
     for (size_t k = 0; k < d.values.size(); ++k) {
       std::string at = where + "/values/" + std::to_string(k);
       clsValue& value = part->Values.Item(static_cast<int>(k) + 1);
-      if (Lower(value.Key) != Lower(d.values[k].key))
+      if (FoldCase(value.Key) != FoldCase(d.values[k].key))
         Refuse(at + "/key", "value " + std::to_string(k + 1) + " of a " + cls + " part is " +
                                 Quoted(value.Key) + ", not " + Quoted(d.values[k].key));
-      if (Lower(value.Key) == "mode") {
-        std::string mode = Lower(d.values[k].value);
+      if (FoldCase(value.Key) == "mode") {
+        std::string mode = FoldCase(d.values[k].value);
         bool ok = mode == "active" || mode == "cutoff" || (cls != "D" && mode == "saturated");
         if (!ok)
           Refuse(at + "/value", "the mode " + Quoted(d.values[k].value) + " is not one of " +
@@ -244,17 +237,17 @@ class Builder {
     if (!allowed)
       Refuse(where, Quoted(name) + " is reserved and cannot name " +
                         (part ? "a " + part->Class() + " part" : std::string("a node")));
-    auto [it, added] = names_.emplace(Lower(name), where);
+    auto [it, added] = names_.emplace(FoldCase(name), where);
     if (!added) Refuse(where, "the name " + Quoted(name) + " is already used at " + it->second);
   }
 
   clsPin* CheckEnd(const std::string& where, const PinReference& ref, const std::string& branch) {
-    auto found = partIndex_.find(Lower(ref.part));
+    auto found = partIndex_.find(FoldCase(ref.part));
     if (found == partIndex_.end()) {
       if (partIndex_.empty())
         for (size_t i = 0; i < circuit_.parts.size(); ++i)
-          partIndex_.emplace(Lower(circuit_.parts[i].name), i);
-      found = partIndex_.find(Lower(ref.part));
+          partIndex_.emplace(FoldCase(circuit_.parts[i].name), i);
+      found = partIndex_.find(FoldCase(ref.part));
       if (found == partIndex_.end())
         Refuse(where + "/part", "there is no part named " + Quoted(ref.part));
     }
@@ -321,10 +314,10 @@ class Builder {
   void CheckOrder() {
     for (size_t i = 0; i < circuit_.parts.size(); ++i) {
       const clsPart& placed = context_.Parts.Item(static_cast<int>(i) + 1);
-      if (Lower(placed.Key) == Lower(circuit_.parts[i].name)) continue;
+      if (FoldCase(placed.Key) == FoldCase(circuit_.parts[i].name)) continue;
       size_t late = i;
       for (size_t k = i; k < circuit_.parts.size(); ++k)
-        if (Lower(circuit_.parts[k].name) == Lower(placed.Key)) late = k;
+        if (FoldCase(circuit_.parts[k].name) == FoldCase(placed.Key)) late = k;
       Refuse("/parts/" + std::to_string(late),
              Quoted(placed.Key) + " must come before " + Quoted(circuit_.parts[i].name) +
                  ": parts named after their class stand in ascending number");

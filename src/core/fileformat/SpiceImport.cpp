@@ -7,13 +7,13 @@
 
 #include "fileformat/NameRules.h"
 #include "model/Catalogue.h"
+#include "model/TextCase.h"
+#include "shell/Layout.h"
 
 namespace kes {
 
 namespace {
 
-constexpr int kCanvasWidth = 1153;
-constexpr int kCanvasHeight = 865;
 // Cells of the placement grid: centres on grid points, room for the wires between rows. The first
 // row leaves room above it for a four-line label (a transistor's), which would be cut off there.
 constexpr int kCell = 96;
@@ -26,13 +26,6 @@ constexpr int kRunDrop = 24;
 constexpr int kRunLanes = 7;
 constexpr int kGapLanes = 3;
 constexpr int kStep = 8;
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 struct Terminal {
   size_t part;  // index into the circuit's parts
@@ -92,7 +85,7 @@ std::vector<std::string> PinsOf(const SpiceElement& e) {
 
 void SetValue(PartDescription& part, std::string_view key, const std::string& value) {
   for (auto& v : part.values)
-    if (Lower(v.key) == Lower(key)) v.value = value;
+    if (FoldCase(v.key) == FoldCase(key)) v.value = value;
 }
 
 std::string Sanitized(const std::string& name) {
@@ -182,7 +175,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
     const auto& e = netlist.elements[i];
     if (rules.IsAllowedForPart(ClassOf(e), e.name)) {
       names[i] = e.name;
-      taken.insert(Lower(e.name));
+      taken.insert(FoldCase(e.name));
     }
   }
   for (size_t i = 0; i < netlist.elements.size(); ++i) {
@@ -193,15 +186,16 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
     std::string base = cls + clean.substr(1);
     std::string name;
     for (const std::string& candidate : {clean, base})
-      if (name.empty() && !taken.count(Lower(candidate)) && rules.IsAllowedForPart(cls, candidate))
+      if (name.empty() && !taken.count(FoldCase(candidate)) &&
+          rules.IsAllowedForPart(cls, candidate))
         name = candidate;
     for (int k = 2; name.empty(); ++k) {
       std::string candidate = base + "_" + std::to_string(k);
-      if (!taken.count(Lower(candidate)) && rules.IsAllowedForPart(cls, candidate))
+      if (!taken.count(FoldCase(candidate)) && rules.IsAllowedForPart(cls, candidate))
         name = candidate;
     }
     names[i] = name;
-    taken.insert(Lower(name));
+    taken.insert(FoldCase(name));
   }
 
   // Parts in netlist order, nets in order of first use.

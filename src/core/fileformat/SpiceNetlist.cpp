@@ -6,17 +6,11 @@
 #include <unordered_set>
 
 #include "fileformat/SpiceValue.h"
+#include "model/TextCase.h"
 
 namespace kes {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 struct LogicalLine {
   int number = 0;
@@ -65,7 +59,7 @@ bool IsValue(const std::vector<std::string>& t, size_t i) {
 
 std::string Net(const std::string& token) {
   if (token == "(" || token == ")" || token == "=") Refuse("a net name is missing");
-  std::string net = Lower(token);
+  std::string net = FoldCase(token);
   return net == "gnd" ? "0" : net;
 }
 
@@ -88,7 +82,7 @@ void SourceValue(SpiceElement& e, const std::vector<std::string>& t, size_t pos,
   std::optional<std::string> dc;
   bool ac = false;
   while (pos < t.size()) {
-    std::string word = Lower(t[pos]);
+    std::string word = FoldCase(t[pos]);
     if (word == "dc") {
       if (dc) Refuse("the DC value is given twice");
       if (!IsValue(t, pos + 1)) Refuse("DC needs a value");
@@ -138,7 +132,7 @@ void InstanceParams(SpiceElement& e, const std::vector<std::string>& t, size_t p
   while (pos < t.size()) {
     if (pos + 1 >= t.size() || t[pos + 1] != "=" || pos + 2 >= t.size())
       Refuse("unexpected '" + t[pos] + "' (parameters are written key=value)");
-    std::string key = Lower(t[pos]);
+    std::string key = FoldCase(t[pos]);
     if (std::find(keys.begin(), keys.end(), key) == keys.end())
       Refuse("unknown parameter '" + t[pos] + "' for " +
              (e.kind == 'D' ? std::string("a diode (mode, vk)")
@@ -147,7 +141,7 @@ void InstanceParams(SpiceElement& e, const std::vector<std::string>& t, size_t p
       if (k == key) Refuse("the parameter " + key + " is given twice");
     std::string value;
     if (key == "mode") {
-      value = Lower(t[pos + 2]);
+      value = FoldCase(t[pos + 2]);
       bool ok = value == "active" || value == "cutoff" || (e.kind == 'Q' && value == "saturated");
       if (!ok)
         Refuse("mode '" + t[pos + 2] + "' is not one of " +
@@ -203,7 +197,7 @@ SpiceElement Element(const LogicalLine& line,
       break;
     case 'E':
     case 'G':
-      if (t.size() > 4 && (Lower(t[3]) == "poly" || Lower(t[3]) == "value") &&
+      if (t.size() > 4 && (FoldCase(t[3]) == "poly" || FoldCase(t[3]) == "value") &&
           (t[4] == "(" || t[4] == "="))
         Refuse(t[3] + " sources are not supported (four nets and a gain only)");
       NeedCount(t, 6, "a controlled source needs four nets and a gain");
@@ -218,10 +212,10 @@ SpiceElement Element(const LogicalLine& line,
                 e.kind == 'D' ? "a diode needs two nets and a model"
                               : "a transistor needs a collector, a base, an emitter and a model");
       for (size_t i = 1; i <= netCount; ++i) e.nets.push_back(Net(t[i]));
-      std::string model = Lower(t[netCount + 1]);
+      std::string model = FoldCase(t[netCount + 1]);
       auto it = models.find(model);
       if (it == models.end()) {
-        if (e.kind == 'Q' && t.size() > netCount + 2 && models.count(Lower(t[netCount + 2])))
+        if (e.kind == 'Q' && t.size() > netCount + 2 && models.count(FoldCase(t[netCount + 2])))
           Refuse("a substrate net is not supported");
         Refuse("there is no .model named '" + t[netCount + 1] + "'");
       }
@@ -245,8 +239,8 @@ void ModelLine(const std::vector<std::string>& t,
                std::unordered_map<std::string, ModelCard>& models, int lineNumber,
                std::vector<std::string>& notes) {
   if (t.size() < 3) Refuse(".model needs a name and a type");
-  std::string name = Lower(t[1]);
-  std::string type = Lower(t[2]);
+  std::string name = FoldCase(t[1]);
+  std::string type = FoldCase(t[2]);
   if (type != "d" && type != "npn" && type != "pnp")
     Refuse("the model type '" + t[2] + "' is not supported (D, NPN, PNP)");
   if (models.count(name)) Refuse("the model " + t[1] + " is defined twice");
@@ -290,7 +284,7 @@ std::vector<LogicalLine> LogicalLines(std::string_view text, std::string& title)
           if (lines.empty())
             throw SpiceError{number, raw, "a continuation line with nothing to continue"};
           lines.back().text += ' ' + body.substr(1);
-        } else if (Lower(Tokens(body).empty() ? "" : Tokens(body)[0]) == ".end") {
+        } else if (FoldCase(Tokens(body).empty() ? "" : Tokens(body)[0]) == ".end") {
           ended = true;
         } else {
           lines.push_back({number, body});
@@ -342,7 +336,7 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
       current = &line;
       std::vector<std::string> t = Tokens(line.text);
       if (t.empty() || t[0][0] != '.') continue;
-      std::string word = Lower(t[0]);
+      std::string word = FoldCase(t[0]);
       if (word == ".model")
         ModelLine(t, models, line.number, netlist.notes);
       else if (!IsIgnoredControl(word))
@@ -358,7 +352,7 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
         Refuse("the netlist has more than " + std::to_string(maxElements) +
                " elements, more than this program handles");
       SpiceElement e = Element(line, models, netlist.notes);
-      if (!names.insert(Lower(e.name)).second) Refuse("the name " + e.name + " is used twice");
+      if (!names.insert(FoldCase(e.name)).second) Refuse("the name " + e.name + " is used twice");
       netlist.elements.push_back(std::move(e));
     }
   } catch (const Refusal& refusal) {
