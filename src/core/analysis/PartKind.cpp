@@ -14,8 +14,7 @@ namespace {
 constexpr std::uint64_t Pack(std::string_view text) {
   std::uint64_t key = text.size();
   for (char c : text) {
-    const char folded = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    key = (key << 8) | static_cast<unsigned char>(folded);
+    key = (key << 8) | static_cast<unsigned char>(FoldChar(c));
   }
   return key;
 }

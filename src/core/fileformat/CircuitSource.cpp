@@ -3,6 +3,7 @@
 #include "fileformat/CircuitJson.h"
 #include "fileformat/CircuitModelIO.h"
 #include "fileformat/FileAccess.h"
+#include "model/TextCase.h"
 #include "shell/Context.h"
 
 namespace kes {
@@ -10,13 +11,7 @@ namespace kes {
 namespace {
 
 bool EndsWithNoCase(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  for (size_t i = 0; i < end.size(); ++i) {
-    char a = text[text.size() - end.size() + i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (a != end[i]) return false;
-  }
-  return true;
+  return text.size() >= end.size() && EqualsNoCase(text.substr(text.size() - end.size()), end);
 }
 
 }  // namespace

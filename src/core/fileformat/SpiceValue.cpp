@@ -1,4 +1,5 @@
 #include "fileformat/SpiceValue.h"
+#include "model/TextCase.h"
 
 #include <array>
 #include <charconv>
@@ -15,17 +16,14 @@ bool IsDigit(char c) {
 bool IsLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // The power of ten of a scale suffix at the start of the letters, and how many letters it takes.
 std::pair<int, size_t> ScaleSuffix(std::string_view letters) {
-  if (letters.size() >= 3 && Lower(letters[0]) == 'm' && Lower(letters[1]) == 'e' &&
-      Lower(letters[2]) == 'g')
+  if (letters.size() >= 3 && FoldChar(letters[0]) == 'm' && FoldChar(letters[1]) == 'e' &&
+      FoldChar(letters[2]) == 'g')
     return {6, 3};
   if (letters.empty()) return {0, 0};
-  switch (Lower(letters[0])) {
+  switch (FoldChar(letters[0])) {
     case 'f':
       return {-15, 1};
     case 'p':

@@ -8,6 +8,7 @@
 #include "localisation/LangMessages.h"
 #include "localisation/LangText.h"
 #include "localisation/TextEncoding.h"
+#include "model/TextCase.h"
 
 namespace kes {
 
@@ -20,14 +21,6 @@ constexpr std::string_view kFileName = "LANGUAGE.INI";
 
 // Where an installed program keeps its data, relative to its bin folder.
 constexpr std::string_view kInstalledDataDir = "../share/kestrelion";
-
-std::string AsciiLower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  });
-  return out;
-}
 
 struct Located {
   fs::path folder;
@@ -73,11 +66,11 @@ std::optional<fs::path> FindNoCase(const fs::path& dir, std::string_view name) {
   std::error_code ec;
   const fs::path exact = dir / std::string(name);
   if (fs::exists(exact, ec)) return exact;
-  const std::string wanted = AsciiLower(name);
+  const std::string wanted = FoldCase(name);
   std::vector<std::string> matches;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string entry = it->path().filename().string();
-    if (AsciiLower(entry) == wanted) matches.push_back(std::move(entry));
+    if (FoldCase(entry) == wanted) matches.push_back(std::move(entry));
   }
   if (matches.empty()) return std::nullopt;
   return dir / *std::min_element(matches.begin(), matches.end());

@@ -7,7 +7,7 @@ namespace kes {
 
 // Keys, class names and mode values are compared without regard to case. Only ASCII letters fold:
 // names are restricted to ASCII, and other bytes must compare as they are.
-inline char FoldChar(char c) {
+constexpr char FoldChar(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
