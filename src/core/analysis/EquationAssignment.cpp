@@ -1,34 +1,29 @@
 #include "analysis/EquationAssignment.h"
 
 #include <algorithm>
-#include <cmath>
 #include <random>
 #include <unordered_map>
 
 #include "analysis/CaseText.h"
 #include "analysis/ExpressionEvaluator.h"
+#include "analysis/PrimeField.h"
 
 namespace kes {
 
 namespace {
 
-constexpr int kPoints = 2;
-// Below this share of its row's largest coefficient, a coefficient is rounding noise.
-constexpr double kRelativeZero = 1e-10;
-constexpr double kAffineTolerance = 1e-8;
+using F = PrimeField;
+using Element = PrimeField::Element;
 constexpr std::uint64_t kSeed = 0x6b657374726c696fULL;
-
-using Pair = std::array<Complex, kPoints>;
 
 struct Coefficient {
   std::size_t unknown;
-  Pair value;
+  Element value;
 };
 
 struct Row {
   bool readable = false;
-  std::vector<Coefficient> terms;
-  std::array<double, kPoints> scale{};
+  std::vector<Coefficient> terms;  // none zero
 
   const Coefficient* Find(std::size_t unknown) const {
     for (const auto& t : terms) {
@@ -38,63 +33,34 @@ struct Row {
   }
 };
 
-// A magnitude within a factor of 1.5 of the modulus, without its square root: tolerances need
-// no more.
-double Mag(Complex v) {
-  return std::max(std::fabs(v.real()), std::fabs(v.imag()));
-}
-
-bool Clear(Complex v, double scale) {
-  return Mag(v) > kRelativeZero * scale;
-}
-
 bool DependsOn(const Row& row, std::size_t unknown) {
-  const Coefficient* t = row.Find(unknown);
-  if (!t) return false;
-  for (int p = 0; p < kPoints; ++p) {
-    if (!Clear(t->value[p], row.scale[p])) return false;
-  }
-  return true;
+  return row.Find(unknown) != nullptr;
 }
 
-bool Finite(Complex v) {
-  return std::isfinite(v.real()) && std::isfinite(v.imag());
-}
-
-// Binds the symbols of the equations: unknowns by number, every other name to fixed random
-// values, the same for every equation. Names are views into the unknowns and the equations,
-// which outlive the bindings.
+// Binds the symbols of the equations: unknowns by number, every other name (s and the part
+// values among them) to a fixed random element, the same for every equation. Names are views
+// into the unknowns and the equations, which outlive the bindings.
 class Bindings {
  public:
   struct Binding {
     bool unknown = false;
     std::size_t index = 0;  // the unknown's number
-    Pair value{};           // of another symbol
+    Element value = 0;      // of another symbol
   };
 
   explicit Bindings(const std::vector<std::string_view>& unknowns) : random_(kSeed) {
     names_.reserve(unknowns.size() * 3);
     for (std::size_t u = 0; u < unknowns.size(); ++u)
-      names_.emplace(unknowns[u], Binding{true, u, {}});
+      names_.emplace(unknowns[u], Binding{true, u, 0});
   }
 
   const Binding& Of(std::string_view name) {
     auto it = names_.find(name);
     if (it != names_.end()) return it->second;
-    Binding b;
-    std::uniform_real_distribution<double> positive(0.5, 2.0);
-    const bool laplace = name.size() == 1 && FoldChar(name[0]) == 's';
-    for (int p = 0; p < kPoints; ++p) {
-      if (laplace) {
-        b.value[p] = Complex(positive(random_) * 0.5, positive(random_));
-      } else {
-        b.value[p] = positive(random_);
-      }
-    }
-    return names_.emplace(name, b).first->second;
+    return names_.emplace(name, Binding{false, 0, Random()}).first->second;
   }
 
-  double Probe() { return std::uniform_real_distribution<double>(0.5, 1.5)(random_); }
+  Element Random() { return std::uniform_int_distribution<Element>(1, F::Modulus - 1)(random_); }
 
  private:
   std::unordered_map<std::string_view, Binding, HashNoCase, EqualNoCase> names_;
@@ -132,76 +98,100 @@ class RowReader {
     const CompileOutcome right = CompileExpression(body.substr(equals + 1), resolve_);
     if (!right.expression) return row;
 
+    const std::optional<FieldProgram> leftProgram = FieldProgram::From(*left.expression);
+    const std::optional<FieldProgram> rightProgram = FieldProgram::From(*right.expression);
+    if (!leftProgram || !rightProgram) return row;
+
     unknownSlots_.clear();
-    probe_.clear();
     for (std::size_t k = 0; k < slots_.size(); ++k) {
-      if (!slots_[k].unknown) continue;
-      unknownSlots_.push_back(k);
-      probe_.push_back(bindings_.Probe());
+      if (slots_[k].unknown) unknownSlots_.push_back(k);
     }
-    values_.assign(slots_.size(), Complex{});
-    coefficients_.assign(unknownSlots_.size(), Pair{});
-    auto f = [&]() {
-      return left.expression->Evaluate(values_, scratch_) -
-             right.expression->Evaluate(values_, scratch_);
+    values_.resize(slots_.size());
+    for (std::size_t k = 0; k < slots_.size(); ++k) values_[k] = slots_[k].value;
+    // The difference of the sides at all unknowns 0, at each unit point, and at a random point.
+    points_.clear();
+    auto evaluate = [&]() {
+      const auto l = leftProgram->Evaluate(values_, scratch_);
+      if (!l) return false;
+      const auto r = rightProgram->Evaluate(values_, scratch_);
+      if (!r) return false;
+      points_.push_back(
+          {F::Sub(F::Mul(l->numerator, r->denominator), F::Mul(r->numerator, l->denominator)),
+           F::Mul(l->denominator, r->denominator)});
+      return true;
     };
-    for (int p = 0; p < kPoints; ++p) {
-      for (std::size_t k = 0; k < slots_.size(); ++k) {
-        values_[k] = slots_[k].unknown ? 0 : slots_[k].value[p];
-      }
-      const Complex f0 = f();
-      if (!Finite(f0)) return row;
-      double magnitude = Mag(f0);
-      Complex expected = f0;
-      for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
-        values_[unknownSlots_[k]] = 1;
-        const Complex a = f() - f0;
-        values_[unknownSlots_[k]] = 0;
-        if (!Finite(a)) return row;
-        coefficients_[k][p] = a;
-        expected += a * probe_[k];
-        magnitude += Mag(a) * probe_[k];
-      }
-      // An affine function must agree with its coefficients away from the unit points too.
-      for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
-        values_[unknownSlots_[k]] = probe_[k];
-      }
-      const Complex measured = f();
-      if (!Finite(measured) || Mag(measured - expected) > kAffineTolerance * (magnitude + 1e-300)) {
-        return row;
-      }
+    if (!evaluate()) return row;
+    for (const std::size_t k : unknownSlots_) {
+      values_[k] = F::One();
+      const bool defined = evaluate();
+      values_[k] = 0;
+      if (!defined) return row;
     }
+    probe_.clear();
+    for (const std::size_t k : unknownSlots_) {
+      probe_.push_back(bindings_.Random());
+      values_[k] = probe_.back();
+    }
+    if (!evaluate()) return row;
+    if (!ToValues(points_)) return row;
+
+    const Element f0 = points_[0].numerator;
+    coefficients_.resize(unknownSlots_.size());
+    // An affine function must agree with its coefficients at the random point too; anything
+    // else (a product of unknowns, an unknown under a function) misses it but by chance.
+    Element expected = f0;
+    for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
+      coefficients_[k] = F::Sub(points_[k + 1].numerator, f0);
+      expected = F::Add(expected, F::Mul(coefficients_[k], probe_[k]));
+    }
+    if (points_.back().numerator != expected) return row;
     row.readable = true;
     for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
-      const std::size_t u = slots_[unknownSlots_[k]].index;
-      for (int p = 0; p < kPoints; ++p) {
-        row.scale[p] = std::max(row.scale[p], Mag(coefficients_[k][p]));
-      }
-      if (coefficients_[k][0] != Complex{} || coefficients_[k][1] != Complex{}) {
-        row.terms.push_back({u, coefficients_[k]});
-      }
+      if (coefficients_[k] != 0)
+        row.terms.push_back({slots_[unknownSlots_[k]].index, coefficients_[k]});
     }
     return row;
   }
 
  private:
+  // Divides every numerator by its denominator with a single inversion.
+  bool ToValues(std::vector<FieldFraction>& fractions) {
+    prefix_.resize(fractions.size());
+    Element product = F::One();
+    for (std::size_t k = 0; k < fractions.size(); ++k) {
+      prefix_[k] = product;
+      product = F::Mul(product, fractions[k].denominator);
+    }
+    const std::optional<Element> inverse = F::Inverse(product);
+    if (!inverse) return false;
+    Element rest = *inverse;  // the inverse of the denominators up to k
+    for (std::size_t k = fractions.size(); k-- > 0;) {
+      const Element own = F::Mul(rest, prefix_[k]);
+      rest = F::Mul(rest, fractions[k].denominator);
+      fractions[k] = {F::Mul(fractions[k].numerator, own), F::One()};
+    }
+    return true;
+  }
+
   struct Slot {
     bool unknown;
     std::size_t index;  // the unknown's number
-    Pair value;         // of another symbol
+    Element value;      // of another symbol; unknowns start at 0
   };
   Bindings& bindings_;
   SlotResolver resolve_;
   std::vector<Slot> slots_;
   std::vector<std::string_view> names_;  // of the slots; an equation names only a few symbols
   std::vector<std::size_t> unknownSlots_;
-  std::vector<double> probe_;
-  std::vector<Complex> values_;
-  std::vector<Complex> scratch_;
-  std::vector<Pair> coefficients_;
+  std::vector<Element> values_;
+  std::vector<FieldFraction> scratch_;
+  std::vector<FieldFraction> points_;
+  std::vector<Element> prefix_;
+  std::vector<Element> probe_;
+  std::vector<Element> coefficients_;
 };
 
-// Gaussian elimination in the script's order over the rows not yet chosen.
+// Gaussian elimination in the script's order over the rows not yet chosen, exact in the field.
 class Elimination {
  public:
   Elimination(std::vector<Row> rows, std::size_t unknownCount)
@@ -238,45 +228,41 @@ class Elimination {
   void Pivot(std::size_t r, std::size_t unknown) {
     pivot_[r] = true;
     const Row& p = rows_[r];
-    const Coefficient* pc = p.Find(unknown);
-    for (std::size_t target : Column(unknown)) Reduce(rows_[target], target, p, *pc, unknown);
+    // A usable row holds the unknown with a nonzero coefficient.
+    const Element pc = p.Find(unknown)->value;
+    for (std::size_t target : Column(unknown)) Reduce(rows_[target], target, p, pc, unknown);
     columns_[unknown].clear();
   }
 
  private:
-  void Reduce(Row& row, std::size_t index, const Row& p, const Coefficient& pc,
-              std::size_t unknown) {
-    const Coefficient* rc = row.Find(unknown);
-    if (!rc) return;
+  // row := pc * row - rc * p: a row scaled by a nonzero constant depends on what it did, and
+  // no inversion is needed.
+  void Reduce(Row& row, std::size_t index, const Row& p, Element pc, std::size_t unknown) {
+    const Coefficient* found = row.Find(unknown);
+    if (!found) return;
+    const Element rc = found->value;
     work_ += row.terms.size() + p.terms.size();
-    Pair factor;
-    for (int k = 0; k < kPoints; ++k) {
-      factor[k] = pc.value[k] == Complex{} ? Complex{} : rc->value[k] / pc.value[k];
-      row.scale[k] = std::max(row.scale[k], Mag(factor[k]) * p.scale[k]);
-    }
     // Rows fill in as unknowns are eliminated; finding each term by a search of the row would
     // make every reduction quadratic in the row's length.
-    for (std::size_t i = 0; i < row.terms.size(); ++i) place_[row.terms[i].unknown] = i;
+    for (std::size_t i = 0; i < row.terms.size(); ++i) {
+      place_[row.terms[i].unknown] = i;
+      row.terms[i].value = F::Mul(pc, row.terms[i].value);
+    }
     for (const auto& t : p.terms) {
       if (t.unknown == unknown) continue;
       std::size_t at = place_[t.unknown];
       if (at == kNowhere) {
         at = row.terms.size();
-        row.terms.push_back({t.unknown, {}});
+        row.terms.push_back({t.unknown, 0});
         place_[t.unknown] = at;
         columns_[t.unknown].push_back(index);
       }
       Coefficient& existing = row.terms[at];
-      for (int k = 0; k < kPoints; ++k) {
-        existing.value[k] -= factor[k] * t.value[k];
-        if (!Clear(existing.value[k], row.scale[k])) existing.value[k] = 0;
-      }
+      existing.value = F::Sub(existing.value, F::Mul(rc, t.value));
     }
     for (const auto& t : row.terms) place_[t.unknown] = kNowhere;
-    // The eliminated unknown is gone exactly; coefficients lost in rounding go with it.
-    std::erase_if(row.terms, [&](const Coefficient& t) {
-      return t.unknown == unknown || (t.value[0] == Complex{} && t.value[1] == Complex{});
-    });
+    std::erase_if(row.terms,
+                  [&](const Coefficient& t) { return t.unknown == unknown || t.value == 0; });
   }
 
   static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);

@@ -32,12 +32,14 @@ struct AssignmentOutcome {
 // the unknown's attached ones first, then among all gathered ones, in their orders. An unknown
 // for which none does keeps the reduction's choice and is reported as undetermined.
 //
-// Dependence is decided numerically: the equations, affine in the unknowns, are evaluated at two
-// fixed pseudo-random points of the other symbols (s complex, part values positive), and a
-// coefficient counts only when it is clear of rounding at both. From the first equation that
-// cannot be read this way (an unknown function, a non-affine formula) that is the reduction's
-// choice, the reduction's choices stand unchecked; so they do once the elimination has done a
-// fixed budget of work (about a second), which only circuits far larger than the canvas reach.
+// Dependence is decided exactly: the equations, affine in the unknowns, are evaluated at a fixed
+// random point of the other symbols (s and the part values among them) in a prime field, where
+// a coefficient is zero only when it is zero as a formula (but for a chance of about 2^-50), so
+// no rounding tolerance can misjudge a long elimination. From the first equation that cannot be
+// read this way (an unknown function of an unknown, a non-affine formula) that is the
+// reduction's choice, the reduction's choices stand unchecked; so they do once the elimination
+// has done a fixed budget of work (about a second), which only circuits far larger than the
+// canvas reach.
 AssignmentOutcome AssignEquations(const AssignmentInput& input);
 
 }  // namespace kes

@@ -349,6 +349,12 @@ class ExpressionParser {
   CompiledExpression compiled_;
 };
 
+static_assert(CompiledExpression::PowerFunction == kPower);
+
+int CompiledExpression::Arguments(unsigned char function) {
+  return function < kFunctions.size() ? kFunctions[function].arguments : 0;
+}
+
 Complex CompiledExpression::Evaluate(std::span<const Complex> slots) const {
   std::vector<Complex> scratch;
   return Evaluate(slots, scratch);

@@ -46,6 +46,11 @@ class CompiledExpression {
     std::size_t slot = 0;
     Complex value{};
   };
+  // The program, in postfix order, for evaluation in other number systems.
+  std::span<const Op> Ops() const { return ops_; }
+  // The function of "power(a, b)", and how many arguments a function takes.
+  static constexpr unsigned char PowerFunction = 2;
+  static int Arguments(unsigned char function);
 
  private:
   friend class ExpressionParser;

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analysis/CaseText.h"
+#include "analysis/EquationAssignment.h"
+#include "analysis/ExpressionEvaluator.h"
+#include "analysis/PrimeField.h"
+
+namespace kes {
+namespace {
+
+// The current laws of a ladder: a source fixes v0, section k joins v(k-1) to vk through Rk and
+// vk to ground through Ck (open in DC). The laws determine every unknown, so none may be called
+// undetermined, however long the chain of eliminations; when each node has its own law (a
+// valid choice in every order: the admittance matrix is symmetric with nonzero principal
+// minors), no choice may be replaced either. Shifted, each vk starts from the law of the node
+// before it and v1 from the last node's, as the reduction often leaves them.
+struct LadderLaws {
+  int sections;
+  std::vector<std::string> gathered;
+  std::vector<std::size_t> classOf;
+  std::vector<std::string> names;
+  std::vector<std::vector<std::size_t>> attachedLists;
+
+  LadderLaws(int count, bool dc) : sections(count) {
+    auto v = [](int k) { return "v" + std::to_string(k); };
+    gathered.push_back("'v0 - 0 = VDC1';");
+    for (int k = 1; k <= sections; ++k) {
+      const std::string n = std::to_string(k);
+      std::string law = "(" + v(k - 1) + " - " + v(k) + ")/R" + n;
+      if (!dc) law += " - (" + v(k) + " - 0)/(1/(s*C" + n + "))";
+      if (k < sections) law += " - (" + v(k) + " - " + v(k + 1) + ")/R" + std::to_string(k + 1);
+      gathered.push_back("'" + law + " = 0';");
+    }
+    for (std::size_t e = 0; e < gathered.size(); ++e) classOf.push_back(e);
+    for (int k = 0; k <= sections; ++k) names.push_back(v(k));
+    // The script's order: the names sorted as text, v0 v1 v10 v100 ...
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
+    for (const auto& name : names) {
+      const int k = std::stoi(name.substr(1));
+      std::vector<std::size_t> list;
+      for (int e = std::max(0, k - 1); e <= std::min(sections, k + 1); ++e) list.push_back(e);
+      attachedLists.push_back(list);
+    }
+  }
+
+  AssignmentInput Input(bool shifted) const {
+    AssignmentInput input;
+    input.gathered = gathered;
+    input.classOf = classOf;
+    for (std::size_t u = 0; u < names.size(); ++u) {
+      input.unknowns.push_back(names[u]);
+      input.attached.emplace_back(attachedLists[u]);
+      const int k = std::stoi(names[u].substr(1));
+      const int shift = !shifted || k == 0 ? k : k == 1 ? sections : k - 1;
+      input.reduced.push_back(static_cast<std::size_t>(shift));
+    }
+    return input;
+  }
+};
+
+TEST(EquationAssignment, LongLaddersKeepTheReductionsChoices) {
+  for (const auto& [dc, shifted] : {std::pair{true, false}, std::pair{false, false},
+                                    std::pair{true, true}, std::pair{false, true}}) {
+    SCOPED_TRACE(std::string(dc ? "DC" : "Laplace") + (shifted ? ", shifted" : ", own laws"));
+    const LadderLaws ladder(500, dc);
+    const AssignmentInput input = ladder.Input(shifted);
+    const AssignmentOutcome out = AssignEquations(input);
+    EXPECT_TRUE(out.undetermined.empty()) << "first: " << input.unknowns[out.undetermined[0]];
+    for (std::size_t u = 0; u < input.unknowns.size() && !shifted; ++u)
+      ASSERT_EQ(out.chosen[u], input.reduced[u]) << input.unknowns[u];
+  }
+}
+
+// Values of formulas in the field, with every name bound to the same random element per name.
+std::optional<PrimeField::Element> InField(const std::string& text) {
+  std::vector<std::string> names;
+  const CompileOutcome compiled = CompileExpression(text, [&](std::string_view name) {
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) it = names.insert(names.end(), std::string(name));
+    return std::optional<std::size_t>(static_cast<std::size_t>(it - names.begin()));
+  });
+  EXPECT_TRUE(compiled.expression) << text << ": " << compiled.error;
+  std::vector<PrimeField::Element> slots;
+  for (const auto& name : names) slots.push_back(PrimeField::Opaque(7, name.size(), name[0]));
+  const auto program = FieldProgram::From(*compiled.expression);
+  if (!program) return std::nullopt;
+  std::vector<FieldFraction> stack;
+  const auto value = program->Evaluate(slots, stack);
+  if (!value) return std::nullopt;
+  return PrimeField::Mul(value->numerator, *PrimeField::Inverse(value->denominator));
+}
+
+TEST(PrimeField, FormulasAreEqualExactlyWhenTheyAreEqualAsFormulas) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"(a + b)^2", "a^2 + 2*a*b + b^2", true},
+      {"1/(s*C)*(s*C)", "1", true},
+      {"0.1 + 0.2", "0.3", true},  // decimals as written, not as rounded binary
+      {"4.7e-9*1e12", "4700", true},
+      {"2i*2i", "-4", true},
+      {"a^-2", "1/(a*a)", true},
+      {"a\\b", "b/a", true},
+      {"power(a, 3)", "a*a*a", true},
+      {"sqrt(a)", "sqrt(a)", true},
+      {"(a - b)/R", "(a - b)/R + 1e-300", false},
+      {"sqrt(a)*sqrt(a)", "a", false},  // no identities of functions: they are unrelated values
+      {"a^0.5", "sqrt(a)", false},
+      {"pi", "3.14159", false},
+  };
+  for (const auto& c : cases) {
+    const auto a = InField(c.a);
+    const auto b = InField(c.b);
+    ASSERT_TRUE(a && b) << c.a << " | " << c.b;
+    EXPECT_EQ(*a == *b, c.equal) << c.a << " | " << c.b;
+  }
+}
+
+TEST(PrimeField, DivisionByZeroAndInfinitiesAreUndefined) {
+  for (const char* text : {"1/(a - a)", "a\\1 + 0\\a", "Inf - Inf", "1/0", "0^-1", "a*Inf"})
+    EXPECT_FALSE(InField(text)) << text;
+  EXPECT_TRUE(InField("0/a")) << "zero over a nonzero value is zero";
+}
+
+}  // namespace
+}  // namespace kes
