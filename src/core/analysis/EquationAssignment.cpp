@@ -222,7 +222,7 @@ class Elimination {
 
   // The elimination fills rows in as it goes: on a large mesh, or a network that no order keeps
   // sparse, the work grows with the cube of the unknowns and the rows with their square.
-  bool Exhausted() const { return work_ > kWorkBudget; }
+  bool Exhausted(std::size_t budget) const { return work_ > budget; }
 
   // Eliminates unknown from every other row not yet chosen, with row r.
   void Pivot(std::size_t r, std::size_t unknown) {
@@ -266,8 +266,6 @@ class Elimination {
   }
 
   static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
-  // About a second of elimination; no circuit the canvas holds comes near it.
-  static constexpr std::size_t kWorkBudget = 100'000'000;
   std::size_t work_ = 0;
   std::vector<Row> rows_;
   std::vector<std::vector<std::size_t>> columns_;
@@ -294,11 +292,15 @@ AssignmentOutcome AssignEquations(const AssignmentInput& input) {
     const std::optional<std::size_t> reduced = input.reduced[u];
     // Past the budget the check gives way, as it does at an equation it cannot read: the
     // reduction's choices stand unchecked rather than the run exhausting time and memory.
-    if (!blind && elimination.Exhausted()) blind = true;
+    if (!blind && elimination.Exhausted(input.workBudget)) {
+      blind = true;
+      out.uncheckedFrom = u;
+    }
     if (blind) continue;
     if (reduced && !elimination.Readable(*reduced)) {
       taken[input.classOf[*reduced]] = true;
       blind = true;
+      out.uncheckedFrom = u;
       continue;
     }
     auto eligible = [&](std::size_t e) {

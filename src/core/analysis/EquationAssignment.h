@@ -19,11 +19,17 @@ struct AssignmentInput {
   std::vector<std::string_view> unknowns;              // in the order the script eliminates them
   std::vector<std::span<const std::size_t>> attached;  // per unknown, in attached order
   std::vector<std::optional<std::size_t>> reduced;     // per unknown, the reduction's choice
+  // Units of elimination work (terms touched) before the check gives way: about a second. No
+  // circuit the canvas holds comes near it.
+  std::size_t workBudget = 100'000'000;
 };
 
 struct AssignmentOutcome {
   std::vector<std::optional<std::size_t>> chosen;  // per unknown
   std::vector<std::size_t> undetermined;           // unknowns no usable equation can solve
+  // The first unknown whose choice stands unchecked, with all after it; nothing when every
+  // choice was checked.
+  std::optional<std::size_t> uncheckedFrom;
 };
 
 // Keeps the reduction's choice for every unknown whose equation still depends on it once the
@@ -36,10 +42,9 @@ struct AssignmentOutcome {
 // random point of the other symbols (s and the part values among them) in a prime field, where
 // a coefficient is zero only when it is zero as a formula (but for a chance of about 2^-50), so
 // no rounding tolerance can misjudge a long elimination. From the first equation that cannot be
-// read this way (an unknown function of an unknown, a non-affine formula) that is the
+// read this way (a function the evaluator does not know, a non-affine formula) that is the
 // reduction's choice, the reduction's choices stand unchecked; so they do once the elimination
-// has done a fixed budget of work (about a second), which only circuits far larger than the
-// canvas reach.
+// has done the input's budget of work. The outcome says from which unknown on.
 AssignmentOutcome AssignEquations(const AssignmentInput& input);
 
 }  // namespace kes

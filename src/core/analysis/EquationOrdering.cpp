@@ -153,6 +153,7 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
 
   SEquations& collection = ctx.CircuitEquations;
   std::vector<std::string> finalTexts(unknowns.size());
+  std::optional<std::string> uncheckedFrom;
   if (plain) {
     const bool complete = ReduceLists(lists);
     if (!complete) {
@@ -182,6 +183,7 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
       collection.Add(finalTexts[i], unknowns[i].name);
     }
     for (std::size_t u : chosen.undetermined) undetermined.push_back(unknowns[u].name);
+    if (chosen.uncheckedFrom) uncheckedFrom = unknowns[*chosen.uncheckedFrom].name;
   } else {
     // Equations of an unusual shape: the reduction on the texts themselves, unchecked.
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
@@ -225,6 +227,17 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
     for (std::size_t k = 0; k < undetermined.size(); ++k) {
       warning.text += (k == 0 ? " " : ", ") + undetermined[k];
     }
+    warning.title = ctx.Text(warning.titleKey);
+    warning.icon = MsgIcon::Exclamation;
+    result.warnings.push_back(warning);
+    ShowMessage(ctx, warning);
+  }
+  if (uncheckedFrom) {
+    // The script may still solve; the user must know that nobody made sure of it.
+    AnalysisMessage warning;
+    warning.promptKey = "Unchecked_MsgBox_Prompt";
+    warning.titleKey = "SoftWare_Limitation_MsgBox_Title";
+    warning.text = ctx.Text(warning.promptKey) + " " + *uncheckedFrom;
     warning.title = ctx.Text(warning.titleKey);
     warning.icon = MsgIcon::Exclamation;
     result.warnings.push_back(warning);

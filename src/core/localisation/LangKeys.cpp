@@ -101,6 +101,7 @@ const std::vector<std::string_view>& AllLangKeys() {
       "UnsafeValue_MsgBox_Prompt",
       "Undetermined_MsgBox_Prompt",
       "Undetermined_MsgBox_Title",
+      "Unchecked_MsgBox_Prompt",
       // Help.
       "HelpMsgBox_Prompt",
       "HelpMsgBox_Title",

@@ -76,6 +76,20 @@ TEST(EquationAssignment, LongLaddersKeepTheReductionsChoices) {
   }
 }
 
+TEST(EquationAssignment, PastTheWorkBudgetTheReductionsChoicesStandAndSaySoFromWhere) {
+  const LadderLaws ladder(50, false);
+  AssignmentInput input = ladder.Input(true);
+  input.workBudget = 40;
+  const AssignmentOutcome out = AssignEquations(input);
+  ASSERT_TRUE(out.uncheckedFrom);
+  EXPECT_GT(*out.uncheckedFrom, 0u);
+  EXPECT_TRUE(out.undetermined.empty());
+  for (std::size_t u = *out.uncheckedFrom; u < input.unknowns.size(); ++u)
+    EXPECT_EQ(out.chosen[u], input.reduced[u]) << input.unknowns[u];
+  input.workBudget = AssignmentInput{}.workBudget;
+  EXPECT_FALSE(AssignEquations(input).uncheckedFrom);
+}
+
 // Values of formulas in the field, with every name bound to the same random element per name.
 std::optional<PrimeField::Element> InField(const std::string& text) {
   std::vector<std::string> names;

@@ -70,7 +70,8 @@ TEST(EveryUnknownSolvable, ExampleAGivesTheSecondSourceToTheLastNode) {
 
 TEST(EveryUnknownSolvable, AFormulaTheEvaluatorCannotReadKeepsTheReduction) {
   // Example A with its first source given by a function the evaluator does not know: from that
-  // equation on nothing can be decided, and the reduction's choice stands, shared or not.
+  // equation on nothing can be decided, the reduction's choice stands, shared or not, and the
+  // user is told from which unknown on nothing was checked.
   AnalysisBench c;
   clsPart& v1 = c.Add("DVS");
   clsPart& v2 = c.Add("VDC");
@@ -87,7 +88,13 @@ TEST(EveryUnknownSolvable, AFormulaTheEvaluatorCannotReadKeepsTheReduction) {
   EXPECT_EQ(r.equations, (std::vector<EquationItem>{{"v0", "v0 - v1 = (besselj(0, 1))"},
                                                     {"v1", "(v1 - v2)/R0 - (v2 - 0)/R1 = 0"},
                                                     {"v2", "(v1 - v2)/R0 - (v2 - 0)/R1 = 0"}}));
-  EXPECT_TRUE(r.warnings.empty());
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_EQ(r.warnings[0].promptKey, "Unchecked_MsgBox_Prompt");
+  EXPECT_EQ(r.warnings[0].text, "<Unchecked_MsgBox_Prompt> v0");
+  EXPECT_EQ(r.warnings[0].title, "<SoftWare_Limitation_MsgBox_Title>");
+  EXPECT_EQ(r.warnings[0].icon, MsgIcon::Exclamation);
+  ASSERT_EQ(c.messages.shown.size(), 1u);
+  EXPECT_EQ(c.messages.shown[0].text, r.warnings[0].text);
 }
 
 // Example B: R1 a 0 1k, V1 b a DC 1, C1 b 0 1u, in DC.
