@@ -90,6 +90,7 @@ std::string CircuitSearch::NodeCurrentSum(clsPin* pin, clsPin* entry) {
   // The sum of a call is its terms and its calls' sums in order, so all calls append to one text.
   using Phase = SumFrame::Phase;
   std::string sum;
+  sum.reserve(128);  // a few terms: one allocation for most nodes
   std::vector<SumFrame>& stack = sumStack_;
   stack.clear();
   auto call = [&](clsPin* p, clsPin* e) {

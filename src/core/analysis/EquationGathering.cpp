@@ -272,20 +272,32 @@ class Gatherer {
 
 }  // namespace
 
+void GroundNodes::insert(std::vector<const clsNode*> nodes) {
+  nodes.insert(nodes.end(), nodes_.begin(), nodes_.end());
+  std::sort(nodes.begin(), nodes.end());
+  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+  nodes_ = std::move(nodes);
+}
+
 GroundNodes FindGroundNodes(const Context& ctx) {
-  GroundNodes grounds;
+  std::vector<const clsNode*> nodes;
   for (const clsPart& part : ctx.Parts) {
     if (KindOf(part) != PartKind::GND || part.Pins.Count() == 0) continue;
-    if (const clsNode* n = part.Pins.Item(1).Node()) grounds.insert(n);
+    if (const clsNode* n = part.Pins.Item(1).Node()) nodes.push_back(n);
   }
+  GroundNodes grounds;
+  grounds.insert(std::move(nodes));
   return grounds;
 }
 
 GroundNodes FindGroundNodes(const CircuitSearch& search) {
-  GroundNodes grounds;
+  std::vector<const clsNode*> nodes;
+  nodes.reserve(search.GroundPins().size());
   for (const clsPin* pin : search.GroundPins()) {
-    if (const clsNode* n = pin->Node()) grounds.insert(n);
+    if (const clsNode* n = pin->Node()) nodes.push_back(n);
   }
+  GroundNodes grounds;
+  grounds.insert(std::move(nodes));
   return grounds;
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/EquationOrdering.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 #include "analysis/CaseText.h"
@@ -54,13 +55,16 @@ bool Contains(std::span<const std::size_t> list, std::size_t e) {
 // The names the attachment asks the word index about.
 struct AttachNames {
   std::vector<const clsPart*> transistors;
-  std::vector<std::string> baseCurrents;  // "IB_" + key, per transistor
-  std::vector<std::string> all;           // every name above, node keys and source keys
+  std::deque<std::string> baseCurrents;   // "IB_" + key, per transistor
+  std::deque<std::string> diodeVoltages;  // "vk_" + key, per diode
+  // The non-ground nodes' keys first, in collection order, then the names of the parts above
+  // and of the voltage sources: views into the model and the lists above.
+  std::vector<std::string_view> all;
 };
 
 AttachNames CollectNames(const Context& ctx, const GroundNodes& grounds) {
   AttachNames names;
-  names.all.reserve(static_cast<std::size_t>(ctx.Nodes.Count() + ctx.Parts.Count()));
+  names.all.reserve(static_cast<std::size_t>(ctx.Nodes.Count()));
   for (const clsNode& node : ctx.Nodes) {
     if (!grounds.count(&node)) names.all.push_back(node.Key);
   }
@@ -69,7 +73,8 @@ AttachNames CollectNames(const Context& ctx, const GroundNodes& grounds) {
     if (IsVoltageSourceKind(kind)) {
       names.all.push_back(part.Key);
     } else if (kind == PartKind::D) {
-      names.all.push_back("vk_" + part.Key);
+      names.diodeVoltages.push_back("vk_" + part.Key);
+      names.all.push_back(names.diodeVoltages.back());
     } else if (IsTransistorKind(kind)) {
       names.transistors.push_back(&part);
       names.baseCurrents.push_back("IB_" + part.Key);
@@ -87,9 +92,10 @@ void Attach(const Context& ctx, const GroundNodes& grounds, const AttachNames& n
   std::vector<std::span<const std::size_t>> ends;
   std::vector<std::size_t> candidates;
   std::string diodeVoltage;
+  std::size_t given = 0;  // the node's place among the names given to the index
   for (const clsNode& node : ctx.Nodes) {
     if (grounds.count(&node)) continue;
-    const std::span<const std::size_t> own = words.Containing(node.Key);
+    const std::span<const std::size_t> own = words.ContainingGiven(given++);
     ends.clear();
     for (const clsBranch& b : node.Branches) {
       for (const clsPin* p : {b.StartPin(), b.EndPin()}) {

@@ -15,12 +15,26 @@ bool IsOneWord(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), IsNameChar);
 }
 
+constexpr std::size_t kShapeLengths = 64;
+
+std::size_t Shape(std::string_view word) {
+  const std::size_t length = std::min(word.size(), kShapeLengths - 1);
+  return length * 256 + static_cast<unsigned char>(FoldChar(word[0]));
+}
+
 }  // namespace
 
-WordIndex::WordIndex(const std::vector<std::string>& equations, std::vector<std::string> names)
+WordIndex::WordIndex(const std::vector<std::string>& equations, std::vector<std::string_view> names)
     : equations_(equations), names_(std::move(names)), slots_(names_.size()) {
-  for (const std::string& name : names_) {
-    if (IsOneWord(name)) slots_.Add(name);
+  shapes_.assign(kShapeLengths * 256, false);
+  slotOfGiven_.reserve(names_.size());
+  for (const std::string_view name : names_) {
+    if (!IsOneWord(name)) {
+      slotOfGiven_.push_back(NameTable::npos);
+      continue;
+    }
+    slotOfGiven_.push_back(slots_.Add(name));
+    shapes_[Shape(name)] = true;
   }
   // (slot, equation) pairs in equation order, then grouped by slot with a counting sort, which
   // keeps each slot's equations ascending.
@@ -36,7 +50,9 @@ WordIndex::WordIndex(const std::vector<std::string>& equations, std::vector<std:
       }
       const std::size_t start = i;
       while (i < text.size() && IsNameChar(text[i])) ++i;
-      const std::size_t slot = slots_.Find(text.substr(start, i - start));
+      const std::string_view word = text.substr(start, i - start);
+      if (!shapes_[Shape(word)]) continue;
+      const std::size_t slot = slots_.Find(word);
       if (slot == NameTable::npos || lastSeen[slot] == e) continue;
       lastSeen[slot] = e;
       pairs.emplace_back(static_cast<std::uint32_t>(slot), static_cast<std::uint32_t>(e));
@@ -48,6 +64,13 @@ WordIndex::WordIndex(const std::vector<std::string>& equations, std::vector<std:
   hits_.resize(pairs.size());
   std::vector<std::size_t> fill(starts_.begin(), starts_.end() - 1);
   for (const auto& p : pairs) hits_[fill[p.first]++] = p.second;
+}
+
+std::span<const std::size_t> WordIndex::ContainingGiven(std::size_t k) const {
+  const std::size_t slot = slotOfGiven_[k];
+  if (slot == NameTable::npos) return Containing(names_[k]);
+  const std::size_t from = starts_[slot];
+  return std::span<const std::size_t>(hits_).subspan(from, starts_[slot + 1] - from);
 }
 
 std::span<const std::size_t> WordIndex::Containing(std::string_view name) const {

@@ -18,16 +18,22 @@ namespace kes {
 // searched for when first asked, and the answer kept.
 class WordIndex {
  public:
-  WordIndex(const std::vector<std::string>& equations, std::vector<std::string> names);
+  // The texts of the names must outlive the index.
+  WordIndex(const std::vector<std::string>& equations, std::vector<std::string_view> names);
 
   // Ascending equation numbers.
   std::span<const std::size_t> Containing(std::string_view name) const;
+  // The same for the k-th name given at construction, without looking it up.
+  std::span<const std::size_t> ContainingGiven(std::size_t k) const;
 
  private:
   const std::vector<std::string>& equations_;
-  std::vector<std::string> names_;
-  // Views into names_, which never changes after construction.
+  std::vector<std::string_view> names_;
   NameTable slots_;
+  std::vector<std::size_t> slotOfGiven_;  // per given name; NameTable::npos when not one word
+  // Bit (length, first letter folded) is set when a given name has that length and first
+  // letter: most words of an equation are part names and numbers, refused without a lookup.
+  std::vector<bool> shapes_;
   // The equations of slot k are hits_[starts_[k]] up to hits_[starts_[k + 1]].
   std::vector<std::size_t> starts_;
   std::vector<std::size_t> hits_;

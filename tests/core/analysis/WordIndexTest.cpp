@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/NameTable.h"
@@ -28,7 +30,7 @@ TEST(WordIndex, AgreesWithTheWholeWordSearch) {
   const std::vector<std::string> equations = {
       "'v1 - 0 = V1/s';", "'(v1 - v10)/R1 - (v10 - 0)/R2 = 0';", "'v10 + IB_Q1 = vk_D1';",
       "'V10*v10 = 0';", "'a.b + x = 0';"};
-  const std::vector<std::string> names = {"v1", "V10", "v10", "IB_Q1", "vk_d1", "a.b", "R1"};
+  const std::vector<std::string_view> names = {"v1", "V10", "v10", "IB_Q1", "vk_d1", "a.b", "R1"};
   const WordIndex index(equations, names);
   const char* asked[] = {"v1", "v10", "V1", "IB_q1", "vk_D1", "a.b", "R2", "s", "x", "nowhere", ""};
   for (const char* name : asked) {
@@ -38,6 +40,11 @@ TEST(WordIndex, AgreesWithTheWholeWordSearch) {
     }
     const auto got = index.Containing(name);
     EXPECT_EQ(std::vector<std::size_t>(got.begin(), got.end()), expected) << name;
+  }
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const auto given = index.ContainingGiven(k);
+    const auto looked = index.Containing(names[k]);
+    EXPECT_TRUE(std::equal(given.begin(), given.end(), looked.begin(), looked.end())) << names[k];
   }
 }
 
