@@ -1,6 +1,5 @@
 #include "analysis/EquationGathering.h"
 
-#include <initializer_list>
 #include <string_view>
 
 #include "analysis/CircuitSearch.h"
@@ -25,27 +24,27 @@ AnalysisMessage Refusal(const Context& ctx, const std::string& before, const cha
 }
 
 // Appends the pieces to out, which is sized once.
-void AppendAll(std::string& out, std::initializer_list<std::string_view> pieces) {
-  std::size_t size = out.size();
-  for (std::string_view p : pieces) size += p.size();
-  out.reserve(size);
-  for (std::string_view p : pieces) out.append(p);
+template <class... Pieces>
+void AppendAll(std::string& out, const Pieces&... pieces) {
+  out.reserve(out.size() + (std::string_view(pieces).size() + ...));
+  (out.append(std::string_view(pieces)), ...);
 }
 
-std::string Concat(std::initializer_list<std::string_view> pieces) {
+template <class... Pieces>
+std::string Concat(const Pieces&... pieces) {
   std::string out;
-  AppendAll(out, pieces);
+  AppendAll(out, pieces...);
   return out;
 }
 
 // "'" + left + " = " + right + "';", the form of every equation.
 std::string Equation(std::string_view left, std::string_view right) {
-  return Concat({"'", left, " = ", right, "';"});
+  return Concat("'", left, " = ", right, "';");
 }
 
 // The equation "'" + a + " - " + b + " = " + right + "';" of a difference of two voltages.
 std::string Difference(std::string_view a, std::string_view b, std::string_view right) {
-  return Concat({"'", a, " - ", b, " = ", right, "';"});
+  return Concat("'", a, " - ", b, " = ", right, "';");
 }
 
 // The first character of text that may not stand in a quoted equation; npos when none.
@@ -74,7 +73,7 @@ class Gatherer {
       if (grounds_.count(&node)) {
         groundFound = true;
       } else {
-        AppendAll(code_, {node.Key, " "});
+        AppendAll(code_, node.Key, " ");
       }
     }
     if (!groundFound) {
@@ -191,8 +190,8 @@ class Gatherer {
         return Refuse(k + ": ", "CurrentSourceOpen_MsgBox_Prompt", "MathImpasse_MsgBox_title");
       }
       if (dc_ && (kind == PartKind::IAC || kind == PartKind::IDIRAC)) return true;
-      second->Current = Concat({" + ", z});
-      first->Current = Concat({" - ", z});
+      second->Current = Concat(" + ", z);
+      first->Current = Concat(" - ", z);
       return true;
     }
     if (kind == PartKind::R || kind == PartKind::L || kind == PartKind::C) {
@@ -202,8 +201,8 @@ class Gatherer {
         return true;
       }
       const std::string_view a = V(first), b = V(second);
-      second->Current = Concat({" + (", a, " - ", b, ")/", z});
-      first->Current = Concat({" - (", a, " - ", b, ")/", z});
+      second->Current = Concat(" + (", a, " - ", b, ")/", z);
+      first->Current = Concat(" - (", a, " - ", b, ")/", z);
       return true;
     }
     if (kind == PartKind::D) return TreatDiode(part, z, first, second);
