@@ -30,6 +30,13 @@ void AppendAll(std::string& out, const Pieces&... pieces) {
   (out.append(std::string_view(pieces)), ...);
 }
 
+// Replaces the text of out, keeping its storage: a pin's text of the last run is reused.
+template <class... Pieces>
+void SetText(std::string& out, const Pieces&... pieces) {
+  out.clear();
+  AppendAll(out, pieces...);
+}
+
 template <class... Pieces>
 std::string Concat(const Pieces&... pieces) {
   std::string out;
@@ -91,14 +98,14 @@ class Gatherer {
     for (clsPart& part : ctx_.Parts) {
       if (KindOf(part) == PartKind::GND && part.AllPinsConnected() && part.Pins.Count() > 0) {
         clsPin* pin = &part.Pins.Item(1);
-        search_.NodeCurrentSum(pin, pin);
+        search_.NodeCurrentSum(pin, pin, scratch_);
         break;
       }
     }
     for (clsNode& node : ctx_.Nodes) {
       if (node.Processed || node.Branches.Count() == 0) continue;
       clsPin* start = node.Branches.Item(1).StartPin();
-      node.EqCur = search_.NodeCurrentSum(start, start);
+      search_.NodeCurrentSum(start, start, node.EqCur);
       if (node.EqCur.compare(0, 3, " + ") == 0) node.EqCur.erase(0, 3);
       out_.PendingEquations.push_back(Equation(node.EqCur, "0"));
     }
@@ -190,8 +197,8 @@ class Gatherer {
         return Refuse(k + ": ", "CurrentSourceOpen_MsgBox_Prompt", "MathImpasse_MsgBox_title");
       }
       if (dc_ && (kind == PartKind::IAC || kind == PartKind::IDIRAC)) return true;
-      second->Current = Concat(" + ", z);
-      first->Current = Concat(" - ", z);
+      SetText(second->Current, " + ", z);
+      SetText(first->Current, " - ", z);
       return true;
     }
     if (kind == PartKind::R || kind == PartKind::L || kind == PartKind::C) {
@@ -201,8 +208,8 @@ class Gatherer {
         return true;
       }
       const std::string_view a = V(first), b = V(second);
-      second->Current = Concat(" + (", a, " - ", b, ")/", z);
-      first->Current = Concat(" - (", a, " - ", b, ")/", z);
+      SetText(second->Current, " + (", a, " - ", b, ")/", z);
+      SetText(first->Current, " - (", a, " - ", b, ")/", z);
       return true;
     }
     if (kind == PartKind::D) return TreatDiode(part, z, first, second);
@@ -267,6 +274,7 @@ class Gatherer {
   bool numeric_ = false;
   bool dc_ = false;
   GatherOutcome out_;
+  std::string scratch_;
 };
 
 }  // namespace
