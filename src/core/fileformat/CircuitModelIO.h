@@ -27,6 +27,14 @@ struct BuildOptions {
 std::optional<CircuitFileError> BuildCircuit(const CircuitDescription& circuit, Context& fresh,
                                              BuildOptions options = {});
 
+// Builds a netlist import that the layout made itself: its names already follow the naming rules
+// and each node's branches form a tree through its dots, so only what would corrupt the model is
+// checked (a known class, the catalogue's values, free names, pins that exist and carry one wire
+// each). The model comes out as BuildCircuit with options {false, false} makes it. On an error
+// `fresh` is left empty.
+std::optional<CircuitFileError> BuildImportedCircuit(const CircuitDescription& circuit,
+                                                     Context& fresh);
+
 // The model as a description, in its collection orders.
 CircuitDescription DescribeCircuit(const Context& context);
 

@@ -15,6 +15,7 @@ namespace {
 struct LogicalLine {
   int number = 0;
   std::string text;
+  std::vector<std::string> tokens;  // of text, once the line is complete
 };
 
 // Thrown inside the parser only; ParseSpiceNetlist turns it into its result.
@@ -26,25 +27,32 @@ struct Refusal {
   throw Refusal{std::move(what)};
 }
 
-std::vector<std::string> Tokens(std::string_view text) {
-  std::vector<std::string> tokens;
-  std::string current;
-  auto flush = [&] {
-    if (!current.empty()) tokens.push_back(std::move(current));
-    current.clear();
+void Tokenise(std::string_view text, std::vector<std::string>& tokens) {
+  tokens.clear();
+  size_t start = 0;
+  auto flush = [&](size_t end) {
+    if (end > start) tokens.emplace_back(text.substr(start, end - start));
   };
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     if (c == ' ' || c == '\t' || c == ',') {
-      flush();
+      flush(i);
+      start = i + 1;
     } else if (c == '(' || c == ')' || c == '=') {
-      flush();
+      flush(i);
       tokens.emplace_back(1, c);
-    } else {
-      current += c;
+      start = i + 1;
     }
   }
-  flush();
-  return tokens;
+  flush(text.size());
+}
+
+// The first token Tokenise would give, without tokenising the whole line.
+std::string_view FirstToken(std::string_view text) {
+  size_t start = text.find_first_not_of(" \t,");
+  if (start == std::string_view::npos) return {};
+  if (text[start] == '(' || text[start] == ')' || text[start] == '=') return text.substr(start, 1);
+  return text.substr(start, text.find_first_of(" \t,()=", start) - start);
 }
 
 std::string Value(const std::string& token, std::string_view what) {
@@ -171,14 +179,13 @@ SpiceElement Element(const LogicalLine& line,
                      std::vector<std::string>& notes) {
   SpiceElement e;
   e.line = line.number;
-  e.lineText = line.text;
-  std::vector<std::string> t = Tokens(line.text);
+  const std::vector<std::string>& t = line.tokens;
   e.name = t[0];
   char k = e.name[0];
   e.kind = (k >= 'a' && k <= 'z') ? static_cast<char>(k - 'a' + 'A') : k;
-  std::string written = line.text.substr(0, line.text.find_first_of(" \t"));
-  if (written.find_first_of("()=,") != std::string::npos)
-    Refuse("the element name '" + written + "' holds a bracket, comma or '='");
+  std::string_view written = std::string_view(line.text).substr(0, line.text.find_first_of(" \t"));
+  if (written.find_first_of("()=,") != std::string_view::npos)
+    Refuse("the element name '" + std::string(written) + "' holds a bracket, comma or '='");
   switch (e.kind) {
     case 'R':
       TwoTerminal(e, t, "resistance");
@@ -265,34 +272,36 @@ std::vector<LogicalLine> LogicalLines(std::string_view text, std::string& title)
   while (pos <= text.size() && !ended) {
     size_t eol = text.find('\n', pos);
     if (eol == std::string_view::npos) eol = text.size();
-    std::string raw(text.substr(pos, eol - pos));
+    std::string_view raw = text.substr(pos, eol - pos);
     bool last = eol >= text.size();
     pos = eol + 1;
     ++number;
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     for (char c : raw)
       if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
-        throw SpiceError{number, raw, "a control character is not allowed"};
+        throw SpiceError{number, std::string(raw), "a control character is not allowed"};
     if (number == 1) {
       title = raw;
     } else {
-      if (size_t semi = raw.find(';'); semi != std::string::npos) raw.erase(semi);
-      size_t first = raw.find_first_not_of(" \t");
-      if (first != std::string::npos && raw[first] != '*') {
-        std::string body = raw.substr(first);
+      std::string_view kept = raw.substr(0, raw.find(';'));
+      size_t first = kept.find_first_not_of(" \t");
+      if (first != std::string_view::npos && kept[first] != '*') {
+        std::string_view body = kept.substr(first);
         if (body[0] == '+') {
           if (lines.empty())
-            throw SpiceError{number, raw, "a continuation line with nothing to continue"};
-          lines.back().text += ' ' + body.substr(1);
-        } else if (FoldCase(Tokens(body).empty() ? "" : Tokens(body)[0]) == ".end") {
+            throw SpiceError{number, std::string(kept),
+                             "a continuation line with nothing to continue"};
+          lines.back().text.append(1, ' ').append(body.substr(1));
+        } else if (EqualsNoCase(FirstToken(body), ".end")) {
           ended = true;
         } else {
-          lines.push_back({number, body});
+          lines.push_back({number, std::string(body), {}});
         }
       }
     }
     if (last) break;
   }
+  for (LogicalLine& line : lines) Tokenise(line.text, line.tokens);
   return lines;
 }
 
@@ -334,7 +343,7 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
   try {
     for (const auto& line : lines) {
       current = &line;
-      std::vector<std::string> t = Tokens(line.text);
+      const std::vector<std::string>& t = line.tokens;
       if (t.empty() || t[0][0] != '.') continue;
       std::string word = FoldCase(t[0]);
       if (word == ".model")
@@ -343,9 +352,11 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
         Refuse("the control line " + t[0] + " is not supported");
     }
     std::unordered_set<std::string> names;
-    for (const auto& line : lines) {
+    names.reserve(lines.size());
+    netlist.elements.reserve(std::min(lines.size(), maxElements));
+    for (auto& line : lines) {
       current = &line;
-      std::vector<std::string> t = Tokens(line.text);
+      const std::vector<std::string>& t = line.tokens;
       if (t.empty()) Refuse("an element name is missing");
       if (t[0][0] == '.') continue;
       if (netlist.elements.size() == maxElements)
@@ -353,6 +364,8 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
                " elements, more than this program handles");
       SpiceElement e = Element(line, models, netlist.notes);
       if (!names.insert(FoldCase(e.name)).second) Refuse("the name " + e.name + " is used twice");
+      // Nothing after this refers to the logical line: its text moves into the element.
+      e.lineText = std::move(line.text);
       netlist.elements.push_back(std::move(e));
     }
   } catch (const Refusal& refusal) {
@@ -360,7 +373,11 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
   }
   if (netlist.elements.empty()) return SpiceError{0, "", "the netlist has no elements"};
   // A controlled source's formula names its controlling nets, so each must be a node.
-  std::unordered_set<std::string> connected;
+  bool controlled =
+      std::any_of(netlist.elements.begin(), netlist.elements.end(),
+                  [](const SpiceElement& e) { return e.kind == 'E' || e.kind == 'G'; });
+  if (!controlled) return netlist;
+  std::unordered_set<std::string_view> connected;
   for (const auto& e : netlist.elements) {
     size_t terminals = (e.kind == 'E' || e.kind == 'G') ? 2 : e.nets.size();
     for (size_t k = 0; k < terminals; ++k) connected.insert(e.nets[k]);

@@ -149,8 +149,9 @@ std::optional<SymbolSize> SizeOf(std::string_view cls, int rotation, bool flippe
   const ClassSpec* s = Find(cls);
   if (!s) return std::nullopt;
   if (flipped && s->Kind != Family::Transistor) return std::nullopt;
-  bool available = false;
-  for (int r : Rotations(cls)) available = available || r == rotation;
+  bool available = rotation == 0 || (s->Kind != Family::Dot && rotation == 90) ||
+                   (s->Kind != Family::Dot && s->Kind != Family::Passive &&
+                    (rotation == 180 || rotation == 270));
   if (!available) return std::nullopt;
   SymbolSize base = BaseSize(s->Kind);
   if (rotation % 180 == 90) return SymbolSize{base.Height, base.Width};

@@ -69,6 +69,14 @@ class KeyedList {
   }
   T* Find(std::string_view key) const {
     if (key.empty()) return nullptr;
+    if (!indexed_) {
+      if (entries_.size() <= kLinearLimit) {
+        for (const Entry& e : entries_)
+          if (EqualsNoCase(e.key, key)) return e.item.get();
+        return nullptr;
+      }
+      BuildIndex();
+    }
     auto it = index_.find(FoldCase(key));
     return it == index_.end() ? nullptr : it->second;
   }
@@ -98,7 +106,7 @@ class KeyedList {
     } else {
       entries_.push_back(std::move(entry));
     }
-    if (!key.empty()) index_.emplace(FoldCase(key), raw);
+    if (indexed_ && !key.empty()) index_.emplace(FoldCase(key), raw);
     return raw;
   }
 
@@ -107,7 +115,7 @@ class KeyedList {
     if (position < 1 || position > Count()) return nullptr;
     auto it = entries_.begin() + (position - 1);
     std::unique_ptr<T> out = std::move(it->item);
-    if (!it->key.empty()) index_.erase(FoldCase(it->key));
+    if (indexed_ && !it->key.empty()) index_.erase(FoldCase(it->key));
     entries_.erase(it);
     return out;
   }
@@ -123,7 +131,7 @@ class KeyedList {
     out.reserve(entries_.size());
     for (auto& e : entries_) out.push_back(std::move(e.item));
     entries_.clear();
-    index_.clear();
+    DropIndex();
     return out;
   }
 
@@ -131,9 +139,16 @@ class KeyedList {
   void Remove(int position) { Take(position); }
   void Remove(std::string_view key) { Take(key); }
   void Remove(const T& item) { Take(item); }
+  // Destroys the items last first, each once it is out of the collection. The index goes first
+  // as a whole: erasing its keys one by one made the end of a large run slow.
   void Clear() {
-    while (!entries_.empty()) Take(Count());
+    DropIndex();
+    while (!entries_.empty()) {
+      std::unique_ptr<T> last = std::move(entries_.back().item);
+      entries_.pop_back();
+    }
   }
+  void Reserve(int count) { entries_.reserve(static_cast<std::size_t>(count)); }
 
   // A stable list of the items, for loops that change the collection while they run.
   std::vector<T*> Snapshot() const {
@@ -147,8 +162,25 @@ class KeyedList {
   iterator end() const { return iterator(entries_.cend()); }
 
  private:
+  // Most collections are a part's few pins and values: a scan beats hashing and spares the index's
+  // allocations. Past this size the index is built on the first lookup and kept from then on.
+  static constexpr std::size_t kLinearLimit = 8;
+
+  void BuildIndex() const {
+    index_.reserve(entries_.size());
+    for (const Entry& e : entries_)
+      if (!e.key.empty()) index_.emplace(FoldCase(e.key), e.item.get());
+    indexed_ = true;
+  }
+  void DropIndex() {
+    index_.clear();
+    indexed_ = false;
+  }
+
   std::vector<Entry> entries_;
-  std::unordered_map<std::string, T*> index_;
+  // Built lazily by the const lookups, hence mutable.
+  mutable std::unordered_map<std::string, T*> index_;
+  mutable bool indexed_ = false;
 };
 
 }  // namespace kes
