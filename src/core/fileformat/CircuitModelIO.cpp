@@ -433,7 +433,10 @@ std::optional<CircuitFileError> BuildCircuit(const CircuitDescription& circuit, 
 
 namespace {
 
-void BuildTrusted(const CircuitDescription& circuit, Context& fresh) {
+void BuildTrusted(const CircuitDescription& circuit, Context& fresh,
+                  std::span<const std::uint32_t> endParts) {
+  std::vector<clsPart*> placed;
+  placed.reserve(circuit.parts.size());
   for (size_t i = 0; i < circuit.parts.size(); ++i) {
     const PartDescription& d = circuit.parts[i];
     if (!Catalogue::IsKnownClass(d.partClass))
@@ -451,11 +454,24 @@ void BuildTrusted(const CircuitDescription& circuit, Context& fresh) {
       value.Value = d.values[k].value;
       value.Unit = d.values[k].unit;
     }
-    if (!fresh.Parts.Add(std::move(part)))
-      Refuse(PartPath(i) + "/name", "the model refused the name " + d.name);
+    clsPart* added = fresh.Parts.Add(std::move(part));
+    if (!added) Refuse(PartPath(i) + "/name", "the model refused the name " + d.name);
+    placed.push_back(added);
   }
+  size_t branches = 0;
+  for (const auto& node : circuit.nodes) branches += node.branches.size();
+  if (!endParts.empty() && endParts.size() != 2 * branches)
+    Refuse("", "the part indices do not match the wires");
+  size_t nextEnd = 0;
   auto pinOf = [&](size_t n, size_t b, const char* side, const PinReference& ref) -> clsPin& {
-    clsPart* part = fresh.Parts.Find(ref.part);
+    size_t at = nextEnd++;
+    clsPart* part = nullptr;
+    if (endParts.empty()) {
+      part = fresh.Parts.Find(ref.part);
+    } else if (endParts[at] < placed.size() &&
+               EqualsNoCase(circuit.parts[endParts[at]].name, ref.part)) {
+      part = placed[endParts[at]];
+    }
     clsPin* pin = part ? part->Pins.Find(ref.pin) : nullptr;
     if (!pin)
       Refuse(BranchPath(n, b) + side,
@@ -486,11 +502,12 @@ void BuildTrusted(const CircuitDescription& circuit, Context& fresh) {
 }  // namespace
 
 std::optional<CircuitFileError> BuildImportedCircuit(const CircuitDescription& circuit,
-                                                     Context& fresh) {
+                                                     Context& fresh,
+                                                     std::span<const std::uint32_t> endParts) {
   if (fresh.Parts.Count() != 0 || fresh.Nodes.Count() != 0)
     return CircuitFileError{"", "a circuit is built into an empty schematic only"};
   try {
-    BuildTrusted(circuit, fresh);
+    BuildTrusted(circuit, fresh, endParts);
   } catch (const Refusal& refusal) {
     fresh.Nodes.Clear();
     fresh.Parts.Clear();

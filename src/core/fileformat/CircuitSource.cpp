@@ -37,20 +37,29 @@ std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& 
     loaded.context = std::move(std::get<std::unique_ptr<Context>>(result));
     return loaded;
   }
-  auto parsed = ParseSpiceNetlist(text);
-  if (auto* error = std::get_if<SpiceError>(&parsed)) return path + ": " + error->Describe();
   const bool analysisOnly = purpose == LoadPurpose::AnalysisOnly;
-  auto laid = LayOutNetlist(std::get<SpiceNetlist>(parsed),
-                            analysisOnly ? LayoutDetail::Topology : LayoutDetail::Drawing);
-  if (auto* error = std::get_if<SpiceError>(&laid)) return path + ": " + error->Describe();
-  loaded.import = std::move(std::get<ImportedCircuit>(laid));
+  {
+    // The netlist is let go once it is laid out: the model is built from the layout alone.
+    auto parsed = ParseSpiceNetlist(text);
+    if (auto* error = std::get_if<SpiceError>(&parsed)) return path + ": " + error->Describe();
+    auto laid = LayOutNetlist(std::get<SpiceNetlist>(parsed),
+                              analysisOnly ? LayoutDetail::Topology : LayoutDetail::Drawing);
+    if (auto* error = std::get_if<SpiceError>(&laid)) return path + ": " + error->Describe();
+    loaded.import = std::move(std::get<ImportedCircuit>(laid));
+  }
   loaded.context = std::make_unique<Context>();
   BuildOptions options;
   options.canvasLimits = false;
   options.keepOrder = false;
-  auto error = analysisOnly ? BuildImportedCircuit(loaded.import->circuit, *loaded.context)
+  auto error = analysisOnly ? BuildImportedCircuit(loaded.import->circuit, *loaded.context,
+                                                   loaded.import->endParts)
                             : BuildCircuit(loaded.import->circuit, *loaded.context, options);
   if (error) return path + ": the netlist could not be laid out: " + error->Describe();
+  if (analysisOnly) {
+    // Nothing draws or saves this model, and its description is as large as the model.
+    loaded.import->circuit = {};
+    loaded.import->endParts = {};
+  }
   return loaded;
 }
 

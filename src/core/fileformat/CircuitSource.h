@@ -12,7 +12,8 @@ namespace kes {
 
 class Context;
 
-// A circuit read from a file: its model, and for a netlist what the import made of it.
+// A circuit read from a file: its model, and for a netlist what the import made of it (read only
+// for analysis, without the layout's description of the circuit).
 struct LoadedCircuit {
   std::unique_ptr<Context> context;
   std::optional<ImportedCircuit> import;

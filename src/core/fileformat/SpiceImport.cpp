@@ -319,6 +319,8 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
     // Two terminals take one branch; more take one per terminal and one per link of the chain.
     node.branches.reserve(t.size() == 2 ? 1 : t.size() + t.size() / 2);
     auto wire = [&](const Terminal& a, const Terminal& b) {
+      result.endParts.push_back(static_cast<std::uint32_t>(a.part));
+      result.endParts.push_back(static_cast<std::uint32_t>(b.part));
       const std::string& from = circuit.parts[a.part].name;
       const std::string& to = circuit.parts[b.part].name;
       if (drawing) {

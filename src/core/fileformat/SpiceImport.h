@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>
@@ -18,6 +19,8 @@ struct ImportedCircuit {
   std::vector<std::pair<std::string, std::string>> partNames;
   std::vector<std::pair<std::string, std::string>> nodeNames;
   std::vector<std::string> notes;
+  // For each branch end in node order (start, then end), the index of its part in circuit.parts.
+  std::vector<std::uint32_t> endParts;
   // False when the layout reaches beyond the canvas, or has no wires to draw; such a circuit can
   // still be analysed.
   bool fitsCanvas = true;

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "model/FoldedIndex.h"
 #include "model/TextCase.h"
 
 namespace kes {
@@ -69,7 +69,7 @@ class KeyedList {
   }
   T* Find(std::string_view key) const {
     if (key.empty()) return nullptr;
-    if (!indexed_) {
+    if (!index_) {
       if (entries_.size() <= kLinearLimit) {
         for (const Entry& e : entries_)
           if (EqualsNoCase(e.key, key)) return e.item.get();
@@ -77,8 +77,7 @@ class KeyedList {
       }
       BuildIndex();
     }
-    auto it = index_.find(FoldCase(key));
-    return it == index_.end() ? nullptr : it->second;
+    return index_->Find(key);
   }
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
 
@@ -99,6 +98,11 @@ class KeyedList {
   T* Insert(std::unique_ptr<T>&& item, std::string_view key = {}, int before = 0) {
     if (!item) return nullptr;
     if (!key.empty() && Contains(key)) return nullptr;
+    return InsertNew(std::move(item), key, before);
+  }
+
+  // Insert for a caller that has just made sure the key is free (or empty) and the item is set.
+  T* InsertNew(std::unique_ptr<T>&& item, std::string_view key, int before = 0) {
     T* raw = item.get();
     Entry entry{std::string(key), std::move(item)};
     if (before >= 1 && before <= Count()) {
@@ -106,7 +110,7 @@ class KeyedList {
     } else {
       entries_.push_back(std::move(entry));
     }
-    if (indexed_ && !key.empty()) index_.emplace(FoldCase(key), raw);
+    if (index_ && !key.empty()) index_->Add(key, raw);
     return raw;
   }
 
@@ -115,7 +119,7 @@ class KeyedList {
     if (position < 1 || position > Count()) return nullptr;
     auto it = entries_.begin() + (position - 1);
     std::unique_ptr<T> out = std::move(it->item);
-    if (indexed_ && !it->key.empty()) index_.erase(FoldCase(it->key));
+    if (index_ && !it->key.empty()) index_->Erase(it->key);
     entries_.erase(it);
     return out;
   }
@@ -167,20 +171,16 @@ class KeyedList {
   static constexpr std::size_t kLinearLimit = 8;
 
   void BuildIndex() const {
-    index_.reserve(entries_.size());
+    index_ = std::make_unique<FoldedIndex<T>>();
+    index_->Reserve(entries_.size());
     for (const Entry& e : entries_)
-      if (!e.key.empty()) index_.emplace(FoldCase(e.key), e.item.get());
-    indexed_ = true;
+      if (!e.key.empty()) index_->Add(e.key, e.item.get());
   }
-  void DropIndex() {
-    index_.clear();
-    indexed_ = false;
-  }
+  void DropIndex() { index_.reset(); }
 
   std::vector<Entry> entries_;
-  // Built lazily by the const lookups, hence mutable.
-  mutable std::unordered_map<std::string, T*> index_;
-  mutable bool indexed_ = false;
+  // Built lazily by the const lookups, hence mutable; nullptr while the list is scanned.
+  mutable std::unique_ptr<FoldedIndex<T>> index_;
 };
 
 }  // namespace kes

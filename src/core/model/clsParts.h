@@ -57,11 +57,10 @@ class clsParts {
   auto end() const { return items_.end(); }
 
  private:
-  bool IsAutoName(std::string_view key, std::string_view cls) const;
-  // True when no part of the class carries a larger number after its class name, so that the
-  // part belongs at the end of the ordering.
-  bool BeyondAllNumbers(const clsPart& part) const;
-  void NoteNumber(const clsPart& part);
+  // True when no part of the class carries a larger number after its class name than `number`,
+  // the part's own, so that the part belongs at the end of the ordering.
+  bool BeyondAllNumbers(const clsPart& part, double number) const;
+  void NoteNumber(const clsPart& part, double number);
 
   Context* context_;
   KeyedList<clsPart> items_;
