@@ -166,6 +166,8 @@ class Builder {
   }
 
   void Build() {
+    context_.Parts.Reserve(static_cast<int>(parts_.size()));
+    context_.Nodes.Reserve(static_cast<int>(circuit_.nodes.size()));
     for (size_t i = 0; i < parts_.size(); ++i) {
       std::string name = parts_[i]->Key;
       if (!context_.Parts.Add(std::move(parts_[i])))
@@ -437,6 +439,8 @@ void BuildTrusted(const CircuitDescription& circuit, Context& fresh,
                   std::span<const std::uint32_t> endParts) {
   std::vector<clsPart*> placed;
   placed.reserve(circuit.parts.size());
+  fresh.Parts.Reserve(static_cast<int>(circuit.parts.size()));
+  fresh.Nodes.Reserve(static_cast<int>(circuit.nodes.size()));
   for (size_t i = 0; i < circuit.parts.size(); ++i) {
     const PartDescription& d = circuit.parts[i];
     if (!Catalogue::IsKnownClass(d.partClass))

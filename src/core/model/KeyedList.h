@@ -153,6 +153,15 @@ class KeyedList {
     }
   }
   void Reserve(int count) { entries_.reserve(static_cast<std::size_t>(count)); }
+  // The same for `count` keyed items: a list that will outgrow the scan gets its index at once.
+  void ReserveKeyed(int count) {
+    const auto size = static_cast<std::size_t>(count);
+    entries_.reserve(size);
+    if (size > kLinearLimit) {
+      if (!index_) BuildIndex();
+      index_->Reserve(size);
+    }
+  }
 
   // A stable list of the items, for loops that change the collection while they run.
   std::vector<T*> Snapshot() const {

@@ -40,6 +40,8 @@ class clsParts {
   clsPart& Item(std::string_view key) const { return items_.Item(key); }
   clsPart* Find(std::string_view key) const { return items_.Find(key); }
   int Count() const { return items_.Count(); }
+  // Room for `count` parts in all, for a caller about to add many.
+  void Reserve(int count) { items_.ReserveKeyed(count); }
   int PositionOf(const clsPart& part) const { return items_.PositionOf(part); }
   bool Exists(std::string_view key) const { return items_.Contains(key); }
 
