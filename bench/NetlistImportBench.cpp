@@ -43,22 +43,28 @@ void NetlistLayout(benchmark::State& state) {
 }
 BENCHMARK(NetlistLayout)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// The whole import into a model, with automatic-style and with other names.
-void NetlistImport(benchmark::State& state, const char* prefix) {
+// The whole import into a model and its destruction, with automatic-style and with other names;
+// drawn (wire geometry, checked as a circuit file) and for analysis only.
+void NetlistImport(benchmark::State& state, const char* prefix, kes::LoadPurpose purpose) {
   const std::string text = Ladder(static_cast<int>(state.range(0)), prefix);
   for (auto _ : state) {
-    auto loaded = kes::LoadCircuitFromText("ladder.cir", text);
+    auto loaded = kes::LoadCircuitFromText("ladder.cir", text, purpose);
     if (!std::holds_alternative<kes::LoadedCircuit>(loaded)) state.SkipWithError("refused");
     benchmark::DoNotOptimize(&loaded);
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK_CAPTURE(NetlistImport, automatic_names, "R")
+BENCHMARK_CAPTURE(NetlistImport, automatic_names, "R", kes::LoadPurpose::Drawing)
     ->Arg(500)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
-BENCHMARK_CAPTURE(NetlistImport, other_names, "Rx")
+BENCHMARK_CAPTURE(NetlistImport, other_names, "Rx", kes::LoadPurpose::Drawing)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK_CAPTURE(NetlistImport, analysis_only, "R", kes::LoadPurpose::AnalysisOnly)
     ->Arg(500)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)

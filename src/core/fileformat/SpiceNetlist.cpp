@@ -2,20 +2,30 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "fileformat/SpiceValue.h"
+#include "model/FoldedIndex.h"
 #include "model/TextCase.h"
 
 namespace kes {
 
 namespace {
 
+// A line's tokens, kept with those of every other line in one list.
+using Tokens = std::span<const std::string>;
+
 struct LogicalLine {
   int number = 0;
   std::string text;
-  std::vector<std::string> tokens;  // of text, once the line is complete
+  Tokens tokens;  // of text, once every line is complete
+};
+
+struct LogicalLines {
+  std::vector<LogicalLine> lines;
+  std::vector<std::string> tokens;  // the lines' tokens, line after line
 };
 
 // Thrown inside the parser only; ParseSpiceNetlist turns it into its result.
@@ -28,7 +38,6 @@ struct Refusal {
 }
 
 void Tokenise(std::string_view text, std::vector<std::string>& tokens) {
-  tokens.clear();
   size_t start = 0;
   auto flush = [&](size_t end) {
     if (end > start) tokens.emplace_back(text.substr(start, end - start));
@@ -61,7 +70,7 @@ std::string Value(const std::string& token, std::string_view what) {
   return *value;
 }
 
-bool IsValue(const std::vector<std::string>& t, size_t i) {
+bool IsValue(Tokens t, size_t i) {
   return i < t.size() && SpiceValueText(t[i]).has_value();
 }
 
@@ -71,11 +80,11 @@ std::string Net(const std::string& token) {
   return net == "gnd" ? "0" : net;
 }
 
-void NeedCount(const std::vector<std::string>& t, size_t count, std::string_view what) {
+void NeedCount(Tokens t, size_t count, std::string_view what) {
   if (t.size() < count) Refuse(std::string(what));
 }
 
-void NoMore(const std::vector<std::string>& t, size_t from) {
+void NoMore(Tokens t, size_t from) {
   if (from < t.size()) Refuse("unexpected '" + t[from] + "'");
 }
 
@@ -85,8 +94,7 @@ bool IsZero(const std::string& plain) {
 
 // V and I: [DC] value, SIN(0 amplitude frequency [0 [0 [0]]]), and AC values, which
 // belong to a small-signal analysis this program does not make.
-void SourceValue(SpiceElement& e, const std::vector<std::string>& t, size_t pos,
-                 std::vector<std::string>& notes) {
+void SourceValue(SpiceElement& e, Tokens t, size_t pos, std::vector<std::string>& notes) {
   std::optional<std::string> dc;
   bool ac = false;
   while (pos < t.size()) {
@@ -133,7 +141,7 @@ void SourceValue(SpiceElement& e, const std::vector<std::string>& t, size_t pos,
                     " is ignored; it counts with its DC value " + e.value);
 }
 
-void InstanceParams(SpiceElement& e, const std::vector<std::string>& t, size_t pos) {
+void InstanceParams(SpiceElement& e, Tokens t, size_t pos) {
   static const std::vector<std::string> diodeKeys = {"mode", "vk"};
   static const std::vector<std::string> bjtKeys = {"mode", "beta", "vbe", "va"};
   const auto& keys = e.kind == 'D' ? diodeKeys : bjtKeys;
@@ -162,7 +170,7 @@ void InstanceParams(SpiceElement& e, const std::vector<std::string>& t, size_t p
   }
 }
 
-void TwoTerminal(SpiceElement& e, const std::vector<std::string>& t, std::string_view what) {
+void TwoTerminal(SpiceElement& e, Tokens t, std::string_view what) {
   NeedCount(t, 4, std::string("a ") + std::string(what) + " needs two nets and a value");
   e.nets = {Net(t[1]), Net(t[2])};
   e.value = Value(t[3], what);
@@ -179,7 +187,7 @@ SpiceElement Element(const LogicalLine& line,
                      std::vector<std::string>& notes) {
   SpiceElement e;
   e.line = line.number;
-  const std::vector<std::string>& t = line.tokens;
+  Tokens t = line.tokens;
   e.name = t[0];
   char k = e.name[0];
   e.kind = (k >= 'a' && k <= 'z') ? static_cast<char>(k - 'a' + 'A') : k;
@@ -242,8 +250,7 @@ SpiceElement Element(const LogicalLine& line,
 }
 
 // .model NAME D|NPN|PNP [(params)]
-void ModelLine(const std::vector<std::string>& t,
-               std::unordered_map<std::string, ModelCard>& models, int lineNumber,
+void ModelLine(Tokens t, std::unordered_map<std::string, ModelCard>& models, int lineNumber,
                std::vector<std::string>& notes) {
   if (t.size() < 3) Refuse(".model needs a name and a type");
   std::string name = FoldCase(t[1]);
@@ -264,8 +271,9 @@ bool IsIgnoredControl(const std::string& word) {
   return ignored.count(word) > 0;
 }
 
-std::vector<LogicalLine> LogicalLines(std::string_view text, std::string& title) {
-  std::vector<LogicalLine> lines;
+LogicalLines ReadLogicalLines(std::string_view text, std::string& title) {
+  LogicalLines read;
+  std::vector<LogicalLine>& lines = read.lines;
   int number = 0;
   size_t pos = 0;
   bool ended = false;
@@ -301,8 +309,17 @@ std::vector<LogicalLine> LogicalLines(std::string_view text, std::string& title)
     }
     if (last) break;
   }
-  for (LogicalLine& line : lines) Tokenise(line.text, line.tokens);
-  return lines;
+  // The spans are taken once the list of tokens has stopped growing.
+  std::vector<size_t> first;
+  first.reserve(lines.size() + 1);
+  for (const LogicalLine& line : lines) {
+    first.push_back(read.tokens.size());
+    Tokenise(line.text, read.tokens);
+  }
+  first.push_back(read.tokens.size());
+  for (size_t i = 0; i < lines.size(); ++i)
+    lines[i].tokens = Tokens(read.tokens).subspan(first[i], first[i + 1] - first[i]);
+  return read;
 }
 
 }  // namespace
@@ -332,18 +349,19 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
                       "the netlist has " + std::to_string(text.size()) +
                           " bytes; netlists of more than " +
                           std::to_string(kMaxNetlistBytes / (1024 * 1024)) + " MB are refused"};
-  std::vector<LogicalLine> lines;
+  LogicalLines read;
   try {
-    lines = LogicalLines(text, netlist.title);
+    read = ReadLogicalLines(text, netlist.title);
   } catch (const SpiceError& error) {
     return error;
   }
   std::unordered_map<std::string, ModelCard> models;
+  std::vector<LogicalLine>& lines = read.lines;
   const LogicalLine* current = nullptr;
   try {
     for (const auto& line : lines) {
       current = &line;
-      const std::vector<std::string>& t = line.tokens;
+      Tokens t = line.tokens;
       if (t.empty() || t[0][0] != '.') continue;
       std::string word = FoldCase(t[0]);
       if (word == ".model")
@@ -351,22 +369,24 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
       else if (!IsIgnoredControl(word))
         Refuse("the control line " + t[0] + " is not supported");
     }
-    std::unordered_set<std::string> names;
-    names.reserve(lines.size());
+    // The elements' own names, found again without regard to case; the list does not move.
+    FoldedIndex<const SpiceElement> names;
+    names.Reserve(std::min(lines.size(), maxElements));
     netlist.elements.reserve(std::min(lines.size(), maxElements));
     for (auto& line : lines) {
       current = &line;
-      const std::vector<std::string>& t = line.tokens;
+      Tokens t = line.tokens;
       if (t.empty()) Refuse("an element name is missing");
       if (t[0][0] == '.') continue;
       if (netlist.elements.size() == maxElements)
         Refuse("the netlist has more than " + std::to_string(maxElements) +
                " elements, more than this program handles");
       SpiceElement e = Element(line, models, netlist.notes);
-      if (!names.insert(FoldCase(e.name)).second) Refuse("the name " + e.name + " is used twice");
+      if (names.Find(e.name)) Refuse("the name " + e.name + " is used twice");
       // Nothing after this refers to the logical line: its text moves into the element.
       e.lineText = std::move(line.text);
       netlist.elements.push_back(std::move(e));
+      names.Add(netlist.elements.back().name, &netlist.elements.back());
     }
   } catch (const Refusal& refusal) {
     return SpiceError{current ? current->number : 0, current ? current->text : "", refusal.what};
