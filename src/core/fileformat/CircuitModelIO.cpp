@@ -92,7 +92,8 @@ std::unique_ptr<clsPart> MakePart(const PartDescription& d, const std::string& c
   part->Key = d.name;
   part->Class(cls);
   part->Flipped(d.flipped);
-  part->Rotation(d.rotation);
+  // A fresh part already stands at rotation 0 with its symbol set; most parts stay there.
+  if (d.rotation != part->Rotation()) part->Rotation(d.rotation);
   part->Left = d.left;
   part->Top = d.top;
   if (d.reversed) {
