@@ -3,12 +3,12 @@
 #include <array>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "model/Point.h"
 
 #include "fileformat/NameRules.h"
 #include "model/Catalogue.h"
+#include "model/FoldedIndex.h"
 #include "model/TextCase.h"
 #include "shell/Layout.h"
 
@@ -183,9 +183,10 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
       allKept = false;
   }
   if (!allKept) {
-    std::unordered_set<std::string> taken;
+    FoldedIndex<const std::string> taken;
+    taken.Reserve(count);
     for (const std::string& name : names)
-      if (!name.empty()) taken.insert(FoldCase(name));
+      if (!name.empty()) taken.Add(name, &name);
     for (size_t i = 0; i < count; ++i) {
       if (!names[i].empty()) continue;
       const auto& e = netlist.elements[i];
@@ -194,16 +195,14 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
       std::string base = cls + clean.substr(1);
       std::string name;
       for (const std::string& candidate : {clean, base})
-        if (name.empty() && !taken.count(FoldCase(candidate)) &&
-            rules.IsAllowedForPart(cls, candidate))
+        if (name.empty() && !taken.Find(candidate) && rules.IsAllowedForPart(cls, candidate))
           name = candidate;
       for (int k = 2; name.empty(); ++k) {
         std::string candidate = base + "_" + std::to_string(k);
-        if (!taken.count(FoldCase(candidate)) && rules.IsAllowedForPart(cls, candidate))
-          name = candidate;
+        if (!taken.Find(candidate) && rules.IsAllowedForPart(cls, candidate)) name = candidate;
       }
       names[i] = name;
-      taken.insert(FoldCase(name));
+      taken.Add(names[i], &names[i]);
     }
   }
 
@@ -212,12 +211,16 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
   std::vector<Net> nets;
   std::unordered_map<std::string_view, size_t> netIndex;
   netIndex.reserve(count);
+  nets.reserve(count + 1);
   // Elements, the ground symbol, and about one dot for every two terminals of a shared net.
   circuit.parts.reserve(count + 1 + count);
   result.partNames.reserve(count);
   auto netOf = [&](const std::string& name) -> Net& {
     auto [it, added] = netIndex.try_emplace(name, nets.size());
-    if (added) nets.push_back(Net{name, {}});
+    if (added) {
+      nets.push_back(Net{name, {}});
+      nets.back().terminals.reserve(4);  // most nets join two or three
+    }
     return nets[it->second];
   };
   auto addPart = [&](std::string name, std::string_view cls) -> PartDescription& {

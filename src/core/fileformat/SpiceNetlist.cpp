@@ -80,6 +80,12 @@ std::string Net(const std::string& token) {
   return net == "gnd" ? "0" : net;
 }
 
+// The nets of tokens 1 to count, in order.
+void SetNets(SpiceElement& e, Tokens t, size_t count) {
+  e.nets.reserve(count);
+  for (size_t i = 1; i <= count; ++i) e.nets.push_back(Net(t[i]));
+}
+
 void NeedCount(Tokens t, size_t count, std::string_view what) {
   if (t.size() < count) Refuse(std::string(what));
 }
@@ -171,8 +177,8 @@ void InstanceParams(SpiceElement& e, Tokens t, size_t pos) {
 }
 
 void TwoTerminal(SpiceElement& e, Tokens t, std::string_view what) {
-  NeedCount(t, 4, std::string("a ") + std::string(what) + " needs two nets and a value");
-  e.nets = {Net(t[1]), Net(t[2])};
+  if (t.size() < 4) Refuse("a " + std::string(what) + " needs two nets and a value");
+  SetNets(e, t, 2);
   e.value = Value(t[3], what);
   if (IsZero(e.value)) Refuse(std::string("a ") + std::string(what) + " of 0 is not supported");
   NoMore(t, 4);
@@ -207,7 +213,7 @@ SpiceElement Element(const LogicalLine& line,
     case 'V':
     case 'I':
       NeedCount(t, 3, "a source needs two nets");
-      e.nets = {Net(t[1]), Net(t[2])};
+      SetNets(e, t, 2);
       SourceValue(e, t, 3, notes);
       break;
     case 'E':
@@ -216,7 +222,7 @@ SpiceElement Element(const LogicalLine& line,
           (t[4] == "(" || t[4] == "="))
         Refuse(t[3] + " sources are not supported (four nets and a gain only)");
       NeedCount(t, 6, "a controlled source needs four nets and a gain");
-      e.nets = {Net(t[1]), Net(t[2]), Net(t[3]), Net(t[4])};
+      SetNets(e, t, 4);
       e.value = Value(t[5], "gain");
       NoMore(t, 6);
       break;
@@ -312,6 +318,7 @@ LogicalLines ReadLogicalLines(std::string_view text, std::string& title) {
   // The spans are taken once the list of tokens has stopped growing.
   std::vector<size_t> first;
   first.reserve(lines.size() + 1);
+  read.tokens.reserve(5 * lines.size());  // an element line has four or five
   for (const LogicalLine& line : lines) {
     first.push_back(read.tokens.size());
     Tokenise(line.text, read.tokens);
