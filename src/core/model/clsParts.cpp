@@ -66,14 +66,23 @@ clsPart* clsParts::Add(std::unique_ptr<clsPart>&& part) {
   return added;
 }
 
-bool clsParts::BeyondAllNumbers(const clsPart& part, double number) const {
-  auto it = numberBound_.find(FoldCase(part.Class()));
-  return it == numberBound_.end() || number >= it->second;
+clsParts::NumberBound* clsParts::BoundOf(std::string_view cls) {
+  for (NumberBound& b : numberBound_)
+    if (EqualsNoCase(b.Class, cls)) return &b;
+  return nullptr;
+}
+
+bool clsParts::BeyondAllNumbers(const clsPart& part, double number) {
+  const NumberBound* bound = BoundOf(part.Class());
+  return !bound || number >= bound->Number;
 }
 
 void clsParts::NoteNumber(const clsPart& part, double number) {
-  auto [it, added] = numberBound_.try_emplace(FoldCase(part.Class()), number);
-  if (!added && number > it->second) it->second = number;
+  if (NumberBound* bound = BoundOf(part.Class())) {
+    if (number > bound->Number) bound->Number = number;
+  } else {
+    numberBound_.push_back({part.Class(), number});
+  }
 }
 
 void clsParts::Remove(Selector<clsPart> which) {

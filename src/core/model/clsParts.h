@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,15 +60,21 @@ class clsParts {
  private:
   // True when no part of the class carries a larger number after its class name than `number`,
   // the part's own, so that the part belongs at the end of the ordering.
-  bool BeyondAllNumbers(const clsPart& part, double number) const;
+  bool BeyondAllNumbers(const clsPart& part, double number);
   void NoteNumber(const clsPart& part, double number);
+
+  // Per class, a number at least as large as any that a part of the class carries after its
+  // class name. A key changes only by adding its part again (Rename), so the bound can only grow;
+  // it spares a large import the ordering scan of every part for every addition.
+  struct NumberBound {
+    std::string Class;  // compared without regard to case
+    double Number;
+  };
+  NumberBound* BoundOf(std::string_view cls);
 
   Context* context_;
   KeyedList<clsPart> items_;
-  // Per class (folded case), a number at least as large as any that a part of the class carries
-  // after its class name. A key changes only by adding its part again (Rename), so the bound can
-  // only grow; it spares a large import the ordering scan of every part for every addition.
-  std::map<std::string, double, std::less<>> numberBound_;
+  std::vector<NumberBound> numberBound_;  // one entry per class that has numbers, a handful
 };
 
 }  // namespace kes
