@@ -19,7 +19,7 @@ class FoldedIndex {
  public:
   void Reserve(std::size_t count) {
     std::size_t size = 16;
-    while (size < 2 * count) size *= 2;
+    while (3 * size < 4 * count) size *= 2;
     if (size > slots_.size()) Resize(size);
   }
 
@@ -35,8 +35,9 @@ class FoldedIndex {
   }
 
   void Add(std::string_view key, T* item) {
-    // At most half full, so that probe runs stay short.
-    if (2 * (used_ + 1) > slots_.size()) Resize(slots_.empty() ? 16 : 2 * slots_.size());
+    // At most three quarters full: probe runs stay short, and a table of every part stays small
+    // beside the parts.
+    if (4 * (used_ + 1) > 3 * slots_.size()) Resize(slots_.empty() ? 16 : 2 * slots_.size());
     Place(Hash(key), std::string(key), item);
     ++used_;
   }
