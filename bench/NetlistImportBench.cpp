@@ -31,34 +31,50 @@ std::string Ladder(int sections, const char* prefix) {
   return text;
 }
 
-// Reading and laying out the netlist, without building the model.
-void NetlistLayout(benchmark::State& state) {
+// Reading and laying out the netlist, without building the model: with wires to draw, and only
+// what an analysis reads.
+void NetlistLayout(benchmark::State& state, kes::LayoutDetail detail) {
   const std::string text = Ladder(static_cast<int>(state.range(0)), "R");
   for (auto _ : state) {
     auto parsed = kes::ParseSpiceNetlist(text);
-    auto laid = kes::LayOutNetlist(std::get<kes::SpiceNetlist>(parsed));
+    auto laid = kes::LayOutNetlist(std::get<kes::SpiceNetlist>(parsed), detail);
     benchmark::DoNotOptimize(&laid);
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(NetlistLayout)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK_CAPTURE(NetlistLayout, drawing, kes::LayoutDetail::Drawing)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK_CAPTURE(NetlistLayout, topology, kes::LayoutDetail::Topology)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
-// The whole import into a model, with automatic-style and with other names.
-void NetlistImport(benchmark::State& state, const char* prefix) {
+// The whole import into a model and its destruction, with automatic-style and with other names;
+// drawn (wire geometry, checked as a circuit file) and for analysis only.
+void NetlistImport(benchmark::State& state, const char* prefix, kes::LoadPurpose purpose) {
   const std::string text = Ladder(static_cast<int>(state.range(0)), prefix);
   for (auto _ : state) {
-    auto loaded = kes::LoadCircuitFromText("ladder.cir", text);
+    auto loaded = kes::LoadCircuitFromText("ladder.cir", text, purpose);
     if (!std::holds_alternative<kes::LoadedCircuit>(loaded)) state.SkipWithError("refused");
     benchmark::DoNotOptimize(&loaded);
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK_CAPTURE(NetlistImport, automatic_names, "R")
+BENCHMARK_CAPTURE(NetlistImport, automatic_names, "R", kes::LoadPurpose::Drawing)
     ->Arg(500)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
-BENCHMARK_CAPTURE(NetlistImport, other_names, "Rx")
+BENCHMARK_CAPTURE(NetlistImport, other_names, "Rx", kes::LoadPurpose::Drawing)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK_CAPTURE(NetlistImport, analysis_only, "R", kes::LoadPurpose::AnalysisOnly)
     ->Arg(500)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)

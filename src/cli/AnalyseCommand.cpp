@@ -127,7 +127,8 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
     std::cerr << kUsageLine;
     return 2;
   }
-  auto loaded = LoadCircuitFile(request.file);
+  // Nothing is drawn: the netlist needs no wire geometry.
+  auto loaded = LoadCircuitFile(request.file, LoadPurpose::AnalysisOnly);
   if (auto* error = std::get_if<std::string>(&loaded)) {
     std::cerr << "kestrelion-cli: " << *error << "\n";
     return 2;

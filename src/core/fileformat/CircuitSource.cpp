@@ -27,7 +27,8 @@ CircuitFileKind KindOfCircuitFile(std::string_view path, std::string_view text) 
 }
 
 std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& path,
-                                                             std::string_view text) {
+                                                             std::string_view text,
+                                                             LoadPurpose purpose) {
   LoadedCircuit loaded;
   if (KindOfCircuitFile(path, text) == CircuitFileKind::CircuitFile) {
     auto result = LoadCircuitText(text);
@@ -36,24 +37,37 @@ std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& 
     loaded.context = std::move(std::get<std::unique_ptr<Context>>(result));
     return loaded;
   }
-  auto parsed = ParseSpiceNetlist(text);
-  if (auto* error = std::get_if<SpiceError>(&parsed)) return path + ": " + error->Describe();
-  auto laid = LayOutNetlist(std::get<SpiceNetlist>(parsed));
-  if (auto* error = std::get_if<SpiceError>(&laid)) return path + ": " + error->Describe();
-  loaded.import = std::move(std::get<ImportedCircuit>(laid));
+  const bool analysisOnly = purpose == LoadPurpose::AnalysisOnly;
+  {
+    // The netlist is let go once it is laid out: the model is built from the layout alone.
+    auto parsed = ParseSpiceNetlist(text);
+    if (auto* error = std::get_if<SpiceError>(&parsed)) return path + ": " + error->Describe();
+    auto laid = LayOutNetlist(std::get<SpiceNetlist>(parsed),
+                              analysisOnly ? LayoutDetail::Topology : LayoutDetail::Drawing);
+    if (auto* error = std::get_if<SpiceError>(&laid)) return path + ": " + error->Describe();
+    loaded.import = std::move(std::get<ImportedCircuit>(laid));
+  }
   loaded.context = std::make_unique<Context>();
   BuildOptions options;
   options.canvasLimits = false;
   options.keepOrder = false;
-  if (auto error = BuildCircuit(loaded.import->circuit, *loaded.context, options))
-    return path + ": the netlist could not be laid out: " + error->Describe();
+  auto error = analysisOnly ? BuildImportedCircuit(loaded.import->circuit, *loaded.context,
+                                                   loaded.import->endParts)
+                            : BuildCircuit(loaded.import->circuit, *loaded.context, options);
+  if (error) return path + ": the netlist could not be laid out: " + error->Describe();
+  if (analysisOnly) {
+    // Nothing draws or saves this model, and its description is as large as the model.
+    loaded.import->circuit = {};
+    loaded.import->endParts = {};
+  }
   return loaded;
 }
 
-std::variant<LoadedCircuit, std::string> LoadCircuitFile(const std::string& path) {
+std::variant<LoadedCircuit, std::string> LoadCircuitFile(const std::string& path,
+                                                         LoadPurpose purpose) {
   FileText file = ReadWholeFile(path);
   if (!file.ok) return path + ": " + file.error;
-  return LoadCircuitFromText(path, file.text);
+  return LoadCircuitFromText(path, file.text, purpose);
 }
 
 std::string SaveCircuitFile(const std::string& path, const Context& context) {

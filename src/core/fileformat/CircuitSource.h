@@ -12,7 +12,8 @@ namespace kes {
 
 class Context;
 
-// A circuit read from a file: its model, and for a netlist what the import made of it.
+// A circuit read from a file: its model, and for a netlist what the import made of it (read only
+// for analysis, without the layout's description of the circuit).
 struct LoadedCircuit {
   std::unique_ptr<Context> context;
   std::optional<ImportedCircuit> import;
@@ -24,11 +25,17 @@ enum class CircuitFileKind { CircuitFile, Netlist };
 // object, anything else is read as a netlist.
 CircuitFileKind KindOfCircuitFile(std::string_view path, std::string_view text);
 
+// What the model is read for. A netlist read only to be analysed is laid out without wire
+// segments (its model has the same parts, nodes and branches), and the import trusts its own
+// layout instead of checking it as a circuit file. A circuit file is always checked in full.
+enum class LoadPurpose { Drawing, AnalysisOnly };
+
 // Reads a circuit file or a netlist into a new model. A netlist may be larger than the canvas.
 // Errors are one line: "FILE: where: what".
-std::variant<LoadedCircuit, std::string> LoadCircuitFile(const std::string& path);
-std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& path,
-                                                             std::string_view text);
+std::variant<LoadedCircuit, std::string> LoadCircuitFile(
+    const std::string& path, LoadPurpose purpose = LoadPurpose::Drawing);
+std::variant<LoadedCircuit, std::string> LoadCircuitFromText(
+    const std::string& path, std::string_view text, LoadPurpose purpose = LoadPurpose::Drawing);
 
 // Saves the model atomically; returns an empty text on success, otherwise "FILE: what".
 std::string SaveCircuitFile(const std::string& path, const Context& context);

@@ -19,11 +19,18 @@ bool NameRules::IsValid(std::string_view name) {
 
 bool NameRules::IsAllowedForPart(std::string_view partClass, std::string_view name) {
   if (!IsValid(name)) return false;
-  std::string cls = Catalogue::CanonicalClass(partClass);
-  auto& probe = probes_[cls];
+  // A part of each class that is asked about, looked up without regard to case.
+  const clsPart* probe = nullptr;
+  for (const auto& p : probes_) {
+    if (p->IsClass(partClass)) {
+      probe = p.get();
+      break;
+    }
+  }
   if (!probe) {
-    probe = std::make_unique<clsPart>();
-    probe->Class(cls);
+    probes_.push_back(std::make_unique<clsPart>());
+    probes_.back()->Class(Catalogue::CanonicalClass(partClass));
+    probe = probes_.back().get();
   }
   return !IsForbiddenName(*context_, *probe, name);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kes {
 
@@ -27,7 +27,7 @@ class NameRules {
 
  private:
   std::unique_ptr<Context> context_;
-  std::map<std::string, std::unique_ptr<clsPart>> probes_;
+  std::vector<std::unique_ptr<clsPart>> probes_;
   std::unique_ptr<clsNode> nodeProbe_;
 };
 

@@ -1,12 +1,14 @@
 #include "fileformat/SpiceImport.h"
 
+#include <array>
+#include <span>
 #include <unordered_map>
 
-#include <unordered_set>
 #include "model/Point.h"
 
 #include "fileformat/NameRules.h"
 #include "model/Catalogue.h"
+#include "model/FoldedIndex.h"
 #include "model/TextCase.h"
 #include "shell/Layout.h"
 
@@ -28,8 +30,8 @@ constexpr int kGapLanes = 3;
 constexpr int kStep = 8;
 
 struct Terminal {
-  size_t part;  // index into the circuit's parts
-  std::string pin;
+  size_t part;           // index into the circuit's parts
+  std::string_view pin;  // a catalogue pin key
   int x = 0;
   int y = 0;
   int orientation = 0;
@@ -42,7 +44,7 @@ struct Net {
   std::vector<Terminal> terminals;
 };
 
-std::string ClassOf(const SpiceElement& e) {
+std::string_view ClassOf(const SpiceElement& e) {
   switch (e.kind) {
     case 'R':
       return "R";
@@ -67,25 +69,25 @@ std::string ClassOf(const SpiceElement& e) {
 
 // The part's pin for each of the element's nets, in the element's net order. A current source
 // drives its current into the net on its "+" pin, which is SPICE's n- net.
-std::vector<std::string> PinsOf(const SpiceElement& e) {
+std::span<const std::string_view> PinsOf(const SpiceElement& e) {
+  static constexpr std::array<std::string_view, 2> kPlusFirst{"+", "-"};
+  static constexpr std::array<std::string_view, 2> kMinusFirst{"-", "+"};
+  static constexpr std::array<std::string_view, 3> kTransistor{"C", "B", "E"};
   switch (e.kind) {
     case 'V':
     case 'E':
     case 'D':
-      return {"+", "-"};
-    case 'I':
-    case 'G':
-      return {"-", "+"};
+      return kPlusFirst;
     case 'Q':
-      return {"C", "B", "E"};
+      return kTransistor;
     default:
-      return {"-", "+"};
+      return kMinusFirst;
   }
 }
 
 void SetValue(PartDescription& part, std::string_view key, const std::string& value) {
   for (auto& v : part.values)
-    if (FoldCase(v.key) == FoldCase(key)) v.value = value;
+    if (EqualsNoCase(v.key, key)) v.value = value;
 }
 
 std::string Sanitized(const std::string& name) {
@@ -131,7 +133,7 @@ std::vector<Point> Access(const Terminal& t, size_t net) {
 
 BranchDescription Route(const std::string& startPart, const Terminal& a, const std::string& endPart,
                         const Terminal& b, size_t net) {
-  BranchDescription branch{{startPart, a.pin}, {endPart, b.pin}, {}};
+  BranchDescription branch{{startPart, std::string(a.pin)}, {endPart, std::string(b.pin)}, {}};
   std::vector<Point> path = Access(a, net);
   std::vector<Point> tail = Access(b, net);
   int run = a.cellY + kRunDrop + kStep * static_cast<int>(net % kRunLanes);
@@ -161,80 +163,95 @@ bool Fits(const CircuitDescription& circuit) {
 
 }  // namespace
 
-std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netlist) {
+std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netlist,
+                                                        LayoutDetail detail) {
   ImportedCircuit result;
   result.notes = netlist.notes;
   CircuitDescription& circuit = result.circuit;
   NameRules rules;
+  const size_t count = netlist.elements.size();
 
   // Names: first keep every netlist name the naming rules allow, then derive the others, so that
   // a kept name is never taken by a derived one.
-  std::unordered_set<std::string> taken;
-  std::vector<std::string> names(netlist.elements.size());
-  for (size_t i = 0; i < netlist.elements.size(); ++i) {
+  std::vector<std::string> names(count);
+  bool allKept = true;
+  for (size_t i = 0; i < count; ++i) {
     const auto& e = netlist.elements[i];
-    if (rules.IsAllowedForPart(ClassOf(e), e.name)) {
+    if (rules.IsAllowedForPart(ClassOf(e), e.name))
       names[i] = e.name;
-      taken.insert(FoldCase(e.name));
-    }
+    else
+      allKept = false;
   }
-  for (size_t i = 0; i < netlist.elements.size(); ++i) {
-    if (!names[i].empty()) continue;
-    const auto& e = netlist.elements[i];
-    std::string cls = ClassOf(e);
-    std::string clean = Sanitized(e.name);
-    std::string base = cls + clean.substr(1);
-    std::string name;
-    for (const std::string& candidate : {clean, base})
-      if (name.empty() && !taken.count(FoldCase(candidate)) &&
-          rules.IsAllowedForPart(cls, candidate))
-        name = candidate;
-    for (int k = 2; name.empty(); ++k) {
-      std::string candidate = base + "_" + std::to_string(k);
-      if (!taken.count(FoldCase(candidate)) && rules.IsAllowedForPart(cls, candidate))
-        name = candidate;
+  if (!allKept) {
+    FoldedIndex<const std::string> taken;
+    taken.Reserve(count);
+    for (const std::string& name : names)
+      if (!name.empty()) taken.Add(name, &name);
+    for (size_t i = 0; i < count; ++i) {
+      if (!names[i].empty()) continue;
+      const auto& e = netlist.elements[i];
+      std::string cls(ClassOf(e));
+      std::string clean = Sanitized(e.name);
+      std::string base = cls + clean.substr(1);
+      std::string name;
+      for (const std::string& candidate : {clean, base})
+        if (name.empty() && !taken.Find(candidate) && rules.IsAllowedForPart(cls, candidate))
+          name = candidate;
+      for (int k = 2; name.empty(); ++k) {
+        std::string candidate = base + "_" + std::to_string(k);
+        if (!taken.Find(candidate) && rules.IsAllowedForPart(cls, candidate)) name = candidate;
+      }
+      names[i] = name;
+      taken.Add(names[i], &names[i]);
     }
-    names[i] = name;
-    taken.insert(FoldCase(name));
   }
 
   // Parts in netlist order, nets in order of first use.
   Placement place;
   std::vector<Net> nets;
-  std::unordered_map<std::string, size_t> netIndex;
+  std::unordered_map<std::string_view, size_t> netIndex;
+  netIndex.reserve(count);
+  nets.reserve(count + 1);
+  // Elements, the ground symbol, and about one dot for every two terminals of a shared net.
+  circuit.parts.reserve(count + 1 + count);
+  result.partNames.reserve(count);
   auto netOf = [&](const std::string& name) -> Net& {
-    auto [it, added] = netIndex.emplace(name, nets.size());
-    if (added) nets.push_back(Net{name, {}});
+    auto [it, added] = netIndex.try_emplace(name, nets.size());
+    if (added) {
+      nets.push_back(Net{name, {}});
+      nets.back().terminals.reserve(4);  // most nets join two or three
+    }
     return nets[it->second];
   };
-  auto addPart = [&](const std::string& name, const std::string& cls) -> PartDescription& {
+  auto addPart = [&](std::string name, std::string_view cls) -> PartDescription& {
     auto [cx, cy] = place.Next();
     auto size = Catalogue::SizeOf(cls, 0);
-    PartDescription part;
-    part.name = name;
-    part.partClass = cls;
+    PartDescription& part = circuit.parts.emplace_back();
+    part.name = std::move(name);
+    part.partClass = std::string(cls);
     part.left = cx - size->Width / 2;
     part.top = cy - size->Height / 2;
-    for (const auto& v : Catalogue::Values(cls))
+    std::span<const ValueSpec> values = Catalogue::Values(cls);
+    part.values.reserve(values.size());
+    for (const auto& v : values)
       part.values.push_back({std::string(v.Key), std::string(v.Value), std::string(v.Unit)});
-    circuit.parts.push_back(std::move(part));
-    return circuit.parts.back();
+    return part;
   };
-  auto attach = [&](size_t partIndex, const std::string& pin, Net& net) {
+  auto attach = [&](size_t partIndex, std::string_view pin, Net& net) {
     const auto& part = circuit.parts[partIndex];
     auto size = Catalogue::SizeOf(part.partClass, 0);
     for (const auto& pinDef : Catalogue::Pins(part.partClass))
       if (pinDef.Key == pin)
-        net.terminals.push_back({partIndex, pin, part.left + pinDef.X, part.top + pinDef.Y,
+        net.terminals.push_back({partIndex, pinDef.Key, part.left + pinDef.X, part.top + pinDef.Y,
                                  pinDef.Orientation, part.left + size->Width / 2,
                                  part.top + size->Height / 2});
   };
 
-  for (size_t i = 0; i < netlist.elements.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const auto& e = netlist.elements[i];
-    std::string cls = ClassOf(e);
-    PartDescription& part = addPart(names[i], cls);
+    std::string_view cls = ClassOf(e);
     result.partNames.emplace_back(e.name, names[i]);
+    PartDescription& part = addPart(std::move(names[i]), cls);
     switch (e.kind) {
       case 'R':
       case 'L':
@@ -257,36 +274,34 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
       default:
         break;  // E and G get their formula once the nets have names
     }
-    std::vector<std::string> pins = PinsOf(e);
-    size_t partIndex = circuit.parts.size() - 1;
-    for (size_t k = 0; k < pins.size(); ++k) attach(partIndex, pins[k], netOf(e.nets[k]));
+    std::span<const std::string_view> pins = PinsOf(e);
+    for (size_t k = 0; k < pins.size(); ++k) attach(i, pins[k], netOf(e.nets[k]));
   }
 
   // Node names follow the nets' first use; ground is a node like the others, with its symbol.
-  std::unordered_map<std::string, std::string> nodeName;
-  for (size_t n = 0; n < nets.size(); ++n) {
-    nodeName[nets[n].name] = "v" + std::to_string(n);
-    result.nodeNames.emplace_back(nets[n].name, "v" + std::to_string(n));
-  }
+  auto nodeName = [](size_t n) { return "v" + std::to_string(n); };
+  result.nodeNames.reserve(nets.size());
+  for (size_t n = 0; n < nets.size(); ++n) result.nodeNames.emplace_back(nets[n].name, nodeName(n));
   if (auto ground = netIndex.find("0"); ground != netIndex.end()) {
     addPart("GND0", "GND");
     attach(circuit.parts.size() - 1, "G", nets[ground->second]);
   }
 
-  for (size_t i = 0; i < netlist.elements.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const auto& e = netlist.elements[i];
     if (e.kind != 'E' && e.kind != 'G') continue;
     std::string voltages[2];
     for (int k = 0; k < 2; ++k) {
       const std::string& net = e.nets[2 + k];
       // The reader has made sure that every controlling net is connected.
-      voltages[k] = net == "0" ? "0" : nodeName[net];
+      voltages[k] = net == "0" ? "0" : nodeName(netIndex.at(net));
     }
     circuit.parts[i].values[0].value = e.value + "*(" + voltages[0] + " - " + voltages[1] + ")";
   }
 
   // Each net becomes one node. Two terminals are joined by one wire; a single one is wired to a
   // dot of its own; more hang off a chain of dots, each dot taking up to four branches.
+  static constexpr std::array<std::string_view, 4> kDotPins{"1", "2", "3", "4"};
   size_t dots = 0;
   auto addDot = [&]() -> size_t {
     addPart("DOT" + std::to_string(dots++), "DOT");
@@ -296,14 +311,26 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
   auto dotEnd = [&](size_t dot, int pin) {
     const auto& d = circuit.parts[dot];
     int cx = d.left + 12, cy = d.top + 12;
-    return Terminal{dot, std::to_string(pin), cx, cy, 180, cx, cy};
+    return Terminal{dot, kDotPins[static_cast<size_t>(pin - 1)], cx, cy, 180, cx, cy};
   };
+  const bool drawing = detail == LayoutDetail::Drawing;
+  circuit.nodes.reserve(nets.size());
   for (size_t n = 0; n < nets.size(); ++n) {
     const auto& t = nets[n].terminals;
-    NodeDescription node{"v" + std::to_string(n), {}};
+    NodeDescription& node = circuit.nodes.emplace_back();
+    node.name = nodeName(n);
+    // Two terminals take one branch; more take one per terminal and one per link of the chain.
+    node.branches.reserve(t.size() == 2 ? 1 : t.size() + t.size() / 2);
     auto wire = [&](const Terminal& a, const Terminal& b) {
-      node.branches.push_back(
-          Route(circuit.parts[a.part].name, a, circuit.parts[b.part].name, b, n));
+      result.endParts.push_back(static_cast<std::uint32_t>(a.part));
+      result.endParts.push_back(static_cast<std::uint32_t>(b.part));
+      const std::string& from = circuit.parts[a.part].name;
+      const std::string& to = circuit.parts[b.part].name;
+      if (drawing) {
+        node.branches.push_back(Route(from, a, to, b, n));
+      } else {
+        node.branches.push_back({{from, std::string(a.pin)}, {to, std::string(b.pin)}, {}});
+      }
     };
     if (t.size() == 2) {
       wire(t[0], t[1]);
@@ -323,9 +350,8 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
         first = false;
       }
     }
-    circuit.nodes.push_back(std::move(node));
   }
-  result.fitsCanvas = Fits(circuit);
+  result.fitsCanvas = drawing && Fits(circuit);
   return result;
 }
 

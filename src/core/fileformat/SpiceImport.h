@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>
@@ -18,11 +19,19 @@ struct ImportedCircuit {
   std::vector<std::pair<std::string, std::string>> partNames;
   std::vector<std::pair<std::string, std::string>> nodeNames;
   std::vector<std::string> notes;
-  // False when the layout reaches beyond the canvas; such a circuit can still be analysed.
+  // For each branch end in node order (start, then end), the index of its part in circuit.parts.
+  std::vector<std::uint32_t> endParts;
+  // False when the layout reaches beyond the canvas, or has no wires to draw; such a circuit can
+  // still be analysed.
   bool fitsCanvas = true;
 };
 
+// What the layout puts down: a schematic to draw, or only what an analysis reads, with the same
+// parts, places, values, nodes and branches but no wire segments.
+enum class LayoutDetail { Drawing, Topology };
+
 // Linear in the size of the netlist.
-std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netlist);
+std::variant<ImportedCircuit, SpiceError> LayOutNetlist(
+    const SpiceNetlist& netlist, LayoutDetail detail = LayoutDetail::Drawing);
 
 }  // namespace kes

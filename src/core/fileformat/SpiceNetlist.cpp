@@ -2,19 +2,30 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "fileformat/SpiceValue.h"
+#include "model/FoldedIndex.h"
 #include "model/TextCase.h"
 
 namespace kes {
 
 namespace {
 
+// A line's tokens, kept with those of every other line in one list.
+using Tokens = std::span<const std::string>;
+
 struct LogicalLine {
   int number = 0;
   std::string text;
+  Tokens tokens;  // of text, once every line is complete
+};
+
+struct LogicalLines {
+  std::vector<LogicalLine> lines;
+  std::vector<std::string> tokens;  // the lines' tokens, line after line
 };
 
 // Thrown inside the parser only; ParseSpiceNetlist turns it into its result.
@@ -26,25 +37,31 @@ struct Refusal {
   throw Refusal{std::move(what)};
 }
 
-std::vector<std::string> Tokens(std::string_view text) {
-  std::vector<std::string> tokens;
-  std::string current;
-  auto flush = [&] {
-    if (!current.empty()) tokens.push_back(std::move(current));
-    current.clear();
+void Tokenise(std::string_view text, std::vector<std::string>& tokens) {
+  size_t start = 0;
+  auto flush = [&](size_t end) {
+    if (end > start) tokens.emplace_back(text.substr(start, end - start));
   };
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     if (c == ' ' || c == '\t' || c == ',') {
-      flush();
+      flush(i);
+      start = i + 1;
     } else if (c == '(' || c == ')' || c == '=') {
-      flush();
+      flush(i);
       tokens.emplace_back(1, c);
-    } else {
-      current += c;
+      start = i + 1;
     }
   }
-  flush();
-  return tokens;
+  flush(text.size());
+}
+
+// The first token Tokenise would give, without tokenising the whole line.
+std::string_view FirstToken(std::string_view text) {
+  size_t start = text.find_first_not_of(" \t,");
+  if (start == std::string_view::npos) return {};
+  if (text[start] == '(' || text[start] == ')' || text[start] == '=') return text.substr(start, 1);
+  return text.substr(start, text.find_first_of(" \t,()=", start) - start);
 }
 
 std::string Value(const std::string& token, std::string_view what) {
@@ -53,7 +70,7 @@ std::string Value(const std::string& token, std::string_view what) {
   return *value;
 }
 
-bool IsValue(const std::vector<std::string>& t, size_t i) {
+bool IsValue(Tokens t, size_t i) {
   return i < t.size() && SpiceValueText(t[i]).has_value();
 }
 
@@ -63,11 +80,17 @@ std::string Net(const std::string& token) {
   return net == "gnd" ? "0" : net;
 }
 
-void NeedCount(const std::vector<std::string>& t, size_t count, std::string_view what) {
+// The nets of tokens 1 to count, in order.
+void SetNets(SpiceElement& e, Tokens t, size_t count) {
+  e.nets.reserve(count);
+  for (size_t i = 1; i <= count; ++i) e.nets.push_back(Net(t[i]));
+}
+
+void NeedCount(Tokens t, size_t count, std::string_view what) {
   if (t.size() < count) Refuse(std::string(what));
 }
 
-void NoMore(const std::vector<std::string>& t, size_t from) {
+void NoMore(Tokens t, size_t from) {
   if (from < t.size()) Refuse("unexpected '" + t[from] + "'");
 }
 
@@ -77,8 +100,7 @@ bool IsZero(const std::string& plain) {
 
 // V and I: [DC] value, SIN(0 amplitude frequency [0 [0 [0]]]), and AC values, which
 // belong to a small-signal analysis this program does not make.
-void SourceValue(SpiceElement& e, const std::vector<std::string>& t, size_t pos,
-                 std::vector<std::string>& notes) {
+void SourceValue(SpiceElement& e, Tokens t, size_t pos, std::vector<std::string>& notes) {
   std::optional<std::string> dc;
   bool ac = false;
   while (pos < t.size()) {
@@ -125,7 +147,7 @@ void SourceValue(SpiceElement& e, const std::vector<std::string>& t, size_t pos,
                     " is ignored; it counts with its DC value " + e.value);
 }
 
-void InstanceParams(SpiceElement& e, const std::vector<std::string>& t, size_t pos) {
+void InstanceParams(SpiceElement& e, Tokens t, size_t pos) {
   static const std::vector<std::string> diodeKeys = {"mode", "vk"};
   static const std::vector<std::string> bjtKeys = {"mode", "beta", "vbe", "va"};
   const auto& keys = e.kind == 'D' ? diodeKeys : bjtKeys;
@@ -154,9 +176,9 @@ void InstanceParams(SpiceElement& e, const std::vector<std::string>& t, size_t p
   }
 }
 
-void TwoTerminal(SpiceElement& e, const std::vector<std::string>& t, std::string_view what) {
-  NeedCount(t, 4, std::string("a ") + std::string(what) + " needs two nets and a value");
-  e.nets = {Net(t[1]), Net(t[2])};
+void TwoTerminal(SpiceElement& e, Tokens t, std::string_view what) {
+  if (t.size() < 4) Refuse("a " + std::string(what) + " needs two nets and a value");
+  SetNets(e, t, 2);
   e.value = Value(t[3], what);
   if (IsZero(e.value)) Refuse(std::string("a ") + std::string(what) + " of 0 is not supported");
   NoMore(t, 4);
@@ -171,14 +193,13 @@ SpiceElement Element(const LogicalLine& line,
                      std::vector<std::string>& notes) {
   SpiceElement e;
   e.line = line.number;
-  e.lineText = line.text;
-  std::vector<std::string> t = Tokens(line.text);
+  Tokens t = line.tokens;
   e.name = t[0];
   char k = e.name[0];
   e.kind = (k >= 'a' && k <= 'z') ? static_cast<char>(k - 'a' + 'A') : k;
-  std::string written = line.text.substr(0, line.text.find_first_of(" \t"));
-  if (written.find_first_of("()=,") != std::string::npos)
-    Refuse("the element name '" + written + "' holds a bracket, comma or '='");
+  std::string_view written = std::string_view(line.text).substr(0, line.text.find_first_of(" \t"));
+  if (written.find_first_of("()=,") != std::string_view::npos)
+    Refuse("the element name '" + std::string(written) + "' holds a bracket, comma or '='");
   switch (e.kind) {
     case 'R':
       TwoTerminal(e, t, "resistance");
@@ -192,7 +213,7 @@ SpiceElement Element(const LogicalLine& line,
     case 'V':
     case 'I':
       NeedCount(t, 3, "a source needs two nets");
-      e.nets = {Net(t[1]), Net(t[2])};
+      SetNets(e, t, 2);
       SourceValue(e, t, 3, notes);
       break;
     case 'E':
@@ -201,7 +222,7 @@ SpiceElement Element(const LogicalLine& line,
           (t[4] == "(" || t[4] == "="))
         Refuse(t[3] + " sources are not supported (four nets and a gain only)");
       NeedCount(t, 6, "a controlled source needs four nets and a gain");
-      e.nets = {Net(t[1]), Net(t[2]), Net(t[3]), Net(t[4])};
+      SetNets(e, t, 4);
       e.value = Value(t[5], "gain");
       NoMore(t, 6);
       break;
@@ -235,8 +256,7 @@ SpiceElement Element(const LogicalLine& line,
 }
 
 // .model NAME D|NPN|PNP [(params)]
-void ModelLine(const std::vector<std::string>& t,
-               std::unordered_map<std::string, ModelCard>& models, int lineNumber,
+void ModelLine(Tokens t, std::unordered_map<std::string, ModelCard>& models, int lineNumber,
                std::vector<std::string>& notes) {
   if (t.size() < 3) Refuse(".model needs a name and a type");
   std::string name = FoldCase(t[1]);
@@ -257,43 +277,56 @@ bool IsIgnoredControl(const std::string& word) {
   return ignored.count(word) > 0;
 }
 
-std::vector<LogicalLine> LogicalLines(std::string_view text, std::string& title) {
-  std::vector<LogicalLine> lines;
+LogicalLines ReadLogicalLines(std::string_view text, std::string& title) {
+  LogicalLines read;
+  std::vector<LogicalLine>& lines = read.lines;
   int number = 0;
   size_t pos = 0;
   bool ended = false;
   while (pos <= text.size() && !ended) {
     size_t eol = text.find('\n', pos);
     if (eol == std::string_view::npos) eol = text.size();
-    std::string raw(text.substr(pos, eol - pos));
+    std::string_view raw = text.substr(pos, eol - pos);
     bool last = eol >= text.size();
     pos = eol + 1;
     ++number;
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     for (char c : raw)
       if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
-        throw SpiceError{number, raw, "a control character is not allowed"};
+        throw SpiceError{number, std::string(raw), "a control character is not allowed"};
     if (number == 1) {
       title = raw;
     } else {
-      if (size_t semi = raw.find(';'); semi != std::string::npos) raw.erase(semi);
-      size_t first = raw.find_first_not_of(" \t");
-      if (first != std::string::npos && raw[first] != '*') {
-        std::string body = raw.substr(first);
+      std::string_view kept = raw.substr(0, raw.find(';'));
+      size_t first = kept.find_first_not_of(" \t");
+      if (first != std::string_view::npos && kept[first] != '*') {
+        std::string_view body = kept.substr(first);
         if (body[0] == '+') {
           if (lines.empty())
-            throw SpiceError{number, raw, "a continuation line with nothing to continue"};
-          lines.back().text += ' ' + body.substr(1);
-        } else if (FoldCase(Tokens(body).empty() ? "" : Tokens(body)[0]) == ".end") {
+            throw SpiceError{number, std::string(kept),
+                             "a continuation line with nothing to continue"};
+          lines.back().text.append(1, ' ').append(body.substr(1));
+        } else if (EqualsNoCase(FirstToken(body), ".end")) {
           ended = true;
         } else {
-          lines.push_back({number, body});
+          lines.push_back({number, std::string(body), {}});
         }
       }
     }
     if (last) break;
   }
-  return lines;
+  // The spans are taken once the list of tokens has stopped growing.
+  std::vector<size_t> first;
+  first.reserve(lines.size() + 1);
+  read.tokens.reserve(5 * lines.size());  // an element line has four or five
+  for (const LogicalLine& line : lines) {
+    first.push_back(read.tokens.size());
+    Tokenise(line.text, read.tokens);
+  }
+  first.push_back(read.tokens.size());
+  for (size_t i = 0; i < lines.size(); ++i)
+    lines[i].tokens = Tokens(read.tokens).subspan(first[i], first[i + 1] - first[i]);
+  return read;
 }
 
 }  // namespace
@@ -323,18 +356,19 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
                       "the netlist has " + std::to_string(text.size()) +
                           " bytes; netlists of more than " +
                           std::to_string(kMaxNetlistBytes / (1024 * 1024)) + " MB are refused"};
-  std::vector<LogicalLine> lines;
+  LogicalLines read;
   try {
-    lines = LogicalLines(text, netlist.title);
+    read = ReadLogicalLines(text, netlist.title);
   } catch (const SpiceError& error) {
     return error;
   }
   std::unordered_map<std::string, ModelCard> models;
+  std::vector<LogicalLine>& lines = read.lines;
   const LogicalLine* current = nullptr;
   try {
     for (const auto& line : lines) {
       current = &line;
-      std::vector<std::string> t = Tokens(line.text);
+      Tokens t = line.tokens;
       if (t.empty() || t[0][0] != '.') continue;
       std::string word = FoldCase(t[0]);
       if (word == ".model")
@@ -342,25 +376,35 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
       else if (!IsIgnoredControl(word))
         Refuse("the control line " + t[0] + " is not supported");
     }
-    std::unordered_set<std::string> names;
-    for (const auto& line : lines) {
+    // The elements' own names, found again without regard to case; the list does not move.
+    FoldedIndex<const SpiceElement> names;
+    names.Reserve(std::min(lines.size(), maxElements));
+    netlist.elements.reserve(std::min(lines.size(), maxElements));
+    for (auto& line : lines) {
       current = &line;
-      std::vector<std::string> t = Tokens(line.text);
+      Tokens t = line.tokens;
       if (t.empty()) Refuse("an element name is missing");
       if (t[0][0] == '.') continue;
       if (netlist.elements.size() == maxElements)
         Refuse("the netlist has more than " + std::to_string(maxElements) +
                " elements, more than this program handles");
       SpiceElement e = Element(line, models, netlist.notes);
-      if (!names.insert(FoldCase(e.name)).second) Refuse("the name " + e.name + " is used twice");
+      if (names.Find(e.name)) Refuse("the name " + e.name + " is used twice");
+      // Nothing after this refers to the logical line: its text moves into the element.
+      e.lineText = std::move(line.text);
       netlist.elements.push_back(std::move(e));
+      names.Add(netlist.elements.back().name, &netlist.elements.back());
     }
   } catch (const Refusal& refusal) {
     return SpiceError{current ? current->number : 0, current ? current->text : "", refusal.what};
   }
   if (netlist.elements.empty()) return SpiceError{0, "", "the netlist has no elements"};
   // A controlled source's formula names its controlling nets, so each must be a node.
-  std::unordered_set<std::string> connected;
+  bool controlled =
+      std::any_of(netlist.elements.begin(), netlist.elements.end(),
+                  [](const SpiceElement& e) { return e.kind == 'E' || e.kind == 'G'; });
+  if (!controlled) return netlist;
+  std::unordered_set<std::string_view> connected;
   for (const auto& e : netlist.elements) {
     size_t terminals = (e.kind == 'E' || e.kind == 'G') ? 2 : e.nets.size();
     for (size_t k = 0; k < terminals; ++k) connected.insert(e.nets[k]);

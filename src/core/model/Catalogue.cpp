@@ -1,6 +1,7 @@
 #include "model/Catalogue.h"
 
 #include <array>
+#include <charconv>
 
 #include "model/TextCase.h"
 #include "model/clsPart.h"
@@ -39,30 +40,51 @@ struct ClassSpec {
   std::span<const ValueSpec> Values;
 };
 
+constexpr std::array<ClassSpec, 16> kSpecs{{
+    {"VDC", Family::Source, kTwoPin, kVoltage},
+    {"IDC", Family::Source, kTwoPin, kCurrent},
+    {"VAC", Family::Source, kTwoPin, kVac},
+    {"IAC", Family::Source, kTwoPin, kIac},
+    {"VDIRAC", Family::Source, kTwoPin, kVoltage},
+    {"IDIRAC", Family::Source, kTwoPin, kCurrent},
+    {"DVS", Family::Source, kTwoPin, kDvs},
+    {"DCS", Family::Source, kTwoPin, kDcs},
+    {"R", Family::Passive, kTwoPin, kR},
+    {"L", Family::Passive, kTwoPin, kL},
+    {"C", Family::Passive, kTwoPin, kC},
+    {"D", Family::Source, kDiodePins, kDiode},
+    {"NPN", Family::Transistor, kTransistorPins, kTransistor},
+    {"PNP", Family::Transistor, kTransistorPins, kTransistor},
+    {"GND", Family::Ground, kGroundPins, {}},
+    {"DOT", Family::Dot, kDotPins, {}},
+}};
+
 const std::array<ClassSpec, 16>& Specs() {
-  static const std::array<ClassSpec, 16> specs{{
-      {"VDC", Family::Source, kTwoPin, kVoltage},
-      {"IDC", Family::Source, kTwoPin, kCurrent},
-      {"VAC", Family::Source, kTwoPin, kVac},
-      {"IAC", Family::Source, kTwoPin, kIac},
-      {"VDIRAC", Family::Source, kTwoPin, kVoltage},
-      {"IDIRAC", Family::Source, kTwoPin, kCurrent},
-      {"DVS", Family::Source, kTwoPin, kDvs},
-      {"DCS", Family::Source, kTwoPin, kDcs},
-      {"R", Family::Passive, kTwoPin, kR},
-      {"L", Family::Passive, kTwoPin, kL},
-      {"C", Family::Passive, kTwoPin, kC},
-      {"D", Family::Source, kDiodePins, kDiode},
-      {"NPN", Family::Transistor, kTransistorPins, kTransistor},
-      {"PNP", Family::Transistor, kTransistorPins, kTransistor},
-      {"GND", Family::Ground, kGroundPins, {}},
-      {"DOT", Family::Dot, kDotPins, {}},
-  }};
-  return specs;
+  return kSpecs;
 }
 
+// Every part asks for its class several times as it is made: the classes are looked up by their
+// folded first letter, which leaves at most four to compare.
+using Candidates = std::array<signed char, 4>;
+constexpr std::array<Candidates, 26> kByFirstLetter = [] {
+  std::array<Candidates, 26> table{};
+  for (auto& c : table) c.fill(-1);
+  for (std::size_t i = 0; i < kSpecs.size(); ++i) {
+    Candidates& c = table[static_cast<std::size_t>(FoldChar(kSpecs[i].Name[0]) - 'a')];
+    std::size_t k = 0;
+    while (c[k] >= 0) ++k;
+    c[k] = static_cast<signed char>(i);
+  }
+  return table;
+}();
+
 const ClassSpec* Find(std::string_view cls) {
-  for (const ClassSpec& s : Specs()) {
+  if (cls.empty()) return nullptr;
+  const char first = FoldChar(cls[0]);
+  if (first < 'a' || first > 'z') return nullptr;
+  for (signed char i : kByFirstLetter[static_cast<std::size_t>(first - 'a')]) {
+    if (i < 0) break;
+    const ClassSpec& s = kSpecs[static_cast<std::size_t>(i)];
     if (EqualsNoCase(s.Name, cls)) return &s;
   }
   return nullptr;
@@ -142,15 +164,21 @@ bool HasMirroredSymbols(std::string_view cls) {
 }
 
 std::string SymbolName(std::string_view cls, int rotation, bool flipped) {
-  return CanonicalClass(cls) + std::to_string(rotation) + (flipped ? "F" : "");
+  std::string name = CanonicalClass(cls);
+  std::array<char, 16> digits{};
+  auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), rotation);
+  name.append(digits.data(), end);
+  if (flipped) name += 'F';
+  return name;
 }
 
 std::optional<SymbolSize> SizeOf(std::string_view cls, int rotation, bool flipped) {
   const ClassSpec* s = Find(cls);
   if (!s) return std::nullopt;
   if (flipped && s->Kind != Family::Transistor) return std::nullopt;
-  bool available = false;
-  for (int r : Rotations(cls)) available = available || r == rotation;
+  bool available = rotation == 0 || (s->Kind != Family::Dot && rotation == 90) ||
+                   (s->Kind != Family::Dot && s->Kind != Family::Passive &&
+                    (rotation == 180 || rotation == 270));
   if (!available) return std::nullopt;
   SymbolSize base = BaseSize(s->Kind);
   if (rotation % 180 == 90) return SymbolSize{base.Height, base.Width};

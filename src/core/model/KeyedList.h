@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "model/FoldedIndex.h"
 #include "model/TextCase.h"
 
 namespace kes {
@@ -69,8 +69,15 @@ class KeyedList {
   }
   T* Find(std::string_view key) const {
     if (key.empty()) return nullptr;
-    auto it = index_.find(FoldCase(key));
-    return it == index_.end() ? nullptr : it->second;
+    if (!index_) {
+      if (entries_.size() <= kLinearLimit) {
+        for (const Entry& e : entries_)
+          if (EqualsNoCase(e.key, key)) return e.item.get();
+        return nullptr;
+      }
+      BuildIndex();
+    }
+    return index_->Find(key);
   }
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
 
@@ -91,6 +98,11 @@ class KeyedList {
   T* Insert(std::unique_ptr<T>&& item, std::string_view key = {}, int before = 0) {
     if (!item) return nullptr;
     if (!key.empty() && Contains(key)) return nullptr;
+    return InsertNew(std::move(item), key, before);
+  }
+
+  // Insert for a caller that has just made sure the key is free (or empty) and the item is set.
+  T* InsertNew(std::unique_ptr<T>&& item, std::string_view key, int before = 0) {
     T* raw = item.get();
     Entry entry{std::string(key), std::move(item)};
     if (before >= 1 && before <= Count()) {
@@ -98,7 +110,7 @@ class KeyedList {
     } else {
       entries_.push_back(std::move(entry));
     }
-    if (!key.empty()) index_.emplace(FoldCase(key), raw);
+    if (index_ && !key.empty()) index_->Add(key, raw);
     return raw;
   }
 
@@ -107,7 +119,7 @@ class KeyedList {
     if (position < 1 || position > Count()) return nullptr;
     auto it = entries_.begin() + (position - 1);
     std::unique_ptr<T> out = std::move(it->item);
-    if (!it->key.empty()) index_.erase(FoldCase(it->key));
+    if (index_ && !it->key.empty()) index_->Erase(it->key);
     entries_.erase(it);
     return out;
   }
@@ -123,7 +135,7 @@ class KeyedList {
     out.reserve(entries_.size());
     for (auto& e : entries_) out.push_back(std::move(e.item));
     entries_.clear();
-    index_.clear();
+    DropIndex();
     return out;
   }
 
@@ -131,8 +143,24 @@ class KeyedList {
   void Remove(int position) { Take(position); }
   void Remove(std::string_view key) { Take(key); }
   void Remove(const T& item) { Take(item); }
+  // Destroys the items last first, each once it is out of the collection. The index goes first
+  // as a whole: erasing its keys one by one made the end of a large run slow.
   void Clear() {
-    while (!entries_.empty()) Take(Count());
+    DropIndex();
+    while (!entries_.empty()) {
+      std::unique_ptr<T> last = std::move(entries_.back().item);
+      entries_.pop_back();
+    }
+  }
+  void Reserve(int count) { entries_.reserve(static_cast<std::size_t>(count)); }
+  // The same for `count` keyed items: a list that will outgrow the scan gets its index at once.
+  void ReserveKeyed(int count) {
+    const auto size = static_cast<std::size_t>(count);
+    entries_.reserve(size);
+    if (size > kLinearLimit) {
+      if (!index_) BuildIndex();
+      index_->Reserve(size);
+    }
   }
 
   // A stable list of the items, for loops that change the collection while they run.
@@ -147,8 +175,21 @@ class KeyedList {
   iterator end() const { return iterator(entries_.cend()); }
 
  private:
+  // Most collections are a part's few pins and values: a scan beats hashing and spares the index's
+  // allocations. Past this size the index is built on the first lookup and kept from then on.
+  static constexpr std::size_t kLinearLimit = 8;
+
+  void BuildIndex() const {
+    index_ = std::make_unique<FoldedIndex<T>>();
+    index_->Reserve(entries_.size());
+    for (const Entry& e : entries_)
+      if (!e.key.empty()) index_->Add(e.key, e.item.get());
+  }
+  void DropIndex() { index_.reset(); }
+
   std::vector<Entry> entries_;
-  std::unordered_map<std::string, T*> index_;
+  // Built lazily by the const lookups, hence mutable; nullptr while the list is scanned.
+  mutable std::unique_ptr<FoldedIndex<T>> index_;
 };
 
 }  // namespace kes

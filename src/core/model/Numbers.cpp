@@ -52,6 +52,14 @@ double LeadingNumber(std::string_view text) {
   while (i < text.size() && IsSpace(text[i])) ++i;
   std::size_t n = NumberLength(text, i);
   if (n == 0) return 0.0;
+  // Plain digits, the numbers of automatic names: exact as an integer below 2^53, and many
+  // times cheaper than strtod.
+  if (n <= 15) {
+    double whole = 0;
+    std::size_t k = i;
+    while (k < i + n && IsDigit(text[k])) whole = whole * 10 + (text[k++] - '0');
+    if (k == i + n) return whole;
+  }
   std::string number(text.substr(i, n));
   double value = std::strtod(number.c_str(), nullptr);
   return std::isfinite(value) ? value : (value > 0 ? HUGE_VAL : -HUGE_VAL);

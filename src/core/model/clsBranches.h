@@ -24,6 +24,7 @@ class clsBranches {
   clsBranch& AddNew();
   clsBranch& Item(int position) const { return items_.Item(position); }
   int Count() const { return items_.Count(); }
+  void Reserve(int count) { items_.Reserve(count); }
   int PositionOf(const clsBranch& b) const { return items_.PositionOf(b); }
   // Takes every branch out of the collection, last first, leaving the branches unchanged. They
   // are set aside until the schematic's next Add takes them back, or the end of the running

@@ -32,6 +32,8 @@ class clsNodes {
   clsNode& Item(std::string_view key) const { return items_.Item(key); }
   clsNode* Find(std::string_view key) const { return items_.Find(key); }
   int Count() const { return items_.Count(); }
+  // Room for `count` nodes in all, for a caller about to add many.
+  void Reserve(int count) { items_.ReserveKeyed(count); }
   int PositionOf(const clsNode& node) const { return items_.PositionOf(node); }
   // Deletes a node with its branches and frees the pins that lie on it; nullptr is ignored.
   void Remove(Selector<clsNode> which);

@@ -22,10 +22,12 @@ void clsPart::Class(std::string_view cls) {
   class_ = Catalogue::CanonicalClass(cls);
   RefreshPicture();
   if (Pins.Count() == 0 && Catalogue::IsKnownClass(class_)) {
-    for (const PinSpec& p : Catalogue::Pins(class_)) {
-      Pins.AddNew(p.Key, nullptr, p.Orientation, p.X, p.Y);
-    }
-    for (const ValueSpec& v : Catalogue::Values(class_)) Values.Add(v.Key, v.Value, v.Unit);
+    std::span<const PinSpec> pins = Catalogue::Pins(class_);
+    std::span<const ValueSpec> values = Catalogue::Values(class_);
+    Pins.Reserve(static_cast<int>(pins.size()));
+    Values.Reserve(static_cast<int>(values.size()));
+    for (const PinSpec& p : pins) Pins.AddNew(p.Key, nullptr, p.Orientation, p.X, p.Y);
+    for (const ValueSpec& v : values) Values.Add(v.Key, v.Value, v.Unit);
     // The pins are laid out for rotation 0; turn them with the sizes they pass through.
     SymbolSize base = Catalogue::SizeOf(class_, 0).value_or(SymbolSize{Width, Height});
     int w = Width, h = Height;
@@ -41,13 +43,12 @@ void clsPart::Class(std::string_view cls) {
     Width = w;
     Height = h;
   }
-  RefreshPicture();
 }
 
 void clsPart::RefreshPicture() {
   Picture = Catalogue::SymbolName(class_, rotation_, flipped_);
   // A name without a bitmap (a caller's error) keeps the last size.
-  if (auto size = Catalogue::SizeOfSymbol(Picture)) {
+  if (auto size = Catalogue::SizeOf(class_, rotation_, flipped_)) {
     Width = size->Width;
     Height = size->Height;
   }

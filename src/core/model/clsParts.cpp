@@ -27,33 +27,6 @@ clsPart* clsParts::AddNew(std::string_view Class, bool Flipped, int Rotation, in
   return Add(std::move(part));
 }
 
-bool clsParts::IsAutoName(std::string_view key, std::string_view cls) const {
-  return IsPrefixedNumber(key, cls);
-}
-
-clsPart* clsParts::Add(std::unique_ptr<clsPart>&& part) {
-  if (!part) return nullptr;
-  int before = 0;
-  if (part->Key.empty()) {
-    AutoName next = NextAutoName(*this, part->Class());
-    part->Key = next.Name;
-    before = next.Position;
-  } else if (Exists(part->Key)) {
-    context_->ShowKeyed("clsParts_Add_DuplicatedName_MsgBox_Prompt",
-                        "clsParts_Add_DuplicatedName_MsgBox_Title", MsgIcon::Information);
-    part->Key.clear();
-    return nullptr;
-  } else if (IsAutoName(part->Key, part->Class())) {
-    before = BeyondAllNumbers(*part) ? Count() + 1 : AutoNamePosition(*this, *part);
-  }
-  clsPart* added = items_.Insert(std::move(part), part->Key, before);
-  if (!added) return nullptr;
-  added->owner_ = this;
-  NoteNumber(*added);
-  context_->SetMainButtons(true, true);
-  return added;
-}
-
 namespace {
 
 // The number that the ordering of automatic names reads from a part's key, if any.
@@ -66,18 +39,50 @@ std::optional<double> NumberAfterClass(const clsPart& part) {
 
 }  // namespace
 
-bool clsParts::BeyondAllNumbers(const clsPart& part) const {
-  auto it = numberBound_.find(FoldCase(part.Class()));
-  if (it == numberBound_.end()) return true;
-  std::optional<double> n = NumberAfterClass(part);
-  return n && *n >= it->second;
+clsPart* clsParts::Add(std::unique_ptr<clsPart>&& part) {
+  if (!part) return nullptr;
+  int before = 0;
+  std::optional<double> number;
+  if (part->Key.empty()) {
+    AutoName next = NextAutoName(*this, part->Class());
+    part->Key = next.Name;
+    before = next.Position;
+    number = NumberAfterClass(*part);
+  } else if (Exists(part->Key)) {
+    context_->ShowKeyed("clsParts_Add_DuplicatedName_MsgBox_Prompt",
+                        "clsParts_Add_DuplicatedName_MsgBox_Title", MsgIcon::Information);
+    part->Key.clear();
+    return nullptr;
+  } else if (number = NumberAfterClass(*part);
+             number && StartsWithNoCase(part->Key, part->Class())) {
+    // An automatic-style name of its own class.
+    before = BeyondAllNumbers(*part, *number) ? Count() + 1 : AutoNamePosition(*this, *part);
+  }
+  // The key is free: NextAutoName proposes none in use, and Exists said so for the others.
+  clsPart* added = items_.InsertNew(std::move(part), part->Key, before);
+  added->owner_ = this;
+  if (number) NoteNumber(*added, *number);
+  context_->SetMainButtons(true, true);
+  return added;
 }
 
-void clsParts::NoteNumber(const clsPart& part) {
-  std::optional<double> n = NumberAfterClass(part);
-  if (!n) return;
-  auto [it, added] = numberBound_.try_emplace(FoldCase(part.Class()), *n);
-  if (!added && *n > it->second) it->second = *n;
+clsParts::NumberBound* clsParts::BoundOf(std::string_view cls) {
+  for (NumberBound& b : numberBound_)
+    if (EqualsNoCase(b.Class, cls)) return &b;
+  return nullptr;
+}
+
+bool clsParts::BeyondAllNumbers(const clsPart& part, double number) {
+  const NumberBound* bound = BoundOf(part.Class());
+  return !bound || number >= bound->Number;
+}
+
+void clsParts::NoteNumber(const clsPart& part, double number) {
+  if (NumberBound* bound = BoundOf(part.Class())) {
+    if (number > bound->Number) bound->Number = number;
+  } else {
+    numberBound_.push_back({part.Class(), number});
+  }
 }
 
 void clsParts::Remove(Selector<clsPart> which) {

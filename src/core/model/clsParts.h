@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +39,8 @@ class clsParts {
   clsPart& Item(std::string_view key) const { return items_.Item(key); }
   clsPart* Find(std::string_view key) const { return items_.Find(key); }
   int Count() const { return items_.Count(); }
+  // Room for `count` parts in all, for a caller about to add many.
+  void Reserve(int count) { items_.ReserveKeyed(count); }
   int PositionOf(const clsPart& part) const { return items_.PositionOf(part); }
   bool Exists(std::string_view key) const { return items_.Contains(key); }
 
@@ -57,18 +58,23 @@ class clsParts {
   auto end() const { return items_.end(); }
 
  private:
-  bool IsAutoName(std::string_view key, std::string_view cls) const;
-  // True when no part of the class carries a larger number after its class name, so that the
-  // part belongs at the end of the ordering.
-  bool BeyondAllNumbers(const clsPart& part) const;
-  void NoteNumber(const clsPart& part);
+  // True when no part of the class carries a larger number after its class name than `number`,
+  // the part's own, so that the part belongs at the end of the ordering.
+  bool BeyondAllNumbers(const clsPart& part, double number);
+  void NoteNumber(const clsPart& part, double number);
+
+  // Per class, a number at least as large as any that a part of the class carries after its
+  // class name. A key changes only by adding its part again (Rename), so the bound can only grow;
+  // it spares a large import the ordering scan of every part for every addition.
+  struct NumberBound {
+    std::string Class;  // compared without regard to case
+    double Number;
+  };
+  NumberBound* BoundOf(std::string_view cls);
 
   Context* context_;
   KeyedList<clsPart> items_;
-  // Per class (folded case), a number at least as large as any that a part of the class carries
-  // after its class name. A key changes only by adding its part again (Rename), so the bound can
-  // only grow; it spares a large import the ordering scan of every part for every addition.
-  std::map<std::string, double, std::less<>> numberBound_;
+  std::vector<NumberBound> numberBound_;  // one entry per class that has numbers, a handful
 };
 
 }  // namespace kes

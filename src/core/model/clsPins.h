@@ -26,9 +26,11 @@ class clsPins {
   clsPin& Item(std::string_view key) const { return items_.Item(key); }
   clsPin* Find(std::string_view key) const { return items_.Find(key); }
   int Count() const { return items_.Count(); }
+  int PositionOf(const clsPin& pin) const { return items_.PositionOf(pin); }
   void Remove(Selector<clsPin> which);
   // Removes every pin, last first.
   void Clear() { items_.Clear(); }
+  void Reserve(int count) { items_.Reserve(count); }
 
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }

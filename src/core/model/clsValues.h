@@ -27,6 +27,7 @@ class clsValues {
   clsValue* Find(std::string_view key) const { return items_.Find(key); }
   int Count() const { return items_.Count(); }
   void Remove(Selector<clsValue> which);
+  void Reserve(int count) { items_.Reserve(count); }
 
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }

@@ -21,6 +21,7 @@ class clsWires {
   clsWire* Add(int X1, int Y1, int X2, int Y2);
   clsWire& Item(int position) const { return items_.Item(position); }
   int Count() const { return items_.Count(); }
+  void Reserve(int count) { items_.Reserve(count); }
   int PositionOf(const clsWire& wire) const { return items_.PositionOf(wire); }
   // Destroys a segment; the editor state forgets it.
   void Remove(int position);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,62 @@ TEST(KeyedList, MissingKeyOrPositionIsACallerError) {
   EXPECT_THROW(list.Item("zz"), std::out_of_range);
   EXPECT_THROW(list.Item(0), std::out_of_range);
   EXPECT_THROW(list.Item(2), std::out_of_range);
+}
+
+// A few items are scanned, more go through an index built on demand: across the switch-over,
+// and through removals that move entries of the index, the list answers as a plain reference
+// does (order, keys without regard to case, refusals of taken keys).
+TEST(KeyedList, ALargeListAnswersAsASmallOneDoes) {
+  KeyedList<Item> list;
+  std::vector<std::string> order;  // the reference: keys in collection order
+  auto folded = [](std::string k) {
+    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+  };
+  auto check = [&](const char* when) {
+    ASSERT_EQ(Names(list), order) << when;
+    for (size_t i = 0; i < order.size(); ++i) {
+      std::string upper = order[i];
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      ASSERT_EQ(list.Find(upper), &list.Item(static_cast<int>(i) + 1)) << when << " " << upper;
+    }
+    EXPECT_EQ(list.Find("absent"), nullptr) << when;
+  };
+  std::uint32_t seed = 12345;
+  auto next = [&](std::uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % bound;
+  };
+  for (int round = 0; round < 600; ++round) {
+    std::string key = "k" + std::to_string(next(400));
+    bool taken = false;
+    for (const auto& k : order) taken = taken || folded(k) == folded(key);
+    if (next(3) == 0 && !order.empty()) {
+      size_t at = next(static_cast<std::uint32_t>(order.size()));
+      ASSERT_NE(list.Take(order[at]), nullptr);
+      order.erase(order.begin() + static_cast<long>(at));
+    } else if (taken) {
+      EXPECT_EQ(Put(list, key, folded(key) == key ? "K" + key.substr(1) : key), nullptr);
+    } else {
+      int before = static_cast<int>(next(static_cast<std::uint32_t>(order.size() + 2)));
+      ASSERT_NE(Put(list, key, key, before), nullptr);
+      size_t at = before >= 1 && before <= static_cast<int>(order.size())
+                      ? static_cast<size_t>(before - 1)
+                      : order.size();
+      order.insert(order.begin() + static_cast<long>(at), key);
+    }
+    if (order.size() == 5 || order.size() == 9 || round % 50 == 0) check("during the run");
+  }
+  check("at the end");
+  while (order.size() > 3) {
+    list.Remove(order.front());
+    order.erase(order.begin());
+  }
+  check("shrunk");
+  list.Clear();
+  order.clear();
+  check("cleared");
+  ASSERT_NE(Put(list, "again", "k1"), nullptr);
 }
 
 }  // namespace

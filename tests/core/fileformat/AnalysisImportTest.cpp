@@ -1,0 +1,156 @@
+// A netlist read only for analysis is laid out without wires and built without the circuit-file
+// checks. Its model must be the drawn import's model less the wire segments, so that every
+// analysis output stays the same.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "analysis/ExtractEquations.h"
+#include "fileformat/CircuitModelIO.h"
+#include "fileformat/CircuitSource.h"
+#include "shell/Context.h"
+#include "support/RecordingMessages.h"
+
+namespace kes {
+namespace {
+
+LoadedCircuit Load(const std::string& text, LoadPurpose purpose) {
+  auto loaded = LoadCircuitFromText("t.cir", text, purpose);
+  if (auto* e = std::get_if<std::string>(&loaded)) throw std::runtime_error(*e);
+  return std::move(std::get<LoadedCircuit>(loaded));
+}
+
+CircuitDescription WithoutWires(CircuitDescription c) {
+  for (auto& node : c.nodes)
+    for (auto& branch : node.branches) branch.wires.clear();
+  return c;
+}
+
+int WireCount(const CircuitDescription& c) {
+  int count = 0;
+  for (const auto& node : c.nodes)
+    for (const auto& branch : node.branches) count += static_cast<int>(branch.wires.size());
+  return count;
+}
+
+struct Netlist {
+  const char* name;
+  const char* text;
+};
+
+class AnalysisImport : public ::testing::TestWithParam<Netlist> {};
+
+TEST_P(AnalysisImport, GivesTheDrawnModelWithoutWiresAndTheSameAnalyses) {
+  LoadedCircuit drawn = Load(GetParam().text, LoadPurpose::Drawing);
+  LoadedCircuit lean = Load(GetParam().text, LoadPurpose::AnalysisOnly);
+  const CircuitDescription full = DescribeCircuit(*drawn.context);
+  const CircuitDescription bare = DescribeCircuit(*lean.context);
+  ASSERT_GT(WireCount(full), 0);
+  EXPECT_EQ(WireCount(bare), 0);
+  EXPECT_EQ(bare, WithoutWires(full));
+  EXPECT_EQ(lean.import->partNames, drawn.import->partNames);
+  EXPECT_EQ(lean.import->nodeNames, drawn.import->nodeNames);
+  EXPECT_EQ(lean.import->notes, drawn.import->notes);
+  EXPECT_FALSE(lean.import->fitsCanvas) << "there is nothing to draw";
+
+  test::FakeTexts texts;
+  for (int mode : {0, 1}) {
+    for (bool numeric : {false, true}) {
+      AnalysisResult results[2];
+      int k = 0;
+      for (LoadedCircuit* c : {&drawn, &lean}) {
+        Context& ctx = *c->context;
+        ctx.SetTextSource(&texts);
+        ctx.AnalysisMode = mode;
+        ctx.Options.NumericResults = numeric;
+        results[k++] = ExtractEquations(ctx);
+      }
+      SCOPED_TRACE(std::string(GetParam().name) + (mode ? " dc" : " s") +
+                   (numeric ? " numeric" : ""));
+      EXPECT_EQ(results[1].code, results[0].code);
+      EXPECT_EQ(results[1].equations, results[0].equations);
+      EXPECT_EQ(results[1].warnings, results[0].warnings);
+      EXPECT_EQ(results[1].stopped, results[0].stopped);
+      EXPECT_EQ(results[1].stopMessage, results[0].stopMessage);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Netlists, AnalysisImport,
+    ::testing::Values(
+        Netlist{"divider", "divider\nV1 in 0 DC 5\nR1 in out 4.7k\nR2 out 0 22n\n"},
+        // A hub of ten pins hangs off a chain of dots; a lone pin gets a dot of its own.
+        Netlist{"hub",
+                "t\nV1 hub 0 1\nR0 hub 0 1k\nR1 hub 0 1k\nR2 hub 0 1k\nR3 hub 0 1k\n"
+                "R4 hub 0 1k\nR5 hub 0 1k\nR6 hub 0 1k\nR7 hub 0 1k\nR8 hub 0 1k\n"
+                "R9 hub lone 1k\n"},
+        Netlist{"semiconductors",
+                "t\nV1 vcc 0 10\nV2 in 0 SIN(0 1 1k)\nI1 b 0 AC 1\nRb in b 10k\nRc vcc c 1k\n"
+                "Q1 c b e qn beta=80 mode=active\nRe e 0 100\nQ2 0 c x qp mode=cutoff\n"
+                "Rx x vcc 1k\nD1 x 0 dm vk=0.6\n.model qn NPN\n.model qp PNP(bf=50)\n"
+                ".model dm D\n"},
+        Netlist{"controlled",
+                "t\nV1 a 0 1\nR1 a b 1k\nE1 c 0 b 0 10\nR2 c 0 1k\n"
+                "G1 d 0 a b 0.01\nR3 d 0 1k\nL1 b 0 1m\nC1 c d 1u\n"},
+        // Names the model orders (automatic-style ones) and names the import has to derive.
+        Netlist{"names",
+                "t\nR10 a b 1\nR2 b 0 1\nR1 a 0 1\nV1 a 0 1\nVdc1 a b 2\n"
+                "R-1 b 0 3\nvk_1 a 0 4\n"},
+        // Without ground the analysis stops with its message, the same for both.
+        Netlist{"no ground", "t\nV1 a b 1\nR1 a b 1k\n"}),
+    [](const auto& row) {
+      std::string n = row.param.name;
+      for (char& c : n)
+        if (c == ' ') c = '_';
+      return n;
+    });
+
+// The lean build trusts the layout's names and wiring, but a description that would corrupt the
+// model is still refused and leaves the schematic empty.
+TEST(AnalysisImport, RefusesWhatWouldCorruptTheModel) {
+  LoadedCircuit drawn = Load("t\nV1 a 0 1\nR1 a 0 1k\n", LoadPurpose::Drawing);
+  const CircuitDescription good = WithoutWires(DescribeCircuit(*drawn.context));
+  struct Row {
+    const char* name;
+    void (*change)(CircuitDescription&);
+    const char* where;
+  };
+  for (Row row : {
+           Row{"unknown class", [](CircuitDescription& c) { c.parts[0].partClass = "Q"; },
+               "/parts/0/class"},
+           Row{"missing value", [](CircuitDescription& c) { c.parts[0].values.clear(); },
+               "/parts/0/values"},
+           Row{"duplicate name", [](CircuitDescription& c) { c.parts[1].name = c.parts[0].name; },
+               "/parts/1/name"},
+           Row{"unknown pin", [](CircuitDescription& c) { c.nodes[0].branches[0].end.pin = "x"; },
+               "/nodes/0/branches/0/end"},
+           Row{"pin wired twice",
+               [](CircuitDescription& c) {
+                 c.nodes[1].branches[0].start = c.nodes[0].branches[0].start;
+               },
+               "/nodes/1/branches/0/start"},
+       }) {
+    CircuitDescription bad = good;
+    row.change(bad);
+    Context ctx;
+    auto error = BuildImportedCircuit(bad, ctx);
+    ASSERT_TRUE(error.has_value()) << row.name;
+    EXPECT_EQ(error->where, row.where) << row.name << ": " << error->Describe();
+    EXPECT_EQ(ctx.Parts.Count(), 0) << row.name;
+    EXPECT_EQ(ctx.Nodes.Count(), 0) << row.name;
+  }
+  // Part indices that name other parts than the wires do are refused, not followed.
+  Context ctx;
+  size_t ends = 0;
+  for (const auto& node : good.nodes) ends += 2 * node.branches.size();
+  std::vector<std::uint32_t> wrong(ends, 0);
+  EXPECT_TRUE(BuildImportedCircuit(good, ctx, wrong).has_value());
+  EXPECT_EQ(ctx.Parts.Count(), 0);
+}
+
+}  // namespace
+}  // namespace kes
