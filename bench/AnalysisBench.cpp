@@ -26,6 +26,7 @@ void LadderEquations(benchmark::State& state) {
 BENCHMARK(LadderEquations)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(5000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();

@@ -87,9 +87,16 @@ bool CircuitSearch::IsMerging(const clsPart& part, PartKind kind) const {
 }
 
 std::string CircuitSearch::NodeCurrentSum(clsPin* pin, clsPin* entry) {
+  std::string sum;
+  NodeCurrentSum(pin, entry, sum);
+  return sum;
+}
+
+void CircuitSearch::NodeCurrentSum(clsPin* pin, clsPin* entry, std::string& sum) {
   // The sum of a call is its terms and its calls' sums in order, so all calls append to one text.
   using Phase = SumFrame::Phase;
-  std::string sum;
+  sum.clear();
+  sum.reserve(128);  // a few terms: one allocation for most nodes
   std::vector<SumFrame>& stack = sumStack_;
   stack.clear();
   auto call = [&](clsPin* p, clsPin* e) {
@@ -146,7 +153,6 @@ std::string CircuitSearch::NodeCurrentSum(clsPin* pin, clsPin* entry) {
       sum += r->Current;
     }
   }
-  return sum;
 }
 
 bool CircuitSearch::MayPass(const clsPin& p, PartKind kind) const {

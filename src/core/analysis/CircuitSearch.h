@@ -35,6 +35,8 @@ class CircuitSearch {
   // The current flowing into the group reached from pin (nodes joined by merging parts), as
   // the concatenation of the pins' Current texts, marking the group's nodes Processed.
   std::string NodeCurrentSum(clsPin* pin, clsPin* entry);
+  // The same into sum, replacing its text and keeping its storage.
+  void NodeCurrentSum(clsPin* pin, clsPin* entry, std::string& sum);
   // Whether target's node can be reached from start's node through parts LoopTestMode lets
   // the search pass. Leaves its Processed marks.
   bool PathExists(clsPin* start, clsPin* target);

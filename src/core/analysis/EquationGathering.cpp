@@ -1,5 +1,7 @@
 #include "analysis/EquationGathering.h"
 
+#include <string_view>
+
 #include "analysis/CircuitSearch.h"
 #include "analysis/ElementExpressions.h"
 #include "analysis/MatlabScript.h"
@@ -21,24 +23,44 @@ AnalysisMessage Refusal(const Context& ctx, const std::string& before, const cha
   return m;
 }
 
-// "'" + left + " = " + right + "';", the form of every equation.
-std::string Equation(const std::string& left, const std::string& right) {
-  std::string e;
-  e.reserve(left.size() + right.size() + 6);
-  e += '\'';
-  e += left;
-  e += " = ";
-  e += right;
-  e += "';";
-  return e;
+// Appends the pieces to out, which is sized once.
+template <class... Pieces>
+void AppendAll(std::string& out, const Pieces&... pieces) {
+  out.reserve(out.size() + (std::string_view(pieces).size() + ...));
+  (out.append(std::string_view(pieces)), ...);
 }
 
-// The difference of two voltages: a + " - " + b.
-std::string Minus(const std::string& a, const std::string& b) {
-  std::string d = a;
-  d += " - ";
-  d += b;
-  return d;
+// Replaces the text of out, keeping its storage: a pin's text of the last run is reused.
+template <class... Pieces>
+void SetText(std::string& out, const Pieces&... pieces) {
+  out.clear();
+  AppendAll(out, pieces...);
+}
+
+template <class... Pieces>
+std::string Concat(const Pieces&... pieces) {
+  std::string out;
+  AppendAll(out, pieces...);
+  return out;
+}
+
+// "'" + left + " = " + right + "';", the form of every equation.
+std::string Equation(std::string_view left, std::string_view right) {
+  return Concat("'", left, " = ", right, "';");
+}
+
+// The equation "'" + a + " - " + b + " = " + right + "';" of a difference of two voltages.
+std::string Difference(std::string_view a, std::string_view b, std::string_view right) {
+  return Concat("'", a, " - ", b, " = ", right, "';");
+}
+
+// The first character of text that may not stand in a quoted equation; npos when none.
+std::size_t FirstUnsafe(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\'' || c == ';' || c == '\r' || c == '\n') return i;
+  }
+  return std::string_view::npos;
 }
 
 class Gatherer {
@@ -58,7 +80,7 @@ class Gatherer {
       if (grounds_.count(&node)) {
         groundFound = true;
       } else {
-        code_ += node.Key + " ";
+        AppendAll(code_, node.Key, " ");
       }
     }
     if (!groundFound) {
@@ -76,14 +98,14 @@ class Gatherer {
     for (clsPart& part : ctx_.Parts) {
       if (KindOf(part) == PartKind::GND && part.AllPinsConnected() && part.Pins.Count() > 0) {
         clsPin* pin = &part.Pins.Item(1);
-        search_.NodeCurrentSum(pin, pin);
+        search_.NodeCurrentSum(pin, pin, scratch_);
         break;
       }
     }
     for (clsNode& node : ctx_.Nodes) {
       if (node.Processed || node.Branches.Count() == 0) continue;
       clsPin* start = node.Branches.Item(1).StartPin();
-      node.EqCur = search_.NodeCurrentSum(start, start);
+      search_.NodeCurrentSum(start, start, node.EqCur);
       if (node.EqCur.compare(0, 3, " + ") == 0) node.EqCur.erase(0, 3);
       out_.PendingEquations.push_back(Equation(node.EqCur, "0"));
     }
@@ -102,10 +124,11 @@ class Gatherer {
     return false;
   }
 
-  std::string V(const clsPin* pin) const {
+  // A view into the node's key, which outlives the run.
+  std::string_view V(const clsPin* pin) const {
     const clsNode* node = pin ? pin->Node() : nullptr;
     if (!node) return {};
-    return grounds_.count(node) ? "0" : node->Key;
+    return grounds_.count(node) ? std::string_view("0") : std::string_view(node->Key);
   }
   void Add(std::string equation) { out_.PendingEquations.push_back(std::move(equation)); }
 
@@ -138,7 +161,7 @@ class Gatherer {
   // A value pasted into a quoted equation must not end the quote or split the equations.
   bool SafeValues(const clsPart& part) {
     for (const clsValue& value : part.Values) {
-      const std::size_t at = value.Value.find_first_of(kUnsafeCharacters);
+      const std::size_t at = FirstUnsafe(value.Value);
       if (at == std::string::npos) continue;
       const char c = value.Value[at];
       const std::string shown = c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
@@ -166,7 +189,7 @@ class Gatherer {
         return Refuse(k, "VoltageSourceShorted_MsgBox_Prompt", "MathImpasse_MsgBox_title");
       }
       const bool zero = dc_ && (kind == PartKind::VAC || kind == PartKind::VDIRAC);
-      Add(Equation(Minus(V(second), V(first)), zero ? std::string("0") : z));
+      Add(Difference(V(second), V(first), zero ? std::string_view("0") : std::string_view(z)));
       return true;
     }
     if (IsCurrentSourceKind(kind)) {
@@ -174,19 +197,19 @@ class Gatherer {
         return Refuse(k + ": ", "CurrentSourceOpen_MsgBox_Prompt", "MathImpasse_MsgBox_title");
       }
       if (dc_ && (kind == PartKind::IAC || kind == PartKind::IDIRAC)) return true;
-      second->Current = " + " + z;
-      first->Current = " - " + z;
+      SetText(second->Current, " + ", z);
+      SetText(first->Current, " - ", z);
       return true;
     }
     if (kind == PartKind::R || kind == PartKind::L || kind == PartKind::C) {
       if (!part.AllPinsConnected() || (dc_ && kind == PartKind::C)) return true;
       if (dc_ && kind == PartKind::L) {
-        Add(Equation(Minus(V(second), V(first)), "0"));
+        Add(Difference(V(second), V(first), "0"));
         return true;
       }
-      const std::string current = "(" + V(first) + " - " + V(second) + ")/" + z;
-      second->Current = " + " + current;
-      first->Current = " - " + current;
+      const std::string_view a = V(first), b = V(second);
+      SetText(second->Current, " + (", a, " - ", b, ")/", z);
+      SetText(first->Current, " - (", a, " - ", b, ")/", z);
       return true;
     }
     if (kind == PartKind::D) return TreatDiode(part, z, first, second);
@@ -199,7 +222,7 @@ class Gatherer {
       return Refuse("", "Active_Diodes_Or_BJT_BE_Loop_MsgBox_Prompt", "Incoherence_MsgBox_Title");
     }
     if (ModeIs(part, "active") && part.AllPinsConnected()) {
-      Add(Equation(Minus(V(first), V(second)), z));
+      Add(Difference(V(first), V(second), z));
     }
     return true;
   }
@@ -222,11 +245,11 @@ class Gatherer {
     }
     if (ModeIs(part, "cutoff") || !e || !b || !e->Connected() || !b->Connected()) return true;
     const bool npn = KindOf(part) == PartKind::NPN;
-    const std::string ve = V(e), vb = V(b);
+    const std::string_view ve = V(e), vb = V(b);
     const std::string vbe = ValueOf(part, "Vbe");
-    Add(npn ? Equation(Minus(vb, ve), vbe) : Equation(Minus(ve, vb), vbe));
+    Add(npn ? Difference(vb, ve, vbe) : Difference(ve, vb, vbe));
     if (!c || !c->Connected()) return true;
-    const std::string vc = V(c);
+    const std::string_view vc = V(c);
     const std::string& k = part.Key;
     if (ModeIs(part, "active")) {
       e->Current = (npn ? " + (" : " - (") + beta + "+1) * IB_" + k;
@@ -234,11 +257,11 @@ class Gatherer {
       c->Current = (npn ? " - " : " + ") + beta + " * IB_" + k;
     } else if (ModeIs(part, "saturated")) {
       if (npn) {
-        Add(Equation(Minus(vc, ve), "0.2"));
-        Add(Equation(Minus(vb, ve), "0.7"));
+        Add(Difference(vc, ve, "0.2"));
+        Add(Difference(vb, ve, "0.7"));
       } else {
-        Add(Equation(Minus(ve, vc), "0.2"));
-        Add(Equation(Minus(ve, vb), "0.7"));
+        Add(Difference(ve, vc, "0.2"));
+        Add(Difference(ve, vb, "0.7"));
       }
     }
     return true;
@@ -251,24 +274,37 @@ class Gatherer {
   bool numeric_ = false;
   bool dc_ = false;
   GatherOutcome out_;
+  std::string scratch_;
 };
 
 }  // namespace
 
+void GroundNodes::insert(std::vector<const clsNode*> nodes) {
+  nodes.insert(nodes.end(), nodes_.begin(), nodes_.end());
+  std::sort(nodes.begin(), nodes.end());
+  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+  nodes_ = std::move(nodes);
+}
+
 GroundNodes FindGroundNodes(const Context& ctx) {
-  GroundNodes grounds;
+  std::vector<const clsNode*> nodes;
   for (const clsPart& part : ctx.Parts) {
     if (KindOf(part) != PartKind::GND || part.Pins.Count() == 0) continue;
-    if (const clsNode* n = part.Pins.Item(1).Node()) grounds.insert(n);
+    if (const clsNode* n = part.Pins.Item(1).Node()) nodes.push_back(n);
   }
+  GroundNodes grounds;
+  grounds.insert(std::move(nodes));
   return grounds;
 }
 
 GroundNodes FindGroundNodes(const CircuitSearch& search) {
-  GroundNodes grounds;
+  std::vector<const clsNode*> nodes;
+  nodes.reserve(search.GroundPins().size());
   for (const clsPin* pin : search.GroundPins()) {
-    if (const clsNode* n = pin->Node()) grounds.insert(n);
+    if (const clsNode* n = pin->Node()) nodes.push_back(n);
   }
+  GroundNodes grounds;
+  grounds.insert(std::move(nodes));
   return grounds;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "analysis/AnalysisResult.h"
@@ -12,8 +13,21 @@ class CircuitSearch;
 class Context;
 class clsNode;
 
-// The nodes on which a ground symbol stands, found once per run.
-using GroundNodes = std::unordered_set<const clsNode*>;
+// The nodes on which a ground symbol stands, found once per run: a sorted list, since a circuit
+// may hold a ground symbol per part and a set would allocate for each.
+class GroundNodes {
+ public:
+  // Adds nodes given in any order and with repeats.
+  void insert(std::vector<const clsNode*> nodes);
+  std::size_t count(const clsNode* node) const {
+    return std::binary_search(nodes_.begin(), nodes_.end(), node) ? 1 : 0;
+  }
+  std::size_t size() const { return nodes_.size(); }
+  bool empty() const { return nodes_.empty(); }
+
+ private:
+  std::vector<const clsNode*> nodes_;  // ascending addresses, no repeats
+};
 GroundNodes FindGroundNodes(const Context& ctx);
 GroundNodes FindGroundNodes(const CircuitSearch& search);
 

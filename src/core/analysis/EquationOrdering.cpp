@@ -1,14 +1,15 @@
 #include "analysis/EquationOrdering.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
-#include <unordered_map>
 
 #include "analysis/CaseText.h"
 #include "analysis/ElementExpressions.h"
 #include "analysis/EquationAssignment.h"
 #include "analysis/EquationReduction.h"
 #include "analysis/MatlabScript.h"
+#include "analysis/NameTable.h"
 #include "analysis/PartKind.h"
 #include "analysis/WordIndex.h"
 #include "shell/Context.h"
@@ -17,27 +18,22 @@ namespace kes {
 
 namespace {
 
-bool IsTransistor(const clsPart& part) {
-  return IsTransistorKind(KindOf(part));
-}
-
 struct Unknown {
-  std::string name;
+  std::string_view name;              // a node's key or a base current's name, alive for the run
   std::vector<std::size_t> attached;  // in attached order, repeats kept
 };
 
 class Attachment {
  public:
+  explicit Attachment(std::size_t expected) : index_(expected) { unknowns_.reserve(expected); }
+
   // The unknown of that name, created on first use.
-  std::vector<std::size_t>& Of(const std::string& name) {
-    auto it = index_.find(name);
-    if (it == index_.end()) {
-      it = index_.emplace(name, unknowns_.size()).first;
-      unknowns_.push_back({name, {}});
-    }
-    return unknowns_[it->second].attached;
+  std::vector<std::size_t>& Of(std::string_view name) {
+    const std::size_t at = index_.Add(name);
+    if (at == unknowns_.size()) unknowns_.push_back({name, {}});
+    return unknowns_[at].attached;
   }
-  bool Has(const std::string& name) const { return index_.find(name) != index_.end(); }
+  bool Has(std::string_view name) const { return index_.Find(name) != NameTable::npos; }
 
   // The unknowns in the collection's order.
   std::vector<Unknown> Sorted() {
@@ -48,7 +44,7 @@ class Attachment {
   }
 
  private:
-  std::unordered_map<std::string, std::size_t, HashNoCase, EqualNoCase> index_;
+  NameTable index_;  // numbers the unknowns
   std::vector<Unknown> unknowns_;
 };
 
@@ -56,17 +52,50 @@ bool Contains(std::span<const std::size_t> list, std::size_t e) {
   return std::binary_search(list.begin(), list.end(), e);
 }
 
+// The names the attachment asks the word index about.
+struct AttachNames {
+  std::vector<const clsPart*> transistors;
+  std::deque<std::string> baseCurrents;   // "IB_" + key, per transistor
+  std::deque<std::string> diodeVoltages;  // "vk_" + key, per diode
+  // The non-ground nodes' keys first, in collection order, then the names of the parts above
+  // and of the voltage sources: views into the model and the lists above.
+  std::vector<std::string_view> all;
+};
+
+AttachNames CollectNames(const Context& ctx, const GroundNodes& grounds) {
+  AttachNames names;
+  names.all.reserve(static_cast<std::size_t>(ctx.Nodes.Count()));
+  for (const clsNode& node : ctx.Nodes) {
+    if (!grounds.count(&node)) names.all.push_back(node.Key);
+  }
+  for (const clsPart& part : ctx.Parts) {
+    const PartKind kind = KindOf(part);
+    if (IsVoltageSourceKind(kind)) {
+      names.all.push_back(part.Key);
+    } else if (kind == PartKind::D) {
+      names.diodeVoltages.push_back("vk_" + part.Key);
+      names.all.push_back(names.diodeVoltages.back());
+    } else if (IsTransistorKind(kind)) {
+      names.transistors.push_back(&part);
+      names.baseCurrents.push_back("IB_" + part.Key);
+      names.all.push_back(names.baseCurrents.back());
+    }
+  }
+  return names;
+}
+
 // Each equation goes to each non-ground node whose name it contains, and once more for every
 // voltage source at the node whose name it contains (and diode, for "vk_" + name); then to the
 // base current of every transistor it names.
-void Attach(const Context& ctx, const GroundNodes& grounds,
-            const std::vector<const clsPart*>& transistors, const WordIndex& words,
-            Attachment& out) {
+void Attach(const Context& ctx, const GroundNodes& grounds, const AttachNames& names,
+            const WordIndex& words, Attachment& out) {
   std::vector<std::span<const std::size_t>> ends;
   std::vector<std::size_t> candidates;
+  std::string diodeVoltage;
+  std::size_t given = 0;  // the node's place among the names given to the index
   for (const clsNode& node : ctx.Nodes) {
     if (grounds.count(&node)) continue;
-    const std::span<const std::size_t> own = words.Containing(node.Key);
+    const std::span<const std::size_t> own = words.ContainingGiven(given++);
     ends.clear();
     for (const clsBranch& b : node.Branches) {
       for (const clsPin* p : {b.StartPin(), b.EndPin()}) {
@@ -75,9 +104,18 @@ void Attach(const Context& ctx, const GroundNodes& grounds,
         if (IsVoltageSourceKind(kind)) {
           ends.push_back(words.Containing(p->Part->Key));
         } else if (kind == PartKind::D) {
-          ends.push_back(words.Containing("vk_" + p->Part->Key));
+          diodeVoltage.assign("vk_").append(p->Part->Key);
+          ends.push_back(words.Containing(diodeVoltage));
         }
       }
+    }
+    if (ends.empty()) {
+      // The union is own itself, ascending and without repeats.
+      if (!own.empty()) {
+        std::vector<std::size_t>& attached = out.Of(node.Key);
+        attached.insert(attached.end(), own.begin(), own.end());
+      }
+      continue;
     }
     candidates.assign(own.begin(), own.end());
     for (const auto& list : ends) candidates.insert(candidates.end(), list.begin(), list.end());
@@ -92,9 +130,7 @@ void Attach(const Context& ctx, const GroundNodes& grounds,
       }
     }
   }
-  for (const clsPart* transistor : transistors) {
-    const clsPart& part = *transistor;
-    const std::string name = "IB_" + part.Key;
+  for (const std::string& name : names.baseCurrents) {
     const std::span<const std::size_t> naming = words.Containing(name);
     if (naming.empty()) continue;
     std::vector<std::size_t>& attached = out.Of(name);
@@ -122,43 +158,47 @@ void ShowMessage(const Context& ctx, const AnalysisMessage& m) {
 void OrderEquations(Context& ctx, const GroundNodes& grounds,
                     const std::vector<std::string>& pending, const AnalysisOptions& options,
                     AnalysisResult& result) {
-  const WordIndex words(pending);
-  std::vector<const clsPart*> transistors;
-  for (const clsPart& part : ctx.Parts) {
-    if (IsTransistor(part)) transistors.push_back(&part);
-  }
-  Attachment attachment;
-  Attach(ctx, grounds, transistors, words, attachment);
+  AttachNames names = CollectNames(ctx, grounds);
+  const WordIndex words(pending, std::move(names.all));
+  Attachment attachment(static_cast<std::size_t>(ctx.Nodes.Count()) + names.transistors.size());
+  Attach(ctx, grounds, names, words, attachment);
 
   // Unknowns that no equation names have no entry; they are undetermined whatever follows.
   std::vector<std::string> undetermined;
   for (const clsNode& node : ctx.Nodes) {
     if (!grounds.count(&node) && !attachment.Has(node.Key)) undetermined.push_back(node.Key);
   }
-  for (const clsPart* part : transistors) {
-    if (ModeIs(*part, "active") && !attachment.Has("IB_" + part->Key)) {
-      undetermined.push_back("IB_" + part->Key);
+  for (std::size_t t = 0; t < names.transistors.size(); ++t) {
+    const std::string& name = names.baseCurrents[t];
+    if (ModeIs(*names.transistors[t], "active") && !attachment.Has(name)) {
+      undetermined.push_back(name);
     }
   }
   const std::vector<Unknown> unknowns = attachment.Sorted();
 
   EquationLists lists;
-  std::unordered_map<std::string_view, std::size_t, HashNoCase, EqualNoCase> classes;
+  NameTable texts(pending.size());
+  std::vector<std::size_t> firstOf;  // per distinct text, its first equation
+  lists.classOf.reserve(pending.size());
+  lists.items.reserve(unknowns.size());
   bool plain = true;
   for (std::size_t e = 0; e < pending.size(); ++e) {
-    lists.classOf.push_back(classes.emplace(pending[e], e).first->second);
+    const std::size_t text = texts.Add(pending[e]);
+    if (text == firstOf.size()) firstOf.push_back(e);
+    lists.classOf.push_back(firstOf[text]);
     plain = plain && IsPlainEquationText(pending[e]);
   }
   for (const auto& u : unknowns) lists.items.push_back(u.attached);
 
   SEquations& collection = ctx.CircuitEquations;
-  std::vector<std::string> finalTexts(unknowns.size());
+  // Views into the gathered equations or the collection's entries, which outlive them.
+  std::vector<std::string_view> finalTexts(unknowns.size());
   std::optional<std::string> uncheckedFrom;
   if (plain) {
     const bool complete = ReduceLists(lists);
     if (!complete) {
       for (std::size_t i = 0; i < unknowns.size(); ++i) {
-        collection.Add(Joined(pending, lists.items[i]), unknowns[i].name);
+        collection.Add(Joined(pending, lists.items[i]), std::string(unknowns[i].name));
       }
       result.stopped = true;
       result.stopMessage = {"", "", kPassLimitText, kPassLimitTitle, MsgIcon::None};
@@ -180,14 +220,14 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
     const AssignmentOutcome chosen = AssignEquations(input);
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
       if (chosen.chosen[i]) finalTexts[i] = pending[*chosen.chosen[i]];
-      collection.Add(finalTexts[i], unknowns[i].name);
+      collection.Add(std::string(finalTexts[i]), std::string(unknowns[i].name));
     }
-    for (std::size_t u : chosen.undetermined) undetermined.push_back(unknowns[u].name);
-    if (chosen.uncheckedFrom) uncheckedFrom = unknowns[*chosen.uncheckedFrom].name;
+    for (std::size_t u : chosen.undetermined) undetermined.emplace_back(unknowns[u].name);
+    if (chosen.uncheckedFrom) uncheckedFrom = std::string(unknowns[*chosen.uncheckedFrom].name);
   } else {
     // Equations of an unusual shape: the reduction on the texts themselves, unchecked.
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
-      collection.Add(Joined(pending, lists.items[i]), unknowns[i].name);
+      collection.Add(Joined(pending, lists.items[i]), std::string(unknowns[i].name));
     }
     if (!ReduceTexts(collection)) {
       result.stopped = true;
@@ -197,7 +237,7 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
     }
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
       finalTexts[i] = collection.Item(static_cast<std::int32_t>(i + 1))->Equation;
-      if (finalTexts[i].empty()) undetermined.push_back(unknowns[i].name);
+      if (finalTexts[i].empty()) undetermined.emplace_back(unknowns[i].name);
     }
   }
 
@@ -205,15 +245,17 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
     std::vector<ScriptEntry> entries;
     entries.reserve(unknowns.size());
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
-      entries.push_back({unknowns[i].name, finalTexts[i]});
+      entries.push_back({std::string(unknowns[i].name), std::string(finalTexts[i])});
     }
     AppendScriptBody(result.code, entries, ctx.Options.NumericResults);
   }
+  result.equations.reserve(unknowns.size());
   for (std::size_t i = 0; i < unknowns.size(); ++i) {
-    const std::string& text = finalTexts[i];
+    const std::string_view text = finalTexts[i];
     if (text.empty()) continue;
     result.equations.push_back(
-        {unknowns[i].name, text.size() >= 3 ? text.substr(1, text.size() - 3) : std::string()});
+        {std::string(unknowns[i].name),
+         text.size() >= 3 ? std::string(text.substr(1, text.size() - 3)) : std::string()});
   }
   result.copyEnabled = true;
 

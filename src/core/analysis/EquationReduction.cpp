@@ -11,7 +11,11 @@ bool IsPlainEquationText(const std::string& text) {
   if (text.size() < 3 || text.front() != '\'' || text.compare(text.size() - 2, 2, "';") != 0) {
     return false;
   }
-  return text.find_first_of("';", 1) == text.size() - 2;
+  const std::size_t last = text.size() - 2;
+  for (std::size_t i = 1; i < last; ++i) {
+    if (text[i] == '\'' || text[i] == ';') return false;
+  }
+  return true;
 }
 
 bool ReduceLists(EquationLists& lists) {
@@ -24,13 +28,32 @@ bool ReduceLists(EquationLists& lists) {
   for (std::size_t c : classOf) classes = std::max(classes, c + 1);
   // How many unknowns after the current one hold exactly one equation of a class.
   std::vector<int> singletons(classes, 0);
-  // The unknowns whose lists held a class at the start (some may have lost it since).
-  std::vector<std::vector<std::size_t>> holders(classes);
+  // The unknowns whose lists held a class at the start (some may have lost it since), ascending:
+  // those of class c are holderList[holderStart[c]] up to holderList[holderStart[c + 1]].
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> holderStart(classes + 1, 0);
+  std::vector<std::size_t> lastHolder(classes, kNone);
   for (std::size_t i = 0; i < n; ++i) {
     if (items[i].size() == 1) ++singletons[classOf[items[i][0]]];
     for (std::size_t e : items[i]) {
-      auto& h = holders[classOf[e]];
-      if (h.empty() || h.back() != i) h.push_back(i);
+      const std::size_t c = classOf[e];
+      if (lastHolder[c] == i) continue;
+      lastHolder[c] = i;
+      ++holderStart[c + 1];
+    }
+  }
+  for (std::size_t c = 0; c < classes; ++c) holderStart[c + 1] += holderStart[c];
+  std::vector<std::size_t> holderList(holderStart[classes]);
+  {
+    std::vector<std::size_t> fill(holderStart.begin(), holderStart.end() - 1);
+    std::fill(lastHolder.begin(), lastHolder.end(), kNone);
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t e : items[i]) {
+        const std::size_t c = classOf[e];
+        if (lastHolder[c] == i) continue;
+        lastHolder[c] = i;
+        holderList[fill[c]++] = i;
+      }
     }
   }
   auto forgetSingleton = [&](std::size_t j) {
@@ -64,8 +87,9 @@ bool ReduceLists(EquationLists& lists) {
         ++passes;
         continue;
       }
-      const auto& h = holders[c];
-      for (auto it = std::upper_bound(h.begin(), h.end(), i); it != h.end(); ++it) {
+      const auto hBegin = holderList.begin() + static_cast<std::ptrdiff_t>(holderStart[c]);
+      const auto hEnd = holderList.begin() + static_cast<std::ptrdiff_t>(holderStart[c + 1]);
+      for (auto it = std::upper_bound(hBegin, hEnd, i); it != hEnd; ++it) {
         const std::size_t j = *it;
         if (std::none_of(items[j].begin(), items[j].end(),
                          [&](std::size_t e) { return classOf[e] == c; })) {

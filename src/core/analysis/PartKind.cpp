@@ -1,6 +1,5 @@
 #include "analysis/PartKind.h"
 
-#include <cstdint>
 #include <string_view>
 
 #include "model/TextCase.h"
@@ -10,53 +9,57 @@ namespace kes {
 
 namespace {
 
-// The length and folded characters of a short class name packed into one number.
-constexpr std::uint64_t Pack(std::string_view text) {
-  std::uint64_t key = text.size();
-  for (char c : text) {
-    key = (key << 8) | static_cast<unsigned char>(FoldChar(c));
+// The class name folded is `name` (given in lower case).
+bool Is(std::string_view cls, std::string_view name) {
+  return EqualsNoCase(cls, name);
+}
+
+PartKind OfThree(std::string_view cls) {
+  switch (FoldChar(cls[0])) {
+    case 'v':
+      return Is(cls, "vdc") ? PartKind::VDC : Is(cls, "vac") ? PartKind::VAC : PartKind::Other;
+    case 'i':
+      return Is(cls, "idc") ? PartKind::IDC : Is(cls, "iac") ? PartKind::IAC : PartKind::Other;
+    case 'd':
+      return Is(cls, "dvs")   ? PartKind::DVS
+             : Is(cls, "dcs") ? PartKind::DCS
+             : Is(cls, "dot") ? PartKind::DOT
+                              : PartKind::Other;
+    case 'n':
+      return Is(cls, "npn") ? PartKind::NPN : PartKind::Other;
+    case 'p':
+      return Is(cls, "pnp") ? PartKind::PNP : PartKind::Other;
+    case 'g':
+      return Is(cls, "gnd") ? PartKind::GND : PartKind::Other;
+    default:
+      return PartKind::Other;
   }
-  return key;
 }
 
 }  // namespace
 
 PartKind KindOf(const clsPart& part) {
-  const std::string& cls = part.Class();
-  if (cls.empty() || cls.size() > 6) return PartKind::Other;
-  switch (Pack(cls)) {
-    case Pack("vdc"):
-      return PartKind::VDC;
-    case Pack("idc"):
-      return PartKind::IDC;
-    case Pack("vac"):
-      return PartKind::VAC;
-    case Pack("iac"):
-      return PartKind::IAC;
-    case Pack("vdirac"):
-      return PartKind::VDIRAC;
-    case Pack("idirac"):
-      return PartKind::IDIRAC;
-    case Pack("dvs"):
-      return PartKind::DVS;
-    case Pack("dcs"):
-      return PartKind::DCS;
-    case Pack("r"):
-      return PartKind::R;
-    case Pack("l"):
-      return PartKind::L;
-    case Pack("c"):
-      return PartKind::C;
-    case Pack("d"):
-      return PartKind::D;
-    case Pack("npn"):
-      return PartKind::NPN;
-    case Pack("pnp"):
-      return PartKind::PNP;
-    case Pack("gnd"):
-      return PartKind::GND;
-    case Pack("dot"):
-      return PartKind::DOT;
+  const std::string_view cls = part.Class();
+  switch (cls.size()) {
+    case 1:
+      switch (FoldChar(cls[0])) {
+        case 'r':
+          return PartKind::R;
+        case 'l':
+          return PartKind::L;
+        case 'c':
+          return PartKind::C;
+        case 'd':
+          return PartKind::D;
+        default:
+          return PartKind::Other;
+      }
+    case 3:
+      return OfThree(cls);
+    case 6:
+      return Is(cls, "vdirac")   ? PartKind::VDIRAC
+             : Is(cls, "idirac") ? PartKind::IDIRAC
+                                 : PartKind::Other;
     default:
       return PartKind::Other;
   }

@@ -32,16 +32,18 @@ SEquations::Found SEquations::FindEquation(const std::string& name) const {
   return {false, before};
 }
 
-void SEquations::Add(const std::string& Equation, const EquationIndex& Index) {
+void SEquations::Add(std::string Equation, const EquationIndex& Index) {
   if (const auto* name = std::get_if<std::string>(&Index)) {
-    const Found found = FindEquation(*name);
+    // Names usually come in ascending order: a new last entry needs no search.
+    const bool last = !entries_.empty() && CompareNoCase(entries_.back()->Variable, *name) < 0;
+    const Found found = last ? Found{false, Count()} : FindEquation(*name);
     if (found.present) {
       entries_[found.position - 1]->Equation += Equation;
       return;
     }
     auto entry = std::make_unique<SEquation>();
     entry->Variable = *name;
-    entry->Equation = Equation;
+    entry->Equation = std::move(Equation);
     entries_.insert(entries_.begin() + found.position, std::move(entry));
     return;
   }

@@ -28,7 +28,7 @@ class SEquations {
   void Clear();
   // By name: appends to that unknown's entry, creating it in its sorted place. By position:
   // appends to the entry there, or does nothing when there is none. Other indices are ignored.
-  void Add(const std::string& Equation, const EquationIndex& Index);
+  void Add(std::string Equation, const EquationIndex& Index);
   // Nothing (with a message for a missing name or position) when there is no such entry.
   SEquation* Item(const EquationIndex& Index);
   const SEquation* Item(const EquationIndex& Index) const;

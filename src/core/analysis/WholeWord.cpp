@@ -4,12 +4,6 @@
 
 namespace kes {
 
-bool IsNameChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-         u >= 0x80;
-}
-
 std::int32_t FindWholeWord(std::string_view text, std::string_view name) {
   if (name.empty()) return 0;
   std::size_t from = 0;

@@ -6,7 +6,11 @@
 namespace kes {
 
 // Letters (accented ones included: any byte of a multi-byte character), digits and "_".
-bool IsNameChar(char c);
+inline bool IsNameChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+         u >= 0x80;
+}
 
 // 1-based position of the first occurrence of name in text, ignoring case, that is neither
 // preceded nor followed by a name character; 0 when there is none.
