@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <random>
-#include <unordered_map>
 
 #include "analysis/CaseText.h"
 #include "analysis/ExpressionEvaluator.h"
+#include "analysis/NameTable.h"
 #include "analysis/PrimeField.h"
 
 namespace kes {
@@ -48,22 +48,25 @@ class Bindings {
     Element value = 0;      // of another symbol
   };
 
-  explicit Bindings(const std::vector<std::string_view>& unknowns) : random_(kSeed) {
-    names_.reserve(unknowns.size() * 3);
-    for (std::size_t u = 0; u < unknowns.size(); ++u)
-      names_.emplace(unknowns[u], Binding{true, u, 0});
+  explicit Bindings(const std::vector<std::string_view>& unknowns)
+      : names_(unknowns.size() * 3), random_(kSeed) {
+    bindings_.reserve(unknowns.size() * 3);
+    for (std::size_t u = 0; u < unknowns.size(); ++u) {
+      if (names_.Add(unknowns[u]) == bindings_.size()) bindings_.push_back({true, u, 0});
+    }
   }
 
-  const Binding& Of(std::string_view name) {
-    auto it = names_.find(name);
-    if (it != names_.end()) return it->second;
-    return names_.emplace(name, Binding{false, 0, Random()}).first->second;
+  Binding Of(std::string_view name) {
+    const std::size_t number = names_.Add(name);
+    if (number == bindings_.size()) bindings_.push_back({false, 0, Random()});
+    return bindings_[number];
   }
 
   Element Random() { return std::uniform_int_distribution<Element>(1, F::Modulus - 1)(random_); }
 
  private:
-  std::unordered_map<std::string_view, Binding, HashNoCase, EqualNoCase> names_;
+  NameTable names_;
+  std::vector<Binding> bindings_;  // by the names' numbers
   std::mt19937_64 random_;
 };
 
@@ -76,7 +79,7 @@ class RowReader {
       for (std::size_t k = 0; k < names_.size(); ++k) {
         if (EqualsNoCase(names_[k], name)) return k;
       }
-      const Bindings::Binding& b = bindings_.Of(name);
+      const Bindings::Binding b = bindings_.Of(name);
       slots_.push_back(Slot{b.unknown, b.index, b.value});
       names_.push_back(name);
       return slots_.size() - 1;
