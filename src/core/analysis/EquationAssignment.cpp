@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <random>
-#include <unordered_map>
 
 #include "analysis/CaseText.h"
 #include "analysis/ExpressionEvaluator.h"
+#include "analysis/NameTable.h"
 #include "analysis/PrimeField.h"
 
 namespace kes {
@@ -48,22 +48,25 @@ class Bindings {
     Element value = 0;      // of another symbol
   };
 
-  explicit Bindings(const std::vector<std::string_view>& unknowns) : random_(kSeed) {
-    names_.reserve(unknowns.size() * 3);
-    for (std::size_t u = 0; u < unknowns.size(); ++u)
-      names_.emplace(unknowns[u], Binding{true, u, 0});
+  explicit Bindings(const std::vector<std::string_view>& unknowns)
+      : names_(unknowns.size() * 3), random_(kSeed) {
+    bindings_.reserve(unknowns.size() * 3);
+    for (std::size_t u = 0; u < unknowns.size(); ++u) {
+      if (names_.Add(unknowns[u]) == bindings_.size()) bindings_.push_back({true, u, 0});
+    }
   }
 
-  const Binding& Of(std::string_view name) {
-    auto it = names_.find(name);
-    if (it != names_.end()) return it->second;
-    return names_.emplace(name, Binding{false, 0, Random()}).first->second;
+  Binding Of(std::string_view name) {
+    const std::size_t number = names_.Add(name);
+    if (number == bindings_.size()) bindings_.push_back({false, 0, Random()});
+    return bindings_[number];
   }
 
   Element Random() { return std::uniform_int_distribution<Element>(1, F::Modulus - 1)(random_); }
 
  private:
-  std::unordered_map<std::string_view, Binding, HashNoCase, EqualNoCase> names_;
+  NameTable names_;
+  std::vector<Binding> bindings_;  // by the names' numbers
   std::mt19937_64 random_;
 };
 
@@ -76,7 +79,7 @@ class RowReader {
       for (std::size_t k = 0; k < names_.size(); ++k) {
         if (EqualsNoCase(names_[k], name)) return k;
       }
-      const Bindings::Binding& b = bindings_.Of(name);
+      const Bindings::Binding b = bindings_.Of(name);
       slots_.push_back(Slot{b.unknown, b.index, b.value});
       names_.push_back(name);
       return slots_.size() - 1;
@@ -93,54 +96,45 @@ class RowReader {
     }
     slots_.clear();
     names_.clear();
-    const CompileOutcome left = CompileExpression(body.substr(0, equals), resolve_);
-    if (!left.expression) return row;
-    const CompileOutcome right = CompileExpression(body.substr(equals + 1), resolve_);
-    if (!right.expression) return row;
-
-    const std::optional<FieldProgram> leftProgram = FieldProgram::From(*left.expression);
-    const std::optional<FieldProgram> rightProgram = FieldProgram::From(*right.expression);
-    if (!leftProgram || !rightProgram) return row;
+    if (!CompileExpressionInto(body.substr(0, equals), resolve_, left_)) return row;
+    if (!CompileExpressionInto(body.substr(equals + 1), resolve_, right_)) return row;
+    if (!program_.Assign(left_, right_)) return row;
 
     unknownSlots_.clear();
     for (std::size_t k = 0; k < slots_.size(); ++k) {
       if (slots_[k].unknown) unknownSlots_.push_back(k);
     }
-    values_.resize(slots_.size());
-    for (std::size_t k = 0; k < slots_.size(); ++k) values_[k] = slots_[k].value;
-    // The difference of the sides at all unknowns 0, at each unit point, and at a random point.
-    points_.clear();
-    auto evaluate = [&]() {
-      const auto l = leftProgram->Evaluate(values_, scratch_);
-      if (!l) return false;
-      const auto r = rightProgram->Evaluate(values_, scratch_);
-      if (!r) return false;
-      points_.push_back(
-          {F::Sub(F::Mul(l->numerator, r->denominator), F::Mul(r->numerator, l->denominator)),
-           F::Mul(l->denominator, r->denominator)});
-      return true;
-    };
-    if (!evaluate()) return row;
-    for (const std::size_t k : unknownSlots_) {
-      values_[k] = F::One();
-      const bool defined = evaluate();
-      values_[k] = 0;
-      if (!defined) return row;
+    // The difference of the sides at all unknowns 0 (point 0), at each unit point (1..m) and at
+    // a random point (m + 1), evaluated side by side.
+    const std::size_t m = unknownSlots_.size();
+    const std::size_t lanes = m + 2;
+    table_.assign(slots_.size() * lanes, 0);
+    for (std::size_t k = 0; k < slots_.size(); ++k) {
+      if (!slots_[k].unknown) std::fill_n(table_.begin() + k * lanes, lanes, slots_[k].value);
     }
     probe_.clear();
-    for (const std::size_t k : unknownSlots_) {
+    for (std::size_t j = 0; j < m; ++j) {
+      const std::size_t k = unknownSlots_[j];
+      table_[k * lanes + 1 + j] = F::One();
       probe_.push_back(bindings_.Random());
-      values_[k] = probe_.back();
+      table_[k * lanes + m + 1] = probe_.back();
     }
-    if (!evaluate()) return row;
-    if (!ToValues(points_)) return row;
+    if (!program_.Evaluate(table_, lanes, scratch_, points_)) return row;
+    // Unknowns in numerators only leave every point the same denominator, and a row scaled by a
+    // constant depends on what it did: the numerators are the values then.
+    for (const auto& point : points_) {
+      if (point.denominator != points_[0].denominator) {
+        if (!ToValues(points_)) return row;
+        break;
+      }
+    }
 
     const Element f0 = points_[0].numerator;
-    coefficients_.resize(unknownSlots_.size());
+    coefficients_.resize(m);
     // An affine function must agree with its coefficients at the random point too; anything
     // else (a product of unknowns, an unknown under a function) misses it but by chance.
     Element expected = f0;
-    for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
+    for (std::size_t k = 0; k < m; ++k) {
       coefficients_[k] = F::Sub(points_[k + 1].numerator, f0);
       expected = F::Add(expected, F::Mul(coefficients_[k], probe_[k]));
     }
@@ -183,7 +177,10 @@ class RowReader {
   std::vector<Slot> slots_;
   std::vector<std::string_view> names_;  // of the slots; an equation names only a few symbols
   std::vector<std::size_t> unknownSlots_;
-  std::vector<Element> values_;
+  CompiledExpression left_;
+  CompiledExpression right_;
+  FieldProgram program_;
+  std::vector<Element> table_;  // per slot, its value at each point
   std::vector<FieldFraction> scratch_;
   std::vector<FieldFraction> points_;
   std::vector<Element> prefix_;
@@ -210,8 +207,9 @@ class Elimination {
     return rows_[r].readable && !pivot_[r] && DependsOn(rows_[r], unknown);
   }
 
-  // The rows not yet chosen that hold the unknown, in ascending order.
-  std::vector<std::size_t> Column(std::size_t unknown) {
+  // The rows not yet chosen that hold the unknown, in ascending order. Valid until the next
+  // call for the same unknown.
+  const std::vector<std::size_t>& Column(std::size_t unknown) {
     std::vector<std::size_t>& list = columns_[unknown];
     // The lists only grow while rows change; stale and repeated entries are dropped here.
     std::sort(list.begin(), list.end());

@@ -121,24 +121,22 @@ bool IsDigit(char c) {
 
 class ExpressionParser {
  public:
-  ExpressionParser(std::string_view text, const SlotResolver& resolve)
-      : text_(text), resolve_(resolve) {}
+  ExpressionParser(std::string_view text, const SlotResolver& resolve, CompiledExpression& target)
+      : text_(text), resolve_(resolve), compiled_(target) {
+    compiled_.ops_.clear();
+  }
 
-  CompileOutcome Run() {
-    CompileOutcome out;
+  // False with the error and where, leaving the target incomplete.
+  bool Run() {
     Skip();
     if (Expression(0) && !Failed()) {
       Skip();
       if (pos_ < text_.size()) Fail("unexpected character", pos_);
     }
-    if (Failed()) {
-      out.error = error_;
-      out.position = errorAt_;
-      return out;
-    }
-    out.expression = std::move(compiled_);
-    return out;
+    return !Failed();
   }
+  const std::string& Error() const { return error_; }
+  std::size_t ErrorAt() const { return errorAt_; }
 
  private:
   bool Failed() const { return !error_.empty(); }
@@ -346,7 +344,7 @@ class ExpressionParser {
   std::size_t pos_ = 0;
   std::string error_;
   std::size_t errorAt_ = 0;
-  CompiledExpression compiled_;
+  CompiledExpression& compiled_;
 };
 
 static_assert(CompiledExpression::PowerFunction == kPower);
@@ -429,7 +427,21 @@ Complex CompiledExpression::Evaluate(std::span<const Complex> slots,
 }
 
 CompileOutcome CompileExpression(std::string_view text, const SlotResolver& resolve) {
-  return ExpressionParser(text, resolve).Run();
+  CompileOutcome out;
+  CompiledExpression compiled;
+  ExpressionParser parser(text, resolve, compiled);
+  if (!parser.Run()) {
+    out.error = parser.Error();
+    out.position = parser.ErrorAt();
+    return out;
+  }
+  out.expression = std::move(compiled);
+  return out;
+}
+
+bool CompileExpressionInto(std::string_view text, const SlotResolver& resolve,
+                           CompiledExpression& target) {
+  return ExpressionParser(text, resolve, target).Run();
 }
 
 EvaluationOutcome EvaluateExpression(std::string_view text, const ValueResolver& values) {

@@ -67,6 +67,10 @@ struct CompileOutcome {
 };
 
 CompileOutcome CompileExpression(std::string_view text, const SlotResolver& resolve);
+// The same into an expression whose storage is reused (for thousands of equations in a row);
+// false on an error, leaving the target incomplete.
+bool CompileExpressionInto(std::string_view text, const SlotResolver& resolve,
+                           CompiledExpression& target);
 
 // Gives the value of a name that is not built in, or nothing when the name is unknown.
 using ValueResolver = std::function<std::optional<Complex>(std::string_view name)>;

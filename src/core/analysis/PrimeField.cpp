@@ -18,50 +18,7 @@ constexpr std::uint64_t kWholeExponent = std::uint64_t{1} << 20;
 constexpr std::uint64_t kPowerTag = 0x100;
 constexpr Element kImaginaryUnit = 4490822397581186023ULL;  // its square is P - 1
 
-struct Wide {
-  std::uint64_t high;
-  std::uint64_t low;
-};
-
-Wide Multiply(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
-  __extension__ using U128 = unsigned __int128;
-  const U128 product = static_cast<U128>(a) * b;
-  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
-#else
-  const std::uint64_t a0 = a & 0xffffffffu, a1 = a >> 32, b0 = b & 0xffffffffu, b1 = b >> 32;
-  const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-  const std::uint64_t middle = (p00 >> 32) + (p01 & 0xffffffffu) + (p10 & 0xffffffffu);
-  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xffffffffu)};
-#endif
-}
-
-// -P^-1 modulo 2^64, by Newton's iteration (each step doubles the correct low bits).
-constexpr std::uint64_t NegatedInverse() {
-  std::uint64_t inverse = P;
-  for (int i = 0; i < 6; ++i) inverse *= 2 - P * inverse;
-  return ~inverse + 1;
-}
-constexpr std::uint64_t kNegatedInverse = NegatedInverse();
-static_assert(P * (~kNegatedInverse + 1) == 1);
-
-// t / 2^64 mod P for t < P * 2^64.
-Element Reduce(Wide t) {
-  const std::uint64_t m = t.low * kNegatedInverse;
-  const Wide mp = Multiply(m, P);
-  // t + m*P is a multiple of 2^64: the low words sum to 0 with a carry unless both are 0.
-  std::uint64_t r = t.high + mp.high + (t.low != 0 ? 1 : 0);
-  return r >= P ? r - P : r;
-}
-
-// 2^64 mod P and 2^128 mod P, by doubling.
-constexpr Element PowerOfTwo(int bits) {
-  Element r = 1;
-  for (int i = 0; i < bits; ++i) r = F::Add(r, r);
-  return r;
-}
-constexpr Element kOne = PowerOfTwo(64);
-constexpr Element kSquaredRadix = PowerOfTwo(128);
+constexpr Element kOne = PrimeField::One();
 
 std::uint64_t Mix(std::uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
@@ -95,24 +52,12 @@ std::optional<FieldFraction> RaiseTo(const FieldFraction& base, const FieldFract
 
 }  // namespace
 
-Element PrimeField::Mul(Element a, Element b) {
-  return Reduce(Multiply(a, b));
-}
-
-Element PrimeField::One() {
-  return kOne;
-}
-
 Element PrimeField::ImaginaryUnit() {
   return FromInteger(kImaginaryUnit);
 }
 
 Element PrimeField::FromInteger(std::uint64_t value) {
   return Mul(value % P, kSquaredRadix);
-}
-
-std::uint64_t PrimeField::ToInteger(Element a) {
-  return Reduce({0, a});
 }
 
 Element PrimeField::Power(Element base, std::uint64_t exponent) {
@@ -165,98 +110,136 @@ Element PrimeField::Opaque(std::uint64_t tag, Element a, Element b) {
   return Mix(Mix(Mix(tag) ^ a) ^ b) % P;
 }
 
-std::optional<FieldProgram> FieldProgram::From(const CompiledExpression& expression) {
-  FieldProgram program;
-  program.ops_.reserve(expression.Ops().size());
+bool FieldProgram::Append(const CompiledExpression& expression) {
   const Element i = F::ImaginaryUnit();
   for (const CompiledExpression::Op& op : expression.Ops()) {
     Element constant = 0;
     if (op.code == CompiledExpression::Code::Constant) {
       const auto real = F::FromDouble(op.value.real());
       const auto imag = F::FromDouble(op.value.imag());
-      if (!real || !imag) return std::nullopt;
+      if (!real || !imag) return false;
       constant = *imag == 0 ? *real : F::Add(*real, F::Mul(*imag, i));
     }
-    program.ops_.push_back({op.code, op.function, op.slot, constant});
+    ops_.push_back({op.code, op.function, op.slot, constant});
   }
+  return true;
+}
+
+std::optional<FieldProgram> FieldProgram::From(const CompiledExpression& expression) {
+  FieldProgram program;
+  if (!program.Append(expression)) return std::nullopt;
   return program;
 }
 
-std::optional<FieldFraction> FieldProgram::Evaluate(std::span<const Element> slots,
-                                                    std::vector<FieldFraction>& stack) const {
-  using Code = CompiledExpression::Code;
+std::optional<FieldProgram> FieldProgram::Difference(const CompiledExpression& left,
+                                                     const CompiledExpression& right) {
+  FieldProgram program;
+  if (!program.Assign(left, right)) return std::nullopt;
+  return program;
+}
+
+bool FieldProgram::Assign(const CompiledExpression& left, const CompiledExpression& right) {
+  ops_.clear();
+  if (!Append(left) || !Append(right)) return false;
+  ops_.push_back({CompiledExpression::Code::Sub, 0, 0, 0});
+  return true;
+}
+
+namespace {
+
+using Code = CompiledExpression::Code;
+
+bool Binary(Code code, FieldFraction& a, const FieldFraction& b) {
+  switch (code) {
+    case Code::Add:
+    case Code::Sub: {
+      const Element right = F::Mul(b.numerator, a.denominator);
+      const Element left = F::Mul(a.numerator, b.denominator);
+      a.numerator = code == Code::Add ? F::Add(left, right) : F::Sub(left, right);
+      a.denominator = F::Mul(a.denominator, b.denominator);
+      return true;
+    }
+    case Code::Mul:
+      a = {F::Mul(a.numerator, b.numerator), F::Mul(a.denominator, b.denominator)};
+      return true;
+    case Code::Div:
+      if (b.numerator == 0) return false;
+      a = {F::Mul(a.numerator, b.denominator), F::Mul(a.denominator, b.numerator)};
+      return true;
+    case Code::LeftDiv:
+      if (a.numerator == 0) return false;
+      a = {F::Mul(b.numerator, a.denominator), F::Mul(b.denominator, a.numerator)};
+      return true;
+    case Code::Pow: {
+      const auto raised = RaiseTo(a, b);
+      if (!raised) return false;
+      a = *raised;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool Call(unsigned char function, FieldFraction& a, const FieldFraction* b) {
+  if (function == CompiledExpression::PowerFunction) {
+    const auto raised = RaiseTo(a, *b);
+    if (!raised) return false;
+    a = *raised;
+    return true;
+  }
+  const auto x = Canonical(a);
+  if (!x) return false;
+  if (!b) {
+    a = {F::Opaque(function + 1, *x), kOne};
+    return true;
+  }
+  const auto y = Canonical(*b);
+  if (!y) return false;
+  a = {F::Opaque(function + 1, *x, *y), kOne};
+  return true;
+}
+
+}  // namespace
+
+bool FieldProgram::Evaluate(std::span<const Element> slots, std::size_t lanes,
+                            std::vector<FieldFraction>& stack,
+                            std::vector<FieldFraction>& values) const {
+  // The stack holds `lanes` fractions per entry, one per point.
   stack.clear();
   for (const Op& op : ops_) {
     switch (op.code) {
       case Code::Constant:
-        stack.push_back({op.constant, kOne});
+        stack.insert(stack.end(), lanes, FieldFraction{op.constant, kOne});
         break;
       case Code::Slot:
-        if (op.slot >= slots.size()) return std::nullopt;
-        stack.push_back({slots[op.slot], kOne});
+        if ((op.slot + 1) * lanes > slots.size()) return false;
+        for (std::size_t l = 0; l < lanes; ++l) stack.push_back({slots[op.slot * lanes + l], kOne});
         break;
       case Code::Negate:
-        stack.back().numerator = F::Negate(stack.back().numerator);
+        for (std::size_t l = stack.size() - lanes; l < stack.size(); ++l)
+          stack[l].numerator = F::Negate(stack[l].numerator);
         break;
       case Code::Call: {
-        if (CompiledExpression::Arguments(op.function) == 2) {
-          const FieldFraction b = stack.back();
-          stack.pop_back();
-          if (op.function == CompiledExpression::PowerFunction) {
-            const auto raised = RaiseTo(stack.back(), b);
-            if (!raised) return std::nullopt;
-            stack.back() = *raised;
-            break;
-          }
-          const auto x = Canonical(stack.back());
-          const auto y = Canonical(b);
-          if (!x || !y) return std::nullopt;
-          stack.back() = {F::Opaque(op.function + 1, *x, *y), kOne};
-        } else {
-          const auto x = Canonical(stack.back());
-          if (!x) return std::nullopt;
-          stack.back() = {F::Opaque(op.function + 1, *x), kOne};
-        }
+        const bool two = CompiledExpression::Arguments(op.function) == 2;
+        const std::size_t a = stack.size() - (two ? 2 : 1) * lanes;
+        for (std::size_t l = 0; l < lanes; ++l)
+          if (!Call(op.function, stack[a + l], two ? &stack[a + lanes + l] : nullptr)) return false;
+        if (two) stack.resize(stack.size() - lanes);
         break;
       }
       default: {
-        const FieldFraction b = stack.back();
-        stack.pop_back();
-        FieldFraction& a = stack.back();
-        switch (op.code) {
-          case Code::Add:
-          case Code::Sub: {
-            const Element right = F::Mul(b.numerator, a.denominator);
-            const Element left = F::Mul(a.numerator, b.denominator);
-            a.numerator = op.code == Code::Add ? F::Add(left, right) : F::Sub(left, right);
-            a.denominator = F::Mul(a.denominator, b.denominator);
-            break;
-          }
-          case Code::Mul:
-            a = {F::Mul(a.numerator, b.numerator), F::Mul(a.denominator, b.denominator)};
-            break;
-          case Code::Div:
-            if (b.numerator == 0) return std::nullopt;
-            a = {F::Mul(a.numerator, b.denominator), F::Mul(a.denominator, b.numerator)};
-            break;
-          case Code::LeftDiv:
-            if (a.numerator == 0) return std::nullopt;
-            a = {F::Mul(b.numerator, a.denominator), F::Mul(b.denominator, a.numerator)};
-            break;
-          case Code::Pow: {
-            const auto raised = RaiseTo(a, b);
-            if (!raised) return std::nullopt;
-            a = *raised;
-            break;
-          }
-          default:
-            break;
-        }
+        if (stack.size() < 2 * lanes) return false;
+        const std::size_t a = stack.size() - 2 * lanes;
+        for (std::size_t l = 0; l < lanes; ++l)
+          if (!Binary(op.code, stack[a + l], stack[a + lanes + l])) return false;
+        stack.resize(stack.size() - lanes);
       }
     }
   }
-  if (stack.empty()) return std::nullopt;
-  return stack.back();
+  if (stack.size() != lanes) return false;
+  values.assign(stack.begin(), stack.end());
+  return true;
 }
 
 }  // namespace kes

@@ -9,6 +9,26 @@
 
 namespace kes {
 
+namespace prime_field_detail {
+
+inline constexpr std::uint64_t kModulus = 4611686018427387817ULL;  // 1 mod 4: -1 has a root
+
+// -kModulus^-1 modulo 2^64, by Newton's iteration (each step doubles the correct low bits).
+constexpr std::uint64_t NegatedInverse() {
+  std::uint64_t inverse = kModulus;
+  for (int i = 0; i < 6; ++i) inverse *= 2 - kModulus * inverse;
+  return ~inverse + 1;
+}
+
+// 2^bits modulo kModulus, by doubling.
+constexpr std::uint64_t PowerOfTwo(int bits) {
+  std::uint64_t r = 1;
+  for (int i = 0; i < bits; ++i) r = r + r >= kModulus ? r + r - kModulus : r + r;
+  return r;
+}
+
+}  // namespace prime_field_detail
+
 // Arithmetic modulo a prime just below 2^62. Evaluated at random points of such a field, a
 // rational expression is zero exactly when it is zero as a formula, but for a chance of about
 // its degree in 2^62: dependence between equations is decided without any rounding tolerance.
@@ -18,7 +38,7 @@ namespace kes {
 class PrimeField {
  public:
   using Element = std::uint64_t;
-  static constexpr Element Modulus = 4611686018427387817ULL;  // 1 mod 4, so -1 has a root
+  static constexpr Element Modulus = prime_field_detail::kModulus;
 
   static constexpr Element Add(Element a, Element b) {
     const Element sum = a + b;
@@ -26,12 +46,12 @@ class PrimeField {
   }
   static constexpr Element Sub(Element a, Element b) { return a >= b ? a - b : a + Modulus - b; }
   static constexpr Element Negate(Element a) { return a == 0 ? 0 : Modulus - a; }
-  static Element Mul(Element a, Element b);
-  static Element One();
+  static Element Mul(Element a, Element b) { return Reduce(Multiply(a, b)); }
+  static constexpr Element One() { return kOne; }
   static Element ImaginaryUnit();
   static Element FromInteger(std::uint64_t value);
   // The integer 0 <= n < Modulus that the element stands for.
-  static std::uint64_t ToInteger(Element a);
+  static std::uint64_t ToInteger(Element a) { return Reduce({0, a}); }
   // Nothing for zero.
   static std::optional<Element> Inverse(Element a);
   static Element Power(Element base, std::uint64_t exponent);
@@ -41,6 +61,40 @@ class PrimeField {
   // An element standing for a function of the arguments that is no rational expression (sin,
   // sqrt, abs...): equal arguments give equal results, anything else is unrelated.
   static Element Opaque(std::uint64_t tag, Element a, Element b = 0);
+
+ private:
+  struct Wide {
+    std::uint64_t high;
+    std::uint64_t low;
+  };
+
+  static Wide Multiply(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+    __extension__ using U128 = unsigned __int128;
+    const U128 product = static_cast<U128>(a) * b;
+    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+    const std::uint64_t a0 = a & 0xffffffffu, a1 = a >> 32, b0 = b & 0xffffffffu, b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xffffffffu) + (p10 & 0xffffffffu);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xffffffffu)};
+#endif
+  }
+
+  static constexpr std::uint64_t kNegatedInverse = prime_field_detail::NegatedInverse();
+
+  // t / 2^64 mod Modulus, for t < Modulus * 2^64.
+  static Element Reduce(Wide t) {
+    const std::uint64_t m = t.low * kNegatedInverse;
+    const Wide mp = Multiply(m, Modulus);
+    // t + m*Modulus is a multiple of 2^64: the low words sum to 0, with a carry unless both
+    // are 0.
+    const std::uint64_t r = t.high + mp.high + (t.low != 0 ? 1 : 0);
+    return r >= Modulus ? r - Modulus : r;
+  }
+
+  static constexpr Element kOne = prime_field_detail::PowerOfTwo(64);
+  static constexpr Element kSquaredRadix = prime_field_detail::PowerOfTwo(128);
 };
 
 // A value kept as numerator over a nonzero denominator, so that evaluating divides nothing.
@@ -54,11 +108,18 @@ class FieldProgram {
  public:
   // Nothing when a constant has no value there (an infinity, NaN).
   static std::optional<FieldProgram> From(const CompiledExpression& expression);
+  // The program of left - right.
+  static std::optional<FieldProgram> Difference(const CompiledExpression& left,
+                                                const CompiledExpression& right);
 
-  // With slots[k] for the k-th bound name. Nothing when the value is undefined at this point:
-  // a division by zero.
-  std::optional<FieldFraction> Evaluate(std::span<const PrimeField::Element> slots,
-                                        std::vector<FieldFraction>& stack) const;
+  // Makes this the program of left - right, reusing its storage; false as Difference.
+  bool Assign(const CompiledExpression& left, const CompiledExpression& right);
+
+  // Evaluates at several points at once: slots[k * lanes + l] is the k-th bound name's value at
+  // point l; values gets one fraction per point. False when the value is undefined at one of
+  // them: a division by zero.
+  bool Evaluate(std::span<const PrimeField::Element> slots, std::size_t lanes,
+                std::vector<FieldFraction>& stack, std::vector<FieldFraction>& values) const;
 
  private:
   struct Op {
@@ -67,6 +128,7 @@ class FieldProgram {
     std::size_t slot;
     PrimeField::Element constant;
   };
+  bool Append(const CompiledExpression& expression);
   std::vector<Op> ops_;
 };
 
