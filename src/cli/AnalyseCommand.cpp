@@ -157,6 +157,10 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
       std::cerr << "kestrelion-cli: " << request.file << ": " << note << "\n";
   for (const auto& w : result.warnings)
     std::cerr << "kestrelion-cli: warning: " << OneLine(w.text) << "\n";
+  // The process ends right after: freeing a model of many thousand parts piece by piece would
+  // cost more than analysing it, so it is left to the system, still reachable (no leak).
+  static Context* const kept = circuit.context.release();
+  (void)kept;
   if (result.stopped) {
     std::cerr << "kestrelion-cli: " << OneLine(result.stopMessage.text) << "\n";
     return 1;

@@ -7,10 +7,15 @@
 #include "AnalyseCommand.h"
 #include "CliTexts.h"
 #include "ConvertCommand.h"
+#include "HeapTuning.h"
 #include "RenderCommand.h"
 #include "TextCommand.h"
 #include "TypesetCommand.h"
 #include "shell/Version.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -42,6 +47,15 @@ constexpr std::string_view kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  kes::cli::TuneHeapForBatchRun();
+#if defined(__GLIBC__)
+  // A run allocates and frees large buffers in quick succession; by default each one over 128 kB
+  // is mapped afresh and its pages faulted in again, and freed memory goes back to the system.
+  // Keeping it in the process costs a short-lived tool nothing.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::cerr << kUsage;
