@@ -1,7 +1,6 @@
 // Large netlists imported and analysed (equations only) on a thread with a small stack, so that
 // any recursion that grows with the circuit shows up as a crash here rather than on a user's
-// larger circuit. KES_LARGE_CIRCUITS=1 runs the full sizes: a 100,000-section RC ladder and a
-// 300 x 300 resistor mesh (minutes under the sanitizers).
+// larger circuit: a 100,000-section RC ladder and a 300 x 300 resistor mesh.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -75,10 +74,10 @@ struct Outcome {
   int nodes = 0;
 };
 
-Outcome ImportAndAnalyse(const std::string& netlist) {
+Outcome ImportAndAnalyse(const std::string& netlist, LoadPurpose purpose) {
   Outcome out;
   OnSmallStack([&] {
-    auto loaded = LoadCircuitFromText("large.cir", netlist);
+    auto loaded = LoadCircuitFromText("large.cir", netlist, purpose);
     if (auto* error = std::get_if<std::string>(&loaded)) {
       out.error = *error;
       return;
@@ -95,9 +94,10 @@ Outcome ImportAndAnalyse(const std::string& netlist) {
   return out;
 }
 
+// As the command line analyses a netlist: without the drawing, at full size.
 TEST(LargeCircuit, RcLadderImportsAndAnalysesWithoutDeepRecursion) {
-  const int sections = FullSizes() ? 100000 : 3000;
-  const Outcome out = ImportAndAnalyse(Ladder(sections));
+  const int sections = 100000;
+  const Outcome out = ImportAndAnalyse(Ladder(sections), LoadPurpose::AnalysisOnly);
   ASSERT_EQ(out.error, "");
   ASSERT_FALSE(out.stopped) << out.stopText;
   // One equation per node voltage: the source's node and every section's, ground excluded.
@@ -105,11 +105,26 @@ TEST(LargeCircuit, RcLadderImportsAndAnalysesWithoutDeepRecursion) {
 }
 
 TEST(LargeCircuit, ResistorMeshImportsAndAnalysesWithoutDeepRecursion) {
-  const int k = FullSizes() ? 300 : 30;
-  const Outcome out = ImportAndAnalyse(Mesh(k));
+  const int k = 300;
+  const Outcome out = ImportAndAnalyse(Mesh(k), LoadPurpose::AnalysisOnly);
   ASSERT_EQ(out.error, "");
   ASSERT_FALSE(out.stopped) << out.stopText;
   EXPECT_EQ(out.equations, static_cast<std::size_t>(k * k));
+}
+
+// With the wires drawn, as a netlist opened in the editor would be (minutes at full size under
+// the sanitizers, so smaller unless KES_LARGE_CIRCUITS=1).
+TEST(LargeCircuit, DrawnImportsAnalyseWithoutDeepRecursion) {
+  const int sections = FullSizes() ? 100000 : 3000;
+  const Outcome ladder = ImportAndAnalyse(Ladder(sections), LoadPurpose::Drawing);
+  ASSERT_EQ(ladder.error, "");
+  ASSERT_FALSE(ladder.stopped) << ladder.stopText;
+  EXPECT_EQ(ladder.equations, static_cast<std::size_t>(sections + 1));
+  const int k = FullSizes() ? 300 : 30;
+  const Outcome mesh = ImportAndAnalyse(Mesh(k), LoadPurpose::Drawing);
+  ASSERT_EQ(mesh.error, "");
+  ASSERT_FALSE(mesh.stopped) << mesh.stopText;
+  EXPECT_EQ(mesh.equations, static_cast<std::size_t>(k * k));
 }
 
 }  // namespace
