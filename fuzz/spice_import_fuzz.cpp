@@ -1,12 +1,14 @@
 // Feeds arbitrary texts to the SPICE netlist importer. A netlist that parses must lay out into
 // a sound model (a failure of the layout is the importer's fault, not the netlist's), analyse
-// without fault, and, when it fits the canvas, save as a circuit file that loads back.
+// without fault, and, when it fits the canvas, save as a circuit file that loads back. Imported
+// for analysis only (no wires), it must give a sound model with the same analyses.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "analysis/ExtractEquations.h"
 #include "fileformat/CircuitSource.h"
 #include "fileformat/SpiceImport.h"
 #include "fileformat/SpiceNetlist.h"
@@ -36,5 +38,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     text + "\n" + kes::fuzz::DumpModel(ctx));
   if (circuit.import && circuit.import->fitsCanvas) kes::fuzz::CheckSavedCopyLoads(ctx);
   kes::fuzz::CheckAnalyses(ctx);
+
+  auto bare = kes::LoadCircuitFromText("fuzz.cir", text, kes::LoadPurpose::AnalysisOnly);
+  if (auto* error = std::get_if<std::string>(&bare))
+    kes::fuzz::Fail("a netlist that builds drawn does not build for analysis: " + *error, text);
+  kes::Context& plain = *std::get<kes::LoadedCircuit>(bare).context;
+  if (std::string broken = kes::fuzz::BrokenInvariant(plain); !broken.empty())
+    kes::fuzz::Fail("a circuit imported for analysis is unsound: " + broken,
+                    text + "\n" + kes::fuzz::DumpModel(plain));
+  for (int mode = 0; mode < 2; ++mode) {
+    ctx.AnalysisMode = plain.AnalysisMode = mode;
+    kes::AnalysisOptions fast;
+    fast.writeScript = false;
+    const kes::AnalysisResult drawn = kes::ExtractEquations(ctx, fast);
+    const kes::AnalysisResult bareResult = kes::ExtractEquations(plain, fast);
+    if (drawn.equations != bareResult.equations || drawn.stopped != bareResult.stopped ||
+        drawn.stopMessage.text != bareResult.stopMessage.text ||
+        drawn.warnings.size() != bareResult.warnings.size())
+      kes::fuzz::Fail("the import for analysis analyses differently", text);
+  }
   return 0;
 }
