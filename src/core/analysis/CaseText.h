@@ -19,22 +19,4 @@ struct LessNoCase {
   bool operator()(std::string_view a, std::string_view b) const { return CompareNoCase(a, b) < 0; }
 };
 
-// Hash and equality for unordered containers keyed without regard to case; both accept any
-// text type, so lookups need no folded copy.
-struct HashNoCase {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const {
-    std::size_t h = 1469598103934665603ULL;
-    for (char c : text) {
-      h ^= static_cast<unsigned char>(FoldChar(c));
-      h *= 1099511628211ULL;
-    }
-    return h;
-  }
-};
-struct EqualNoCase {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
-};
-
 }  // namespace kes

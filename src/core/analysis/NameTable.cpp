@@ -12,12 +12,8 @@ NameTable::NameTable(std::size_t expected) {
 }
 
 std::uint64_t NameTable::Hash(std::string_view text) {
-  std::uint64_t h = 1469598103934665603ULL;
-  for (char c : text) {
-    h ^= static_cast<unsigned char>(FoldChar(c));
-    h *= 1099511628211ULL;
-  }
   // The low bits pick the slot: mix the high bits into them.
+  std::uint64_t h = HashNoCase(text);
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdULL;
   return h ^ (h >> 33);

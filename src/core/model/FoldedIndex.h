@@ -71,15 +71,7 @@ class FoldedIndex {
     std::string key;
   };
 
-  // FNV-1a over the folded bytes.
-  static std::uint64_t Hash(std::string_view key) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : key) {
-      h ^= static_cast<unsigned char>(FoldChar(c));
-      h *= 1099511628211ull;
-    }
-    return h;
-  }
+  static std::uint64_t Hash(std::string_view key) { return HashNoCase(key); }
 
   void Place(std::uint64_t hash, std::string&& key, T* item) {
     const std::size_t mask = slots_.size() - 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,17 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (FoldChar(a[i]) != FoldChar(b[i])) return false;
   }
   return true;
+}
+
+// FNV-1a over the folded bytes: texts equal without regard to case hash alike. The low bits are
+// weak; tables that index by them mix the value first.
+constexpr std::uint64_t HashNoCase(std::string_view text) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (char c : text) {
+    h ^= static_cast<unsigned char>(FoldChar(c));
+    h *= 1099511628211ull;
+  }
+  return h;
 }
 
 inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
