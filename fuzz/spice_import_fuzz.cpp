@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (auto* error = std::get_if<std::string>(&bare))
     kes::fuzz::Fail("a netlist that builds drawn does not build for analysis: " + *error, text);
   kes::Context& plain = *std::get<kes::LoadedCircuit>(bare).context;
-  if (std::string broken = kes::fuzz::BrokenInvariant(plain); !broken.empty())
+  if (std::string broken = kes::fuzz::BrokenInvariant(plain, false); !broken.empty())
     kes::fuzz::Fail("a circuit imported for analysis is unsound: " + broken,
                     text + "\n" + kes::fuzz::DumpModel(plain));
   for (int mode = 0; mode < 2; ++mode) {

@@ -102,7 +102,7 @@ std::string DumpModel(const Context& ctx) {
   return o.str();
 }
 
-std::string BrokenInvariant(const Context& ctx) {
+std::string BrokenInvariant(const Context& ctx, bool drawn) {
   std::set<const clsPart*> parts;
   for (const clsPart& p : ctx.Parts) parts.insert(&p);
   std::set<const clsBranch*> branches;
@@ -130,7 +130,7 @@ std::string BrokenInvariant(const Context& ctx) {
       if (s->Branch != &b) return name + ": start pin " + PinLabel(s) + " names another branch";
       if (e->Branch != &b) return name + ": end pin " + PinLabel(e) + " names another branch";
       if (s->Node() != &n || e->Node() != &n) return name + ": an end pin reports another node";
-      if (b.Wires.Count() == 0) return name + ": no segment";
+      if (drawn && b.Wires.Count() == 0) return name + ": no segment";
       const clsWire* prev = nullptr;
       for (const clsWire& w : b.Wires) {
         wires.insert(&w);
@@ -139,10 +139,12 @@ std::string BrokenInvariant(const Context& ctx) {
         if (prev && (prev->X2 != w.X1 || prev->Y2 != w.Y1)) return name + ": segments not joined";
         prev = &w;
       }
-      const clsWire& first = b.Wires.Item(1);
-      const clsWire& last = b.Wires.Item(b.Wires.Count());
-      if (Point{first.X1, first.Y1} != EndPoint(s)) return name + ": does not start at its pin";
-      if (Point{last.X2, last.Y2} != EndPoint(e)) return name + ": does not end at its pin";
+      if (b.Wires.Count() > 0) {
+        const clsWire& first = b.Wires.Item(1);
+        const clsWire& last = b.Wires.Item(b.Wires.Count());
+        if (Point{first.X1, first.Y1} != EndPoint(s)) return name + ": does not start at its pin";
+        if (Point{last.X2, last.Y2} != EndPoint(e)) return name + ": does not end at its pin";
+      }
       const void* a = vertex(s);
       const void* c = vertex(e);
       parent.try_emplace(a, a);

@@ -14,8 +14,9 @@ namespace kes::fuzz {
 
 // The first structural rule of the model and the editor state that does not hold, or an empty
 // text: back-references agree, every node is a connected tree of branches through junction
-// dots, segments are orthogonal and joined from pin to pin, the editor names only live objects.
-std::string BrokenInvariant(const Context& ctx);
+// dots, segments are orthogonal and joined from pin to pin (a model built without drawing has
+// none), the editor names only live objects.
+std::string BrokenInvariant(const Context& ctx, bool drawn = true);
 
 // A readable dump of the model, printed with a failure.
 std::string DumpModel(const Context& ctx);
