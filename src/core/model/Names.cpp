@@ -111,14 +111,16 @@ AutoName NextAutoName(const clsNodes& nodes, std::string_view prefix) {
 
 int AutoNamePosition(const clsParts& parts, const clsPart& part) {
   std::string_view cls = part.Class();
-  std::string_view n = std::string_view(part.Key).substr(std::min(cls.size(), part.Key.size()));
-  if (!ReadsAsNumber(n)) return parts.Count() + 1;
-  double value = LeadingNumber(n);
+  if (!IsPrefixedNumber(part.Key, cls)) return parts.Count() + 1;
+  double value = LeadingNumber(std::string_view(part.Key).substr(cls.size()));
   for (int i = 1; i <= parts.Count(); ++i) {
     const clsPart& item = parts.Item(i);
     std::string_view key = item.Key;
-    std::string_view m = key.substr(std::min(item.Class().size(), key.size()));
-    if (ReadsAsNumber(m) && item.IsClass(cls) && value < LeadingNumber(m)) return i;
+    // Only the class's own automatic-style names count, as when the editor names a new part:
+    // an inductor renamed Q1 is no inductor number 1.
+    if (item.IsClass(cls) && IsPrefixedNumber(key, cls) &&
+        value < LeadingNumber(key.substr(cls.size())))
+      return i;
   }
   return parts.Count() + 1;
 }

@@ -29,12 +29,11 @@ clsPart* clsParts::AddNew(std::string_view Class, bool Flipped, int Rotation, in
 
 namespace {
 
-// The number that the ordering of automatic names reads from a part's key, if any.
+// The number of a key that is an automatic-style name of the part's own class, if it is one.
 std::optional<double> NumberAfterClass(const clsPart& part) {
   std::string_view key = part.Key;
-  std::string_view rest = key.substr(std::min(part.Class().size(), key.size()));
-  if (!ReadsAsNumber(rest)) return std::nullopt;
-  return LeadingNumber(rest);
+  if (!IsPrefixedNumber(key, part.Class())) return std::nullopt;
+  return LeadingNumber(key.substr(part.Class().size()));
 }
 
 }  // namespace
@@ -53,8 +52,7 @@ clsPart* clsParts::Add(std::unique_ptr<clsPart>&& part) {
                         "clsParts_Add_DuplicatedName_MsgBox_Title", MsgIcon::Information);
     part->Key.clear();
     return nullptr;
-  } else if (number = NumberAfterClass(*part);
-             number && StartsWithNoCase(part->Key, part->Class())) {
+  } else if (number = NumberAfterClass(*part); number) {
     // An automatic-style name of its own class.
     before = BeyondAllNumbers(*part, *number) ? Count() + 1 : AutoNamePosition(*this, *part);
   }

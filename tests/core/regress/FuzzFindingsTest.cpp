@@ -149,5 +149,26 @@ TEST_F(TurnAtTheCanvasEdge, IsRefusedAndTheSchematicStillLoads) {
   EXPECT_EQ(r->Rotation(), 90);
 }
 
+// An inductor renamed Q1 counted as inductor number 1 when parts were filed by number, but not
+// when the editor named the next inductor: a new L0 went after Q1, the file's loader put it
+// before, and refused the saved schematic.
+class RenamedOutOfItsClassNames : public EditorTest {};
+
+TEST_F(RenamedOutOfItsClassNames, KeepsTheOrderTheSavedFileLoadsWith) {
+  clsPart* first = Drop("L", 300, 100);
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(ctx.Parts.Rename(*first, "Q1"));
+  clsPart* second = Drop("L", 300, 600);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Key, "L0");
+  auto loaded = LoadCircuitText(WriteCircuitJson(DescribeCircuit(ctx)));
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Context>>(loaded))
+      << std::get<CircuitFileError>(loaded).Describe();
+  const Context& copy = *std::get<std::unique_ptr<Context>>(loaded);
+  ASSERT_EQ(copy.Parts.Count(), ctx.Parts.Count());
+  for (int i = 1; i <= ctx.Parts.Count(); ++i)
+    EXPECT_EQ(copy.Parts.Item(i).Key, ctx.Parts.Item(i).Key) << i;
+}
+
 }  // namespace
 }  // namespace kes::test
