@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <random>
 
-#include "analysis/CaseText.h"
 #include "analysis/ExpressionEvaluator.h"
 #include "analysis/NameTable.h"
 #include "analysis/PrimeField.h"
+#include "model/TextCase.h"
 
 namespace kes {
 

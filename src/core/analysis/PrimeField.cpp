@@ -131,13 +131,6 @@ std::optional<FieldProgram> FieldProgram::From(const CompiledExpression& express
   return program;
 }
 
-std::optional<FieldProgram> FieldProgram::Difference(const CompiledExpression& left,
-                                                     const CompiledExpression& right) {
-  FieldProgram program;
-  if (!program.Assign(left, right)) return std::nullopt;
-  return program;
-}
-
 bool FieldProgram::Assign(const CompiledExpression& left, const CompiledExpression& right) {
   ops_.clear();
   if (!Append(left) || !Append(right)) return false;

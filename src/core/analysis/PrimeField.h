@@ -108,11 +108,7 @@ class FieldProgram {
  public:
   // Nothing when a constant has no value there (an infinity, NaN).
   static std::optional<FieldProgram> From(const CompiledExpression& expression);
-  // The program of left - right.
-  static std::optional<FieldProgram> Difference(const CompiledExpression& left,
-                                                const CompiledExpression& right);
-
-  // Makes this the program of left - right, reusing its storage; false as Difference.
+  // Makes this the program of left - right, reusing its storage; false as From.
   bool Assign(const CompiledExpression& left, const CompiledExpression& right);
 
   // Evaluates at several points at once: slots[k * lanes + l] is the k-th bound name's value at
