@@ -16,6 +16,9 @@ struct AnalysisMessage {
   std::string title;
   MsgIcon icon = MsgIcon::None;
 
+  // As a box with an OK button.
+  Message Box() const { return {text, title, icon, MsgButtons::Ok}; }
+
   bool operator==(const AnalysisMessage&) const = default;
 };
 

@@ -144,15 +144,6 @@ std::string Joined(const std::vector<std::string>& pending, const std::vector<st
   return text;
 }
 
-void ShowMessage(const Context& ctx, const AnalysisMessage& m) {
-  Message box;
-  box.text = m.text;
-  box.title = m.title;
-  box.icon = m.icon;
-  box.buttons = MsgButtons::Ok;
-  ctx.Show(box);
-}
-
 }  // namespace
 
 void OrderEquations(Context& ctx, const GroundNodes& grounds,
@@ -194,15 +185,27 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
   // Views into the gathered equations or the collection's entries, which outlive them.
   std::vector<std::string_view> finalTexts(unknowns.size());
   std::optional<std::string> uncheckedFrom;
+  auto StopAtPassLimit = [&] {
+    result.stopped = true;
+    result.stopMessage = {"", "", kPassLimitText, kPassLimitTitle, MsgIcon::None};
+    ctx.Show(result.stopMessage.Box());
+  };
+  // A warning with the text of promptKey followed by detail.
+  auto Warn = [&](std::string promptKey, std::string titleKey, const std::string& detail) {
+    AnalysisMessage warning{std::move(promptKey), std::move(titleKey), "", "",
+                            MsgIcon::Exclamation};
+    warning.text = ctx.Text(warning.promptKey) + detail;
+    warning.title = ctx.Text(warning.titleKey);
+    result.warnings.push_back(warning);
+    ctx.Show(warning.Box());
+  };
   if (plain) {
     const bool complete = ReduceLists(lists);
     if (!complete) {
       for (std::size_t i = 0; i < unknowns.size(); ++i) {
         collection.Add(Joined(pending, lists.items[i]), std::string(unknowns[i].name));
       }
-      result.stopped = true;
-      result.stopMessage = {"", "", kPassLimitText, kPassLimitTitle, MsgIcon::None};
-      ShowMessage(ctx, result.stopMessage);
+      StopAtPassLimit();
       return;
     }
     AssignmentInput input;
@@ -230,9 +233,7 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
       collection.Add(Joined(pending, lists.items[i]), std::string(unknowns[i].name));
     }
     if (!ReduceTexts(collection)) {
-      result.stopped = true;
-      result.stopMessage = {"", "", kPassLimitText, kPassLimitTitle, MsgIcon::None};
-      ShowMessage(ctx, result.stopMessage);
+      StopAtPassLimit();
       return;
     }
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
@@ -262,28 +263,15 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
   if (!undetermined.empty()) {
     std::sort(undetermined.begin(), undetermined.end(),
               [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
-    AnalysisMessage warning;
-    warning.promptKey = "Undetermined_MsgBox_Prompt";
-    warning.titleKey = "Undetermined_MsgBox_Title";
-    warning.text = ctx.Text(warning.promptKey);
+    std::string list;
     for (std::size_t k = 0; k < undetermined.size(); ++k) {
-      warning.text += (k == 0 ? " " : ", ") + undetermined[k];
+      list += (k == 0 ? " " : ", ") + undetermined[k];
     }
-    warning.title = ctx.Text(warning.titleKey);
-    warning.icon = MsgIcon::Exclamation;
-    result.warnings.push_back(warning);
-    ShowMessage(ctx, warning);
+    Warn("Undetermined_MsgBox_Prompt", "Undetermined_MsgBox_Title", list);
   }
   if (uncheckedFrom) {
     // The script may still solve; the user must know that nobody made sure of it.
-    AnalysisMessage warning;
-    warning.promptKey = "Unchecked_MsgBox_Prompt";
-    warning.titleKey = "SoftWare_Limitation_MsgBox_Title";
-    warning.text = ctx.Text(warning.promptKey) + " " + *uncheckedFrom;
-    warning.title = ctx.Text(warning.titleKey);
-    warning.icon = MsgIcon::Exclamation;
-    result.warnings.push_back(warning);
-    ShowMessage(ctx, warning);
+    Warn("Unchecked_MsgBox_Prompt", "SoftWare_Limitation_MsgBox_Title", " " + *uncheckedFrom);
   }
 }
 

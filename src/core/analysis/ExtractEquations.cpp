@@ -36,12 +36,7 @@ AnalysisResult ExtractEquations(Context& ctx, const AnalysisOptions& options) {
   if (gathered.stopped) {
     result.stopped = true;
     result.stopMessage = gathered.message;
-    Message box;
-    box.text = gathered.message.text;
-    box.title = gathered.message.title;
-    box.icon = gathered.message.icon;
-    box.buttons = MsgButtons::Ok;
-    ctx.Show(box);
+    ctx.Show(gathered.message.Box());
     return result;
   }
   OrderEquations(ctx, grounds, gathered.PendingEquations, options, result);
