@@ -56,11 +56,7 @@ std::string Difference(std::string_view a, std::string_view b, std::string_view 
 
 // The first character of text that may not stand in a quoted equation; npos when none.
 std::size_t FirstUnsafe(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\'' || c == ';' || c == '\r' || c == '\n') return i;
-  }
-  return std::string_view::npos;
+  return text.find_first_of(kUnsafeCharacters);
 }
 
 class Gatherer {
@@ -246,7 +242,7 @@ class Gatherer {
     if (ModeIs(part, "cutoff") || !e || !b || !e->Connected() || !b->Connected()) return true;
     const bool npn = KindOf(part) == PartKind::NPN;
     const std::string_view ve = V(e), vb = V(b);
-    const std::string vbe = ValueOf(part, "Vbe");
+    const std::string vbe = part.Values.ValueOf("Vbe");
     Add(npn ? Difference(vb, ve, vbe) : Difference(ve, vb, vbe));
     if (!c || !c->Connected()) return true;
     const std::string_view vc = V(c);
@@ -284,17 +280,6 @@ void GroundNodes::insert(std::vector<const clsNode*> nodes) {
   std::sort(nodes.begin(), nodes.end());
   nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
   nodes_ = std::move(nodes);
-}
-
-GroundNodes FindGroundNodes(const Context& ctx) {
-  std::vector<const clsNode*> nodes;
-  for (const clsPart& part : ctx.Parts) {
-    if (KindOf(part) != PartKind::GND || part.Pins.Count() == 0) continue;
-    if (const clsNode* n = part.Pins.Item(1).Node()) nodes.push_back(n);
-  }
-  GroundNodes grounds;
-  grounds.insert(std::move(nodes));
-  return grounds;
 }
 
 GroundNodes FindGroundNodes(const CircuitSearch& search) {

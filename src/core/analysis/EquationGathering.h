@@ -28,7 +28,6 @@ class GroundNodes {
  private:
   std::vector<const clsNode*> nodes_;  // ascending addresses, no repeats
 };
-GroundNodes FindGroundNodes(const Context& ctx);
 GroundNodes FindGroundNodes(const CircuitSearch& search);
 
 struct GatherOutcome {

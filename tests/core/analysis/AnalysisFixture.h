@@ -69,7 +69,7 @@ struct AnalysisBench {
     ctx.Options.NumericResults = numeric;
     CircuitSearch search(ctx);
     std::string code;
-    return GatherEquations(ctx, search, FindGroundNodes(ctx), code);
+    return GatherEquations(ctx, search, FindGroundNodes(search), code);
   }
 
   Context ctx;
