@@ -11,14 +11,6 @@ NameTable::NameTable(std::size_t expected) {
   texts_.reserve(expected);
 }
 
-std::uint64_t NameTable::Hash(std::string_view text) {
-  // The low bits pick the slot: mix the high bits into them.
-  std::uint64_t h = HashNoCase(text);
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdULL;
-  return h ^ (h >> 33);
-}
-
 std::size_t NameTable::Probe(std::string_view text, std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -29,7 +21,7 @@ std::size_t NameTable::Probe(std::string_view text, std::uint64_t hash) const {
 }
 
 std::size_t NameTable::Add(std::string_view text) {
-  const std::uint64_t hash = Hash(text);
+  const std::uint64_t hash = HashNoCase(text);
   std::size_t at = Probe(text, hash);
   if (slots_[at].number != kEmpty) return slots_[at].number;
   if (2 * (texts_.size() + 1) > slots_.size()) {
@@ -42,7 +34,7 @@ std::size_t NameTable::Add(std::string_view text) {
 }
 
 std::size_t NameTable::Find(std::string_view text) const {
-  const Slot& s = slots_[Probe(text, Hash(text))];
+  const Slot& s = slots_[Probe(text, HashNoCase(text))];
   return s.number == kEmpty ? npos : s.number;
 }
 

@@ -29,7 +29,6 @@ class NameTable {
   };
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
 
-  static std::uint64_t Hash(std::string_view text);
   // The slot holding text, or the empty slot where it would go.
   std::size_t Probe(std::string_view text, std::uint64_t hash) const;
   void Grow();

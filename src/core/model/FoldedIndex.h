@@ -26,7 +26,7 @@ class FoldedIndex {
   T* Find(std::string_view key) const {
     if (slots_.empty()) return nullptr;
     const std::size_t mask = slots_.size() - 1;
-    const std::uint64_t hash = Hash(key);
+    const std::uint64_t hash = HashNoCase(key);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       const Slot& s = slots_[i];
       if (!s.item) return nullptr;
@@ -38,14 +38,14 @@ class FoldedIndex {
     // At most three quarters full: probe runs stay short, and a table of every part stays small
     // beside the parts.
     if (4 * (used_ + 1) > 3 * slots_.size()) Resize(slots_.empty() ? 16 : 2 * slots_.size());
-    Place(Hash(key), std::string(key), item);
+    Place(HashNoCase(key), std::string(key), item);
     ++used_;
   }
 
   void Erase(std::string_view key) {
     if (slots_.empty()) return;
     const std::size_t mask = slots_.size() - 1;
-    const std::uint64_t hash = Hash(key);
+    const std::uint64_t hash = HashNoCase(key);
     std::size_t hole = hash & mask;
     for (;; hole = (hole + 1) & mask) {
       const Slot& s = slots_[hole];
@@ -70,8 +70,6 @@ class FoldedIndex {
     T* item = nullptr;  // nullptr: the slot is free
     std::string key;
   };
-
-  static std::uint64_t Hash(std::string_view key) { return HashNoCase(key); }
 
   void Place(std::uint64_t hash, std::string&& key, T* item) {
     const std::size_t mask = slots_.size() - 1;

@@ -26,15 +26,17 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// FNV-1a over the folded bytes: texts equal without regard to case hash alike. The low bits are
-// weak; tables that index by them mix the value first.
+// FNV-1a over the folded bytes, its high bits mixed into the low ones that tables index by:
+// texts equal without regard to case hash alike.
 constexpr std::uint64_t HashNoCase(std::string_view text) {
   std::uint64_t h = 14695981039346656037ull;
   for (char c : text) {
     h ^= static_cast<unsigned char>(FoldChar(c));
     h *= 1099511628211ull;
   }
-  return h;
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  return h ^ (h >> 33);
 }
 
 inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
