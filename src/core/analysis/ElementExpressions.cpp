@@ -14,11 +14,6 @@ std::string FirstValue(const clsPart& part) {
 
 }  // namespace
 
-std::string ValueOf(const clsPart& part, std::string_view key) {
-  const clsValue* v = part.Values.Find(key);
-  return v ? v->Value : std::string();
-}
-
 bool ModeIs(const clsPart& part, std::string_view mode) {
   const clsValue* v = part.Values.Find("Mode");
   return v && EqualsNoCase(v->Value, mode);
@@ -43,12 +38,12 @@ std::string sVal(const clsPart& part, bool numeric, int analysisMode) {
       return formula;
     }
     case PartKind::D: {
-      const std::string vk = ValueOf(part, "vk");
+      const std::string vk = part.Values.ValueOf("vk");
       return dc ? vk : vk + "/s";
     }
     case PartKind::NPN:
     case PartKind::PNP:
-      return numeric ? ValueOf(part, "beta") : "B_" + part.Key;
+      return numeric ? part.Values.ValueOf("beta") : "B_" + part.Key;
     default:
       break;
   }
@@ -66,7 +61,7 @@ std::string sVal(const clsPart& part, bool numeric, int analysisMode) {
     case PartKind::VAC:
     case PartKind::IAC:
       if (dc) return "0";
-      return "(" + k + "*s)/(s^2+(" + ValueOf(part, "frequency") + "*2*pi)^2)";
+      return "(" + k + "*s)/(s^2+(" + part.Values.ValueOf("frequency") + "*2*pi)^2)";
     default:
       return {};
   }

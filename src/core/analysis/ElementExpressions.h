@@ -22,8 +22,6 @@ bool IsGroundNode(const clsNode& node, const Context& ctx);
 bool IsVoltageSource(const clsPart& part);
 bool IsSemiconductor(const clsPart& part);
 
-// The Value of a part's value looked up by key; empty when the part has no such value.
-std::string ValueOf(const clsPart& part, std::string_view key);
 // The part's "Mode" value is `mode`, compared without regard to case.
 bool ModeIs(const clsPart& part, std::string_view mode);
 

@@ -5,15 +5,6 @@
 #include "shell/Context.h"
 
 namespace kes {
-namespace {
-
-// A value the part does not have reads as the empty text rather than failing the redraw.
-std::string ValueOf(const clsPart& part, std::string_view key) {
-  const clsValue* v = part.Values.Find(key);
-  return v ? v->Value : std::string();
-}
-
-}  // namespace
 
 std::string PartLabelText(const Context& ctx, const clsPart& part,
                           std::string_view decimalSeparator) {
@@ -25,7 +16,9 @@ std::string PartLabelText(const Context& ctx, const clsPart& part,
     if (opt.ShowValues) text += cr;
   }
   if (!opt.ShowValues) return text;
-  auto si = [&](std::string_view key) { return FormatSI(ValueOf(part, key), decimalSeparator); };
+  auto si = [&](std::string_view key) {
+    return FormatSI(part.Values.ValueOf(key), decimalSeparator);
+  };
   if (part.IsClass("R")) {
     text += si("resistance") + ctx.Text("ohms");
   } else if (part.IsClass("L")) {
@@ -33,7 +26,7 @@ std::string PartLabelText(const Context& ctx, const clsPart& part,
   } else if (part.IsClass("C")) {
     text += si("Capacitance") + "F";
   } else if (part.IsClass("D")) {
-    text += "vk = " + si("VK") + "V" + cr + ctx.Text(ValueOf(part, "Mode"));
+    text += "vk = " + si("VK") + "V" + cr + ctx.Text(part.Values.ValueOf("Mode"));
   } else if (part.IsClass("VDC") || part.IsClass("VDIRAC")) {
     text += si("voltage") + "V";
   } else if (part.IsClass("IDC") || part.IsClass("IDIRAC")) {
@@ -43,10 +36,10 @@ std::string PartLabelText(const Context& ctx, const clsPart& part,
   } else if (part.IsClass("IAC")) {
     text += si("current") + "A" + cr + si("frequency") + "Hz";
   } else if (part.IsClass("DVS") || part.IsClass("DCS")) {
-    text += ValueOf(part, "formula");
+    text += part.Values.ValueOf("formula");
   } else if (part.IsClass("NPN") || part.IsClass("PNP")) {
-    text += "\u00df = " + si("Beta") + cr + "VA = " + ValueOf(part, "VA") + cr +
-            ctx.Text(ValueOf(part, "Mode"));
+    text += "\u00df = " + si("Beta") + cr + "VA = " + part.Values.ValueOf("VA") + cr +
+            ctx.Text(part.Values.ValueOf("Mode"));
   }
   return text;
 }

@@ -25,6 +25,11 @@ class clsValues {
   clsValue& Item(int position) const { return items_.Item(position); }
   clsValue& Item(std::string_view key) const { return items_.Item(key); }
   clsValue* Find(std::string_view key) const { return items_.Find(key); }
+  // The value's text; empty for a key the part does not have.
+  std::string ValueOf(std::string_view key) const {
+    const clsValue* v = Find(key);
+    return v ? v->Value : std::string();
+  }
   int Count() const { return items_.Count(); }
   void Remove(Selector<clsValue> which);
   void Reserve(int count) { items_.Reserve(count); }
