@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 
 #include "AnalysisFixture.h"
@@ -30,9 +29,8 @@ TEST(EveryUnknownSolvable, RandomCircuitsSolveOrWarn) {
   std::mt19937 random(20261221);
   const std::vector<const char*> sDomain = {"R", "R", "C", "L", "VDC", "VAC", "IDC", "D", "DVS"};
   const std::vector<const char*> dc = {"R", "R", "C", "L", "VDC", "IDC", "D", "NPN", "PNP"};
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
   int solved = 0, singular = 0, refused = 0;
-  for (int round = 0; round < 400 && std::chrono::steady_clock::now() < deadline; ++round) {
+  for (int round = 0; round < 400; ++round) {
     test::AnalysisBench b;
     b.texts.texts["Undetermined_MsgBox_Prompt"] = "U:";
     const int mode = static_cast<int>(random() % 2);
