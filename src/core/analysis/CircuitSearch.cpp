@@ -70,10 +70,6 @@ void CircuitSearch::ClearMarks() {
   ResetGrounds();
 }
 
-bool CircuitSearch::IsMergingPart(const clsPart& part) const {
-  return IsMerging(part, KindOf(part));
-}
-
 bool CircuitSearch::IsMerging(const clsPart& part, PartKind kind) const {
   if (kind == PartKind::D) return ModeIs(part, "active");
   if (IsVoltageSourceKind(kind)) return true;

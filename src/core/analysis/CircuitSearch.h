@@ -47,16 +47,14 @@ class CircuitSearch {
   bool CurrentSourceHasPath(const clsPart& part);
   bool JunctionInLoop(const clsPart& part);
 
-  // Merges the nodes of its pins into one group for the current law: an active diode, a voltage
-  // source, an inductor in DC and a saturated transistor whose base and emitter are connected.
-  bool IsMergingPart(const clsPart& part) const;
-
   // The pin of every ground symbol, in collection order.
   const std::vector<clsPin*>& GroundPins() const { return grounds_; }
 
  private:
   // Whether the path search may pass the part of the branch end p.
   bool MayPass(const clsPin& p, PartKind kind) const;
+  // Merges the nodes of its pins into one group for the current law: an active diode, a voltage
+  // source, an inductor in DC and a saturated transistor whose base and emitter are connected.
   bool IsMerging(const clsPart& part, PartKind kind) const;
   bool Continues(const clsPin& p, const clsPin& q) const;
   clsNode* Mark(clsNode* node);

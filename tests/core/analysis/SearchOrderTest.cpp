@@ -17,9 +17,21 @@ using test::AnalysisBench;
 // The searches written as the straightforward recursions they replace.
 struct RecursiveSearch {
   const Context& ctx;
-  CircuitSearch& rules;  // for IsMergingPart only
   LoopTest mode = LoopTest::Short;
   bool dc = false;
+
+  // Parts whose pins stand for one node in a current sum.
+  bool IsMergingPart(const clsPart& part) const {
+    if (part.IsClass("D")) return ModeIs(part, "active");
+    if (IsVoltageSource(part)) return true;
+    if (part.IsClass("L")) return dc;
+    if ((part.IsClass("NPN") || part.IsClass("PNP")) && dc && ModeIs(part, "saturated")) {
+      const clsPin* e = part.Pins.Find("E");
+      const clsPin* b = part.Pins.Find("B");
+      return e && b && e->Connected() && b->Connected();
+    }
+    return false;
+  }
 
   std::vector<clsPin*> Grounds() const {
     std::vector<clsPin*> out;
@@ -39,7 +51,7 @@ struct RecursiveSearch {
         node->Processed = true;
         if (!r) continue;
         clsPart& part = *r->Part;
-        if (rules.IsMergingPart(part)) {
+        if (IsMergingPart(part)) {
           for (clsPin& q : part.Pins) {
             if (&q != r && &q != entry) sum += NodeCurrentSum(&q, pin);
           }
@@ -116,7 +128,7 @@ TEST(SearchOrder, IterativeSearchesVisitInTheRecursiveOrder) {
     const int mode = static_cast<int>(random() % 2);
     b.Run(mode);  // sets the pins' currents
     CircuitSearch search(b.ctx);
-    RecursiveSearch reference{b.ctx, search, LoopTest::Short, mode == 1};
+    RecursiveSearch reference{b.ctx, LoopTest::Short, mode == 1};
     std::vector<clsPin*> pins;
     for (clsPart& part : b.ctx.Parts) {
       for (clsPin& pin : part.Pins) pins.push_back(&pin);
