@@ -27,16 +27,20 @@ def peak_memory_kb(cmd):
     raise RuntimeError(f"no peak memory reported for {' '.join(cmd)}")
 
 
-def best_time(cmd, repeats):
-    """The best wall time in seconds over the repeats."""
-    best = None
+def best_times(cmds, repeats):
+    """The best wall time in seconds of each command over the repeats. The commands take turns,
+    so a busy spell of the machine falls on both sides alike."""
+    best = [None] * len(cmds)
     for _ in range(repeats):
-        t0 = time.perf_counter()
-        run(cmd)
-        t = time.perf_counter() - t0
-        best = t if best is None else min(best, t)
-        if t > 5:
-            break  # a slow run is measured once: its noise is small beside it
+        slow = False
+        for i, cmd in enumerate(cmds):
+            t0 = time.perf_counter()
+            run(cmd)
+            t = time.perf_counter() - t0
+            best[i] = t if best[i] is None else min(best[i], t)
+            slow = slow or t > 5
+        if slow:
+            break  # slow runs are measured once: their noise is small beside them
     return best
 
 
@@ -55,19 +59,22 @@ def main():
     p.add_argument("--cli", required=True)
     p.add_argument("--bench", required=True)
     p.add_argument("--netlists", required=True)
-    p.add_argument("--repeats", type=int, default=3)
+    p.add_argument("--repeats", type=int, default=7)
     a = p.parse_args()
 
     rows = []  # (what, kestrelion, ngspice, ratio, note)
     memory = []
+    # One untimed run of each program first: binaries and libraries into the page cache.
+    small = os.path.join(a.netlists, "ladder-100-op.cir")
+    run([a.cli, "analyse", "--format", "equations", small])
+    run(["ngspice", "-b", small])
     for kind in ("ladder", "mesh", "graph"):
         for n in (100, 1000, 10000):
             plain = os.path.join(a.netlists, f"{kind}-{n}.cir")
             op = os.path.join(a.netlists, f"{kind}-{n}-op.cir")
             kes_cmd = [a.cli, "analyse", "--format", "equations", plain]
             spice_cmd = ["ngspice", "-b", op]
-            kes_t = best_time(kes_cmd, a.repeats)
-            spice_t = best_time(spice_cmd, a.repeats)
+            kes_t, spice_t = best_times([kes_cmd, spice_cmd], a.repeats)
             ratio = kes_t / spice_t if spice_t else float("nan")
             label = {"ladder": "RC ladder", "mesh": "random grid mesh",
                      "graph": "random graph"}[kind]
