@@ -13,6 +13,7 @@
 #include "fileformat/CircuitSource.h"
 #include "shell/Context.h"
 #include "support/RecordingMessages.h"
+#include "support/RowName.h"
 
 namespace kes {
 namespace {
@@ -102,12 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "R-1 b 0 3\nvk_1 a 0 4\n"},
         // Without ground the analysis stops with its message, the same for both.
         Netlist{"no ground", "t\nV1 a b 1\nR1 a b 1k\n"}),
-    [](const auto& row) {
-      std::string n = row.param.name;
-      for (char& c : n)
-        if (c == ' ') c = '_';
-      return n;
-    });
+    test::RowName{});
 
 // The lean build trusts the layout's names and wiring, but a description that would corrupt the
 // model is still refused and leaves the schematic empty.

@@ -10,6 +10,7 @@
 #include "model/clsPart.h"
 #include "shell/Context.h"
 #include "support/CircuitBuilder.h"
+#include "support/RowName.h"
 
 namespace kes {
 namespace {
@@ -330,12 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCircuit{"automatic names out of order",
                    [](auto& c) { std::swap(c.parts[IndexOf(c, "R0")], c.parts[IndexOf(c, "R1")]); },
                    "/parts/{R1}", "\"R0\" must come before \"R1\""}),
-    [](const auto& row) {
-      std::string n = row.param.name;
-      for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+    test::RowName{});
 
 }  // namespace
 }  // namespace kes

@@ -9,6 +9,7 @@
 #include "analysis/ExtractEquations.h"
 #include "fileformat/CircuitSource.h"
 #include "shell/Context.h"
+#include "support/RowName.h"
 
 namespace kes {
 namespace {
@@ -117,12 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                  4.3},
         SignCase{"pnp collector", "V1 e 0 5\nQ1 c b e qp\nR1 b 0 100k\nR2 c 0 1k\n.model qp pnp\n",
                  "c", 4.3}),
-    [](const auto& row) {
-      std::string n = row.param.name;
-      for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+    test::RowName{});
 
 }  // namespace
 }  // namespace kes
