@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "CanvasCircuit.h"
+#include "DrawHelper.h"
 #include "shell/Context.h"
 #include "shell/Layout.h"
 
@@ -89,9 +90,7 @@ int RunRenderCommand(CliTexts& texts, const std::vector<std::string>& args, int 
 #else
   (void)texts;
   (void)argc;
-  (void)argv;
-  std::cerr << "kestrelion-cli: render: this build has no Qt (configure with KES_BUILD_GUI=ON)\n";
-  return 3;
+  return HandOverToDrawHelper("render", argv);
 #endif
 }
 

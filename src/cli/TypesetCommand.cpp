@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "DrawHelper.h"
+
 #ifdef KES_CLI_HAS_QT
 #include <QGuiApplication>
 #include <QImage>
@@ -53,9 +55,7 @@ int RunTypeset(const std::vector<std::string>& args, int argc, char** argv) {
   return 0;
 #else
   (void)argc;
-  (void)argv;
-  std::cerr << "kestrelion-cli: typeset: this build has no Qt (configure with KES_BUILD_GUI=ON)\n";
-  return 3;
+  return HandOverToDrawHelper("typeset", argv);
 #endif
 }
 

@@ -13,10 +13,6 @@
 #include "TypesetCommand.h"
 #include "shell/Version.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
 
 constexpr std::string_view kUsage =
@@ -48,14 +44,6 @@ constexpr std::string_view kUsage =
 
 int main(int argc, char** argv) {
   kes::cli::TuneHeapForBatchRun();
-#if defined(__GLIBC__)
-  // A run allocates and frees large buffers in quick succession; by default each one over 128 kB
-  // is mapped afresh and its pages faulted in again, and freed memory goes back to the system.
-  // Keeping it in the process costs a short-lived tool nothing.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
-  mallopt(M_TOP_PAD, 16 << 20);
-#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::cerr << kUsage;

@@ -17,7 +17,7 @@ endfunction()
 
 function(render expected_rc)
   execute_process(COMMAND ${CLI} render ${ARGN} RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(rc EQUAL 3)
+  if(rc EQUAL 3 AND NOT HAS_QT)
     message(STATUS "render: built without Qt, skipped")
     set(skip TRUE PARENT_SCOPE)
     return()

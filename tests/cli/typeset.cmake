@@ -5,7 +5,7 @@ set(png ${WORK}/equation.png)
 file(REMOVE ${png})
 execute_process(COMMAND ${CLI} typeset "(v0 - v1)/R0 - (v1 - 0)/R1 = 0" ${png}
   RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(rc EQUAL 3)
+if(rc EQUAL 3 AND NOT HAS_QT)
   message(STATUS "typeset: built without Qt, skipped")
   return()
 endif()

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace kes::cli {
+
+// Qt's libraries take longer to load than a whole small analysis, so kestrelion-cli links none:
+// the commands that draw (render, typeset) are handed, with the whole command line, to the
+// kestrelion-cli-draw beside it. Returns only when there is none to run, with the exit status.
+int HandOverToDrawHelper(std::string_view command, char** argv);
+
+}  // namespace kes::cli
