@@ -4,6 +4,7 @@ cases and prints everything as one table. Called by bench/run."""
 import argparse
 import json
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -27,21 +28,21 @@ def peak_memory_kb(cmd):
     raise RuntimeError(f"no peak memory reported for {' '.join(cmd)}")
 
 
-def best_times(cmds, repeats):
-    """The best wall time in seconds of each command over the repeats. The commands take turns,
-    so a busy spell of the machine falls on both sides alike."""
-    best = [None] * len(cmds)
+def timed_rounds(cmds, repeats):
+    """The wall times in seconds of each command over the repeats. The commands take turns, so a
+    busy spell of the machine falls on both sides alike."""
+    times = [[] for _ in cmds]
     for _ in range(repeats):
         slow = False
         for i, cmd in enumerate(cmds):
             t0 = time.perf_counter()
             run(cmd)
             t = time.perf_counter() - t0
-            best[i] = t if best[i] is None else min(best[i], t)
+            times[i].append(t)
             slow = slow or t > 5
         if slow:
             break  # slow runs are measured once: their noise is small beside them
-    return best
+    return times
 
 
 def fmt_time(seconds):
@@ -59,7 +60,7 @@ def main():
     p.add_argument("--cli", required=True)
     p.add_argument("--bench", required=True)
     p.add_argument("--netlists", required=True)
-    p.add_argument("--repeats", type=int, default=7)
+    p.add_argument("--repeats", type=int, default=11)
     a = p.parse_args()
 
     rows = []  # (what, kestrelion, ngspice, ratio, note)
@@ -74,12 +75,15 @@ def main():
             op = os.path.join(a.netlists, f"{kind}-{n}-op.cir")
             kes_cmd = [a.cli, "analyse", "--format", "equations", plain]
             spice_cmd = ["ngspice", "-b", op]
-            kes_t, spice_t = best_times([kes_cmd, spice_cmd], a.repeats)
+            kes_ts, spice_ts = timed_rounds([kes_cmd, spice_cmd], a.repeats)
+            kes_t, spice_t = min(kes_ts), min(spice_ts)
             ratio = kes_t / spice_t if spice_t else float("nan")
+            medians = statistics.median(kes_ts) / statistics.median(spice_ts)
             label = {"ladder": "RC ladder", "mesh": "random grid mesh",
                      "graph": "random graph"}[kind]
             rows.append((f"{label}, {n} elements: equations vs .op", fmt_time(kes_t),
-                         fmt_time(spice_t), f"{ratio:.2f}", ""))
+                         fmt_time(spice_t), f"{ratio:.2f}",
+                         f"median ratio {medians:.2f}"))
             if n == 10000 and kind != "graph":
                 kes_kb = peak_memory_kb(kes_cmd)
                 spice_kb = peak_memory_kb(spice_cmd)
