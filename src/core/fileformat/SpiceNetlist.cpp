@@ -40,31 +40,48 @@ struct Refusal {
   throw Refusal{std::move(what)};
 }
 
+// Tokens are separated by blanks and commas; brackets and '=' are tokens of their own.
+enum class CharKind { Word, Separator, Single };
+
+constexpr CharKind KindOf(char c) {
+  switch (c) {
+    case ' ':
+    case '\t':
+    case ',':
+      return CharKind::Separator;
+    case '(':
+    case ')':
+    case '=':
+      return CharKind::Single;
+    default:
+      return CharKind::Word;
+  }
+}
+
 void Tokenise(std::string_view text, std::vector<std::string_view>& tokens) {
   size_t start = 0;
   auto flush = [&](size_t end) {
-    if (end > start) tokens.emplace_back(text.substr(start, end - start));
+    if (end > start) tokens.push_back(text.substr(start, end - start));
   };
   for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == ' ' || c == '\t' || c == ',') {
-      flush(i);
-      start = i + 1;
-    } else if (c == '(' || c == ')' || c == '=') {
-      flush(i);
-      tokens.push_back(text.substr(i, 1));
-      start = i + 1;
-    }
+    CharKind kind = KindOf(text[i]);
+    if (kind == CharKind::Word) continue;
+    flush(i);
+    if (kind == CharKind::Single) tokens.push_back(text.substr(i, 1));
+    start = i + 1;
   }
   flush(text.size());
 }
 
 // The first token Tokenise would give, without tokenising the whole line.
 std::string_view FirstToken(std::string_view text) {
-  size_t start = text.find_first_not_of(" \t,");
-  if (start == std::string_view::npos) return {};
-  if (text[start] == '(' || text[start] == ')' || text[start] == '=') return text.substr(start, 1);
-  return text.substr(start, text.find_first_of(" \t,()=", start) - start);
+  size_t start = 0;
+  while (start < text.size() && KindOf(text[start]) == CharKind::Separator) ++start;
+  if (start == text.size()) return {};
+  if (KindOf(text[start]) == CharKind::Single) return text.substr(start, 1);
+  size_t end = start + 1;
+  while (end < text.size() && KindOf(text[end]) == CharKind::Word) ++end;
+  return text.substr(start, end - start);
 }
 
 // Netlists repeat a few values many times over ("1k", "1n"): each token is understood once.
@@ -214,9 +231,14 @@ void Element(SpiceElement& e, const LogicalLine& line,
   e.name = t[0];
   char k = e.name[0];
   e.kind = (k >= 'a' && k <= 'z') ? static_cast<char>(k - 'a' + 'A') : k;
-  std::string_view written = std::string_view(line.text).substr(0, line.text.find_first_of(" \t"));
-  if (written.find_first_of("()=,") != std::string_view::npos)
-    Refuse("the element name '" + std::string(written) + "' holds a bracket, comma or '='");
+  // The name as written runs to the first blank; Tokenise would have cut it at the others.
+  size_t end = 0;
+  bool cut = false;
+  for (; end < line.text.size() && line.text[end] != ' ' && line.text[end] != '\t'; ++end)
+    cut = cut || KindOf(line.text[end]) != CharKind::Word;
+  if (cut)
+    Refuse("the element name '" + std::string(line.text.substr(0, end)) +
+           "' holds a bracket, comma or '='");
   switch (e.kind) {
     case 'R':
       TwoTerminal(e, t, "resistance", values);
@@ -317,6 +339,9 @@ LogicalLines ReadLogicalLines(std::string_view text, std::string& title) {
       size_t first = kept.find_first_not_of(" \t");
       if (first != std::string_view::npos && kept[first] != '*') {
         std::string_view body = kept.substr(first);
+        // Only a first token that starts with '.' can be ".end"; commas count as blanks.
+        bool isEnd =
+            (body[0] == '.' || body[0] == ',') && EqualsNoCase(FirstToken(body), ".end");
         if (body[0] == '+') {
           if (lines.empty())
             throw SpiceError{number, std::string(kept),
@@ -325,7 +350,7 @@ LogicalLines ReadLogicalLines(std::string_view text, std::string& title) {
           if (!line.continued) line.joined = line.text;
           line.continued = true;
           line.joined.append(1, ' ').append(body.substr(1));
-        } else if (EqualsNoCase(FirstToken(body), ".end")) {
+        } else if (isEnd) {
           ended = true;
         } else {
           lines.push_back({number, body, {}, false, {}});
