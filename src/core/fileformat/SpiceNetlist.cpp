@@ -1,6 +1,7 @@
 #include "fileformat/SpiceNetlist.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -18,16 +19,18 @@ namespace {
 // text, or into the joined text of a line that has continuations.
 using Tokens = std::span<const std::string_view>;
 
+constexpr size_t kNotJoined = static_cast<size_t>(-1);
+
 struct LogicalLine {
   int number = 0;
-  std::string_view text;  // into the netlist, or into joined once every line is read
-  std::string joined;     // the line and its continuations, when it has any
-  bool continued = false;
-  Tokens tokens;  // of text, once every line is complete
+  std::string_view text;     // into the netlist, or into its joined text once every line is read
+  size_t join = kNotJoined;  // the line's index in joined when it has continuations
+  Tokens tokens;             // of text, once every line is complete
 };
 
 struct LogicalLines {
   std::vector<LogicalLine> lines;
+  std::vector<std::string> joined;       // lines with their continuations
   std::vector<std::string_view> tokens;  // the lines' tokens, line after line
 };
 
@@ -43,7 +46,7 @@ struct Refusal {
 // Tokens are separated by blanks and commas; brackets and '=' are tokens of their own.
 enum class CharKind { Word, Separator, Single };
 
-constexpr CharKind KindOf(char c) {
+constexpr CharKind KindOfChar(char c) {
   switch (c) {
     case ' ':
     case '\t':
@@ -56,6 +59,28 @@ constexpr CharKind KindOf(char c) {
     default:
       return CharKind::Word;
   }
+}
+
+// Read by table: every character of the netlist is classified at least once.
+constexpr std::array<CharKind, 256> kCharKinds = [] {
+  std::array<CharKind, 256> kinds{};
+  for (size_t c = 0; c < kinds.size(); ++c) kinds[c] = KindOfChar(static_cast<char>(c));
+  return kinds;
+}();
+
+CharKind KindOf(char c) {
+  return kCharKinds[static_cast<unsigned char>(c)];
+}
+
+// Control characters other than the tab are refused, and the line feed ends a line.
+constexpr std::array<bool, 256> kControl = [] {
+  std::array<bool, 256> control{};
+  for (size_t c = 0; c < control.size(); ++c) control[c] = (c < 0x20 && c != '\t') || c == 0x7f;
+  return control;
+}();
+
+bool IsControl(char c) {
+  return kControl[static_cast<unsigned char>(c)];
 }
 
 void Tokenise(std::string_view text, std::vector<std::string_view>& tokens) {
@@ -322,16 +347,19 @@ LogicalLines ReadLogicalLines(std::string_view text, std::string& title) {
   size_t pos = 0;
   bool ended = false;
   while (pos <= text.size() && !ended) {
-    size_t eol = text.find('\n', pos);
-    if (eol == std::string_view::npos) eol = text.size();
-    std::string_view raw = text.substr(pos, eol - pos);
+    // One pass finds the end of the line and the first control character in it.
+    const size_t start = pos;
+    size_t stop = pos;
+    while (stop < text.size() && !IsControl(text[stop])) ++stop;
+    size_t eol = stop;
+    if (stop < text.size() && text[stop] != '\n') eol = std::min(text.find('\n', stop), text.size());
+    std::string_view raw = text.substr(start, eol - start);
     bool last = eol >= text.size();
     pos = eol + 1;
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    for (char c : raw)
-      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
-        throw SpiceError{number, std::string(raw), "a control character is not allowed"};
+    if (start + raw.size() > stop)
+      throw SpiceError{number, std::string(raw), "a control character is not allowed"};
     if (number == 1) {
       title = raw;
     } else {
@@ -347,13 +375,15 @@ LogicalLines ReadLogicalLines(std::string_view text, std::string& title) {
             throw SpiceError{number, std::string(kept),
                              "a continuation line with nothing to continue"};
           LogicalLine& line = lines.back();
-          if (!line.continued) line.joined = line.text;
-          line.continued = true;
-          line.joined.append(1, ' ').append(body.substr(1));
+          if (line.join == kNotJoined) {
+            line.join = read.joined.size();
+            read.joined.emplace_back(line.text);
+          }
+          read.joined[line.join].append(1, ' ').append(body.substr(1));
         } else if (isEnd) {
           ended = true;
         } else {
-          lines.push_back({number, body, {}, false, {}});
+          lines.push_back({number, body, kNotJoined, {}});
         }
       }
     }
@@ -361,7 +391,7 @@ LogicalLines ReadLogicalLines(std::string_view text, std::string& title) {
   }
   // The views are taken once the lists of lines and of tokens have stopped growing.
   for (LogicalLine& line : lines)
-    if (line.continued) line.text = line.joined;
+    if (line.join != kNotJoined) line.text = read.joined[line.join];
   std::vector<size_t> first;
   first.reserve(lines.size() + 1);
   read.tokens.reserve(5 * lines.size());  // an element line has four or five
