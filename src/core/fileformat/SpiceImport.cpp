@@ -1,8 +1,10 @@
 #include "fileformat/SpiceImport.h"
 
 #include <array>
+#include <charconv>
+#include <functional>
+#include <optional>
 #include <span>
-#include <unordered_map>
 
 #include "model/Point.h"
 
@@ -39,31 +41,32 @@ struct Terminal {
   int cellY = 0;
 };
 
-struct Net {
-  std::string name;
-  std::vector<Terminal> terminals;
-};
+// The classes a netlist becomes, and the two symbols the layout adds.
+constexpr std::array<std::string_view, 14> kClasses{"R",   "L",   "C", "VAC", "VDC", "IAC", "IDC",
+                                                    "DVS", "DCS", "D", "NPN", "PNP", "GND", "DOT"};
+constexpr size_t kGround = 12;
+constexpr size_t kDot = 13;
 
-std::string_view ClassOf(const SpiceElement& e) {
+size_t ClassOf(const SpiceElement& e) {
   switch (e.kind) {
     case 'R':
-      return "R";
+      return 0;
     case 'L':
-      return "L";
+      return 1;
     case 'C':
-      return "C";
+      return 2;
     case 'V':
-      return e.sine ? "VAC" : "VDC";
+      return e.sine ? 3 : 4;
     case 'I':
-      return e.sine ? "IAC" : "IDC";
+      return e.sine ? 5 : 6;
     case 'E':
-      return "DVS";
+      return 7;
     case 'G':
-      return "DCS";
+      return 8;
     case 'D':
-      return "D";
+      return 9;
     default:
-      return e.npn ? "NPN" : "PNP";
+      return e.npn ? 10 : 11;
   }
 }
 
@@ -84,6 +87,93 @@ std::span<const std::string_view> PinsOf(const SpiceElement& e) {
       return kMinusFirst;
   }
 }
+
+// What the layout reads from the catalogue for a class, asked once for each class it uses.
+struct ClassInfo {
+  bool known = false;
+  int width = 0;
+  int height = 0;
+  std::span<const PinSpec> pins;
+  std::vector<ValueDescription> values;
+};
+
+class ClassInfos {
+ public:
+  const ClassInfo& Of(size_t cls) {
+    ClassInfo& info = infos_[cls];
+    if (!info.known) {
+      std::string_view name = kClasses[cls];
+      auto size = Catalogue::SizeOf(name, 0);
+      info.width = size->Width;
+      info.height = size->Height;
+      info.pins = Catalogue::Pins(name);
+      for (const auto& v : Catalogue::Values(name))
+        info.values.push_back({std::string(v.Key), std::string(v.Value), std::string(v.Unit)});
+      info.known = true;
+    }
+    return info;
+  }
+
+ private:
+  std::array<ClassInfo, kClasses.size()> infos_;
+};
+
+// A prefix and a number, as one text.
+std::string Numbered(std::string_view prefix, size_t n) {
+  std::array<char, 32> buf{};
+  size_t length = prefix.copy(buf.data(), 8);
+  auto [end, ec] = std::to_chars(buf.data() + length, buf.data() + buf.size(), n);
+  (void)ec;
+  return std::string(buf.data(), end);
+}
+
+// Nets by name, in first-use order: one open-addressed table of net numbers, so that a netlist of
+// many nets costs no allocation per net. The names are the elements' own, which outlive it.
+class NetTable {
+ public:
+  explicit NetTable(size_t expected) {
+    size_t size = 16;
+    while (size < 2 * expected) size *= 2;
+    slots_.assign(size, 0);
+  }
+
+  // The net's number, a new one when the name is new.
+  size_t Use(std::string_view name) {
+    const size_t hash = std::hash<std::string_view>{}(name);
+    size_t i = hash & (slots_.size() - 1);
+    for (; slots_[i]; i = (i + 1) & (slots_.size() - 1))
+      if (hashes_[slots_[i] - 1] == hash && names_[slots_[i] - 1] == name) return slots_[i] - 1;
+    names_.push_back(name);
+    hashes_.push_back(hash);
+    slots_[i] = names_.size();
+    if (4 * names_.size() > 3 * slots_.size()) Grow();
+    return names_.size() - 1;
+  }
+
+  std::optional<size_t> Find(std::string_view name) const {
+    const size_t hash = std::hash<std::string_view>{}(name);
+    for (size_t i = hash & (slots_.size() - 1); slots_[i]; i = (i + 1) & (slots_.size() - 1))
+      if (hashes_[slots_[i] - 1] == hash && names_[slots_[i] - 1] == name) return slots_[i] - 1;
+    return std::nullopt;
+  }
+
+  size_t Count() const { return names_.size(); }
+  std::string_view Name(size_t net) const { return names_[net]; }
+
+ private:
+  void Grow() {
+    slots_.assign(2 * slots_.size(), 0);
+    for (size_t net = 0; net < names_.size(); ++net) {
+      size_t i = hashes_[net] & (slots_.size() - 1);
+      while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = net + 1;
+    }
+  }
+
+  std::vector<size_t> slots_;  // net number + 1; 0 is a free slot
+  std::vector<std::string_view> names_;
+  std::vector<size_t> hashes_;
+};
 
 void SetValue(PartDescription& part, std::string_view key, const std::string& value) {
   for (auto& v : part.values)
@@ -173,26 +263,28 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
 
   // Names: first keep every netlist name the naming rules allow, then derive the others, so that
   // a kept name is never taken by a derived one.
-  std::vector<std::string> names(count);
-  bool allKept = true;
+  std::vector<std::string_view> names(count);
+  size_t derivedCount = 0;
   for (size_t i = 0; i < count; ++i) {
     const auto& e = netlist.elements[i];
-    if (rules.IsAllowedForPart(ClassOf(e), e.name))
+    if (rules.IsAllowedForPart(kClasses[ClassOf(e)], e.name))
       names[i] = e.name;
     else
-      allKept = false;
+      ++derivedCount;
   }
-  if (!allKept) {
-    FoldedIndex<const std::string> taken;
+  std::vector<std::string> derived;  // reserved: the names above view into it
+  if (derivedCount > 0) {
+    derived.reserve(derivedCount);
+    FoldedIndex<const std::string_view> taken;
     taken.Reserve(count);
-    for (const std::string& name : names)
+    for (const std::string_view& name : names)
       if (!name.empty()) taken.Add(name, &name);
     for (size_t i = 0; i < count; ++i) {
       if (!names[i].empty()) continue;
       const auto& e = netlist.elements[i];
-      std::string cls(ClassOf(e));
+      std::string_view cls = kClasses[ClassOf(e)];
       std::string clean = Sanitized(e.name);
-      std::string base = cls + clean.substr(1);
+      std::string base = std::string(cls) + clean.substr(1);
       std::string name;
       for (const std::string& candidate : {clean, base})
         if (name.empty() && !taken.Find(candidate) && rules.IsAllowedForPart(cls, candidate))
@@ -201,57 +293,52 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
         std::string candidate = base + "_" + std::to_string(k);
         if (!taken.Find(candidate) && rules.IsAllowedForPart(cls, candidate)) name = candidate;
       }
-      names[i] = name;
+      names[i] = derived.emplace_back(std::move(name));
       taken.Add(names[i], &names[i]);
     }
   }
 
-  // Parts in netlist order, nets in order of first use.
+  // Parts in netlist order, nets in order of first use. Each terminal is noted with its net, and
+  // the terminals are gathered by net once all are known.
+  struct Attached {
+    size_t net;
+    Terminal terminal;
+  };
   Placement place;
-  std::vector<Net> nets;
-  std::unordered_map<std::string_view, size_t> netIndex;
-  netIndex.reserve(count);
-  nets.reserve(count + 1);
+  ClassInfos classes;
+  NetTable nets(count);
+  std::vector<Attached> attached;
+  attached.reserve(2 * count + 1);
   // Elements, the ground symbol, and about one dot for every two terminals of a shared net.
   circuit.parts.reserve(count + 1 + count);
   result.partNames.reserve(count);
-  auto netOf = [&](const std::string& name) -> Net& {
-    auto [it, added] = netIndex.try_emplace(name, nets.size());
-    if (added) {
-      nets.push_back(Net{name, {}});
-      nets.back().terminals.reserve(4);  // most nets join two or three
-    }
-    return nets[it->second];
-  };
-  auto addPart = [&](std::string name, std::string_view cls) -> PartDescription& {
+  auto addPart = [&](std::string&& name, size_t cls) -> PartDescription& {
     auto [cx, cy] = place.Next();
-    auto size = Catalogue::SizeOf(cls, 0);
+    const ClassInfo& info = classes.Of(cls);
     PartDescription& part = circuit.parts.emplace_back();
     part.name = std::move(name);
-    part.partClass = std::string(cls);
-    part.left = cx - size->Width / 2;
-    part.top = cy - size->Height / 2;
-    std::span<const ValueSpec> values = Catalogue::Values(cls);
-    part.values.reserve(values.size());
-    for (const auto& v : values)
-      part.values.push_back({std::string(v.Key), std::string(v.Value), std::string(v.Unit)});
+    part.partClass = kClasses[cls];
+    part.left = cx - info.width / 2;
+    part.top = cy - info.height / 2;
+    part.values = info.values;
     return part;
   };
-  auto attach = [&](size_t partIndex, std::string_view pin, Net& net) {
+  auto attach = [&](size_t partIndex, size_t cls, std::string_view pin, size_t net) {
     const auto& part = circuit.parts[partIndex];
-    auto size = Catalogue::SizeOf(part.partClass, 0);
-    for (const auto& pinDef : Catalogue::Pins(part.partClass))
+    const ClassInfo& info = classes.Of(cls);
+    for (const auto& pinDef : info.pins)
       if (pinDef.Key == pin)
-        net.terminals.push_back({partIndex, pinDef.Key, part.left + pinDef.X, part.top + pinDef.Y,
-                                 pinDef.Orientation, part.left + size->Width / 2,
-                                 part.top + size->Height / 2});
+        attached.push_back({net,
+                            {partIndex, pinDef.Key, part.left + pinDef.X, part.top + pinDef.Y,
+                             pinDef.Orientation, part.left + info.width / 2,
+                             part.top + info.height / 2}});
   };
 
   for (size_t i = 0; i < count; ++i) {
     const auto& e = netlist.elements[i];
-    std::string_view cls = ClassOf(e);
-    result.partNames.emplace_back(e.name, names[i]);
-    PartDescription& part = addPart(std::move(names[i]), cls);
+    const size_t cls = ClassOf(e);
+    PartDescription& part = addPart(std::string(names[i]), cls);
+    result.partNames.emplace_back(e.name, part.name);
     switch (e.kind) {
       case 'R':
       case 'L':
@@ -275,16 +362,17 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
         break;  // E and G get their formula once the nets have names
     }
     std::span<const std::string_view> pins = PinsOf(e);
-    for (size_t k = 0; k < pins.size(); ++k) attach(i, pins[k], netOf(e.nets[k]));
+    for (size_t k = 0; k < pins.size(); ++k) attach(i, cls, pins[k], nets.Use(e.nets[k]));
   }
 
   // Node names follow the nets' first use; ground is a node like the others, with its symbol.
-  auto nodeName = [](size_t n) { return "v" + std::to_string(n); };
-  result.nodeNames.reserve(nets.size());
-  for (size_t n = 0; n < nets.size(); ++n) result.nodeNames.emplace_back(nets[n].name, nodeName(n));
-  if (auto ground = netIndex.find("0"); ground != netIndex.end()) {
-    addPart("GND0", "GND");
-    attach(circuit.parts.size() - 1, "G", nets[ground->second]);
+  const size_t netCount = nets.Count();
+  result.nodeNames.reserve(netCount);
+  for (size_t n = 0; n < netCount; ++n)
+    result.nodeNames.emplace_back(std::string(nets.Name(n)), Numbered("v", n));
+  if (auto ground = nets.Find("0")) {
+    addPart("GND0", kGround);
+    attach(circuit.parts.size() - 1, kGround, "G", *ground);
   }
 
   for (size_t i = 0; i < count; ++i) {
@@ -294,9 +382,19 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
     for (int k = 0; k < 2; ++k) {
       const std::string& net = e.nets[2 + k];
       // The reader has made sure that every controlling net is connected.
-      voltages[k] = net == "0" ? "0" : nodeName(netIndex.at(net));
+      voltages[k] = net == "0" ? "0" : result.nodeNames[nets.Find(net).value()].second;
     }
     circuit.parts[i].values[0].value = e.value + "*(" + voltages[0] + " - " + voltages[1] + ")";
+  }
+
+  // The terminals of each net in the order they were attached.
+  std::vector<size_t> firstOf(netCount + 1, 0);
+  for (const Attached& a : attached) ++firstOf[a.net + 1];
+  for (size_t n = 0; n < netCount; ++n) firstOf[n + 1] += firstOf[n];
+  std::vector<Terminal> byNet(attached.size());
+  {
+    std::vector<size_t> fill(firstOf.begin(), firstOf.end() - 1);
+    for (const Attached& a : attached) byNet[fill[a.net]++] = a.terminal;
   }
 
   // Each net becomes one node. Two terminals are joined by one wire; a single one is wired to a
@@ -304,7 +402,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
   static constexpr std::array<std::string_view, 4> kDotPins{"1", "2", "3", "4"};
   size_t dots = 0;
   auto addDot = [&]() -> size_t {
-    addPart("DOT" + std::to_string(dots++), "DOT");
+    addPart(Numbered("DOT", dots++), kDot);
     return circuit.parts.size() - 1;
   };
   // A wire at a dot starts or ends at its centre and leaves it to the left.
@@ -314,11 +412,13 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
     return Terminal{dot, kDotPins[static_cast<size_t>(pin - 1)], cx, cy, 180, cx, cy};
   };
   const bool drawing = detail == LayoutDetail::Drawing;
-  circuit.nodes.reserve(nets.size());
-  for (size_t n = 0; n < nets.size(); ++n) {
-    const auto& t = nets[n].terminals;
+  circuit.nodes.reserve(netCount);
+  // Two ends for each branch: at most one and a half branches for each terminal.
+  result.endParts.reserve(3 * byNet.size() + 2);
+  for (size_t n = 0; n < netCount; ++n) {
+    std::span<const Terminal> t(byNet.data() + firstOf[n], firstOf[n + 1] - firstOf[n]);
     NodeDescription& node = circuit.nodes.emplace_back();
-    node.name = nodeName(n);
+    node.name = result.nodeNames[n].second;
     // Two terminals take one branch; more take one per terminal and one per link of the chain.
     node.branches.reserve(t.size() == 2 ? 1 : t.size() + t.size() / 2);
     auto wire = [&](const Terminal& a, const Terminal& b) {
@@ -329,7 +429,11 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
       if (drawing) {
         node.branches.push_back(Route(from, a, to, b, n));
       } else {
-        node.branches.push_back({{from, std::string(a.pin)}, {to, std::string(b.pin)}, {}});
+        BranchDescription& branch = node.branches.emplace_back();
+        branch.start.part = from;
+        branch.start.pin = a.pin;
+        branch.end.part = to;
+        branch.end.pin = b.pin;
       }
     };
     if (t.size() == 2) {

@@ -1,6 +1,7 @@
 #include "fileformat/SpiceNetlist.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -14,18 +15,23 @@ namespace kes {
 
 namespace {
 
-// A line's tokens, kept with those of every other line in one list.
-using Tokens = std::span<const std::string>;
+// A line's tokens, kept with those of every other line in one list. They view into the netlist's
+// text, or into the joined text of a line that has continuations.
+using Tokens = std::span<const std::string_view>;
+
+constexpr size_t kNotJoined = static_cast<size_t>(-1);
 
 struct LogicalLine {
   int number = 0;
-  std::string text;
-  Tokens tokens;  // of text, once every line is complete
+  std::string_view text;     // into the netlist, or into its joined text once every line is read
+  size_t join = kNotJoined;  // the line's index in joined when it has continuations
+  Tokens tokens;             // of text, once every line is complete
 };
 
 struct LogicalLines {
   std::vector<LogicalLine> lines;
-  std::vector<std::string> tokens;  // the lines' tokens, line after line
+  std::vector<std::string> joined;       // lines with their continuations
+  std::vector<std::string_view> tokens;  // the lines' tokens, line after line
 };
 
 // Thrown inside the parser only; ParseSpiceNetlist turns it into its result.
@@ -37,53 +43,105 @@ struct Refusal {
   throw Refusal{std::move(what)};
 }
 
-void Tokenise(std::string_view text, std::vector<std::string>& tokens) {
+// Tokens are separated by blanks and commas; brackets and '=' are tokens of their own.
+enum class CharKind { Word, Separator, Single };
+
+constexpr CharKind KindOfChar(char c) {
+  switch (c) {
+    case ' ':
+    case '\t':
+    case ',':
+      return CharKind::Separator;
+    case '(':
+    case ')':
+    case '=':
+      return CharKind::Single;
+    default:
+      return CharKind::Word;
+  }
+}
+
+// Read by table: every character of the netlist is classified at least once.
+constexpr std::array<CharKind, 256> kCharKinds = [] {
+  std::array<CharKind, 256> kinds{};
+  for (size_t c = 0; c < kinds.size(); ++c) kinds[c] = KindOfChar(static_cast<char>(c));
+  return kinds;
+}();
+
+CharKind KindOf(char c) {
+  return kCharKinds[static_cast<unsigned char>(c)];
+}
+
+// Control characters other than the tab are refused, and the line feed ends a line.
+constexpr std::array<bool, 256> kControl = [] {
+  std::array<bool, 256> control{};
+  for (size_t c = 0; c < control.size(); ++c) control[c] = (c < 0x20 && c != '\t') || c == 0x7f;
+  return control;
+}();
+
+bool IsControl(char c) {
+  return kControl[static_cast<unsigned char>(c)];
+}
+
+void Tokenise(std::string_view text, std::vector<std::string_view>& tokens) {
   size_t start = 0;
   auto flush = [&](size_t end) {
-    if (end > start) tokens.emplace_back(text.substr(start, end - start));
+    if (end > start) tokens.push_back(text.substr(start, end - start));
   };
   for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == ' ' || c == '\t' || c == ',') {
-      flush(i);
-      start = i + 1;
-    } else if (c == '(' || c == ')' || c == '=') {
-      flush(i);
-      tokens.emplace_back(1, c);
-      start = i + 1;
-    }
+    CharKind kind = KindOf(text[i]);
+    if (kind == CharKind::Word) continue;
+    flush(i);
+    if (kind == CharKind::Single) tokens.push_back(text.substr(i, 1));
+    start = i + 1;
   }
   flush(text.size());
 }
 
 // The first token Tokenise would give, without tokenising the whole line.
 std::string_view FirstToken(std::string_view text) {
-  size_t start = text.find_first_not_of(" \t,");
-  if (start == std::string_view::npos) return {};
-  if (text[start] == '(' || text[start] == ')' || text[start] == '=') return text.substr(start, 1);
-  return text.substr(start, text.find_first_of(" \t,()=", start) - start);
+  size_t start = 0;
+  while (start < text.size() && KindOf(text[start]) == CharKind::Separator) ++start;
+  if (start == text.size()) return {};
+  if (KindOf(text[start]) == CharKind::Single) return text.substr(start, 1);
+  size_t end = start + 1;
+  while (end < text.size() && KindOf(text[end]) == CharKind::Word) ++end;
+  return text.substr(start, end - start);
 }
 
-std::string Value(const std::string& token, std::string_view what) {
-  auto value = SpiceValueText(token);
-  if (!value) Refuse("'" + token + "' is not a number for the " + std::string(what));
-  return *value;
-}
+// Netlists repeat a few values many times over ("1k", "1n"): each token is understood once.
+class ValueReader {
+ public:
+  const std::string& Read(std::string_view token, std::string_view what) {
+    const std::optional<std::string>& value = Look(token);
+    if (!value) Refuse("'" + std::string(token) + "' is not a number for the " + std::string(what));
+    return *value;
+  }
 
-bool IsValue(Tokens t, size_t i) {
-  return i < t.size() && SpiceValueText(t[i]).has_value();
-}
+  bool IsValue(Tokens t, size_t i) { return i < t.size() && Look(t[i]).has_value(); }
 
-std::string Net(const std::string& token) {
+ private:
+  const std::optional<std::string>& Look(std::string_view token) {
+    auto [it, added] = known_.try_emplace(token);
+    if (added) it->second = SpiceValueText(token);
+    return it->second;
+  }
+
+  // The keys view into the tokens, which outlive the reader.
+  std::unordered_map<std::string_view, std::optional<std::string>> known_;
+};
+
+void AddNet(SpiceElement& e, std::string_view token) {
   if (token == "(" || token == ")" || token == "=") Refuse("a net name is missing");
-  std::string net = FoldCase(token);
-  return net == "gnd" ? "0" : net;
+  std::string& net = e.nets.emplace_back(token);
+  for (char& c : net) c = FoldChar(c);
+  if (net == "gnd") net = "0";
 }
 
 // The nets of tokens 1 to count, in order.
 void SetNets(SpiceElement& e, Tokens t, size_t count) {
   e.nets.reserve(count);
-  for (size_t i = 1; i <= count; ++i) e.nets.push_back(Net(t[i]));
+  for (size_t i = 1; i <= count; ++i) AddNet(e, t[i]);
 }
 
 void NeedCount(Tokens t, size_t count, std::string_view what) {
@@ -91,7 +149,7 @@ void NeedCount(Tokens t, size_t count, std::string_view what) {
 }
 
 void NoMore(Tokens t, size_t from) {
-  if (from < t.size()) Refuse("unexpected '" + t[from] + "'");
+  if (from < t.size()) Refuse("unexpected '" + std::string(t[from]) + "'");
 }
 
 bool IsZero(const std::string& plain) {
@@ -100,26 +158,27 @@ bool IsZero(const std::string& plain) {
 
 // V and I: [DC] value, SIN(0 amplitude frequency [0 [0 [0]]]), and AC values, which
 // belong to a small-signal analysis this program does not make.
-void SourceValue(SpiceElement& e, Tokens t, size_t pos, std::vector<std::string>& notes) {
+void SourceValue(SpiceElement& e, Tokens t, size_t pos, ValueReader& values,
+                 std::vector<std::string>& notes) {
   std::optional<std::string> dc;
   bool ac = false;
   while (pos < t.size()) {
     std::string word = FoldCase(t[pos]);
     if (word == "dc") {
       if (dc) Refuse("the DC value is given twice");
-      if (!IsValue(t, pos + 1)) Refuse("DC needs a value");
-      dc = Value(t[pos + 1], "DC value");
+      if (!values.IsValue(t, pos + 1)) Refuse("DC needs a value");
+      dc = values.Read(t[pos + 1], "DC value");
       pos += 2;
     } else if (word == "ac") {
       ac = true;
       ++pos;
-      for (int k = 0; k < 2 && IsValue(t, pos); ++k) ++pos;
+      for (int k = 0; k < 2 && values.IsValue(t, pos); ++k) ++pos;
     } else if (word == "sin") {
       if (e.sine) Refuse("SIN is given twice");
       if (pos + 1 >= t.size() || t[pos + 1] != "(") Refuse("SIN needs its values in brackets");
       pos += 2;
       std::vector<std::string> args;
-      while (pos < t.size() && t[pos] != ")") args.push_back(Value(t[pos++], "sine"));
+      while (pos < t.size() && t[pos] != ")") args.push_back(values.Read(t[pos++], "sine"));
       if (pos >= t.size()) Refuse("SIN( is not closed");
       ++pos;
       if (args.size() < 3 || args.size() > 6)
@@ -132,12 +191,12 @@ void SourceValue(SpiceElement& e, Tokens t, size_t pos, std::vector<std::string>
       e.frequency = args[2];
     } else if (word == "pulse" || word == "pwl" || word == "exp" || word == "sffm" ||
                word == "am") {
-      Refuse("the source function " + t[pos] + " is not supported (DC, SIN or AC only)");
-    } else if (!dc && !e.sine && !ac && IsValue(t, pos)) {
-      dc = Value(t[pos], "DC value");
+      Refuse("the source function " + std::string(t[pos]) + " is not supported (DC, SIN or AC only)");
+    } else if (!dc && !e.sine && !ac && values.IsValue(t, pos)) {
+      dc = values.Read(t[pos], "DC value");
       ++pos;
     } else {
-      Refuse("unexpected '" + t[pos] + "'");
+      Refuse("unexpected '" + std::string(t[pos]) + "'");
     }
   }
   if (e.sine && dc && !IsZero(*dc)) Refuse("a DC value and SIN(...) cannot be combined");
@@ -147,16 +206,16 @@ void SourceValue(SpiceElement& e, Tokens t, size_t pos, std::vector<std::string>
                     " is ignored; it counts with its DC value " + e.value);
 }
 
-void InstanceParams(SpiceElement& e, Tokens t, size_t pos) {
+void InstanceParams(SpiceElement& e, Tokens t, size_t pos, ValueReader& values) {
   static const std::vector<std::string> diodeKeys = {"mode", "vk"};
   static const std::vector<std::string> bjtKeys = {"mode", "beta", "vbe", "va"};
   const auto& keys = e.kind == 'D' ? diodeKeys : bjtKeys;
   while (pos < t.size()) {
     if (pos + 1 >= t.size() || t[pos + 1] != "=" || pos + 2 >= t.size())
-      Refuse("unexpected '" + t[pos] + "' (parameters are written key=value)");
+      Refuse("unexpected '" + std::string(t[pos]) + "' (parameters are written key=value)");
     std::string key = FoldCase(t[pos]);
     if (std::find(keys.begin(), keys.end(), key) == keys.end())
-      Refuse("unknown parameter '" + t[pos] + "' for " +
+      Refuse("unknown parameter '" + std::string(t[pos]) + "' for " +
              (e.kind == 'D' ? std::string("a diode (mode, vk)")
                             : std::string("a transistor (mode, beta, vbe, va)")));
     for (const auto& [k, v] : e.params)
@@ -166,20 +225,20 @@ void InstanceParams(SpiceElement& e, Tokens t, size_t pos) {
       value = FoldCase(t[pos + 2]);
       bool ok = value == "active" || value == "cutoff" || (e.kind == 'Q' && value == "saturated");
       if (!ok)
-        Refuse("mode '" + t[pos + 2] + "' is not one of " +
+        Refuse("mode '" + std::string(t[pos + 2]) + "' is not one of " +
                (e.kind == 'D' ? "active, cutoff" : "active, cutoff, saturated"));
     } else {
-      value = Value(t[pos + 2], key);
+      value = values.Read(t[pos + 2], key);
     }
     e.params.emplace_back(key, value);
     pos += 3;
   }
 }
 
-void TwoTerminal(SpiceElement& e, Tokens t, std::string_view what) {
+void TwoTerminal(SpiceElement& e, Tokens t, std::string_view what, ValueReader& values) {
   if (t.size() < 4) Refuse("a " + std::string(what) + " needs two nets and a value");
   SetNets(e, t, 2);
-  e.value = Value(t[3], what);
+  e.value = values.Read(t[3], what);
   if (IsZero(e.value)) Refuse(std::string("a ") + std::string(what) + " of 0 is not supported");
   NoMore(t, 4);
 }
@@ -188,42 +247,47 @@ struct ModelCard {
   std::string type;  // "d", "npn", "pnp"
 };
 
-SpiceElement Element(const LogicalLine& line,
-                     const std::unordered_map<std::string, ModelCard>& models,
-                     std::vector<std::string>& notes) {
-  SpiceElement e;
+// Fills in e, which is new, from the line.
+void Element(SpiceElement& e, const LogicalLine& line,
+             const std::unordered_map<std::string, ModelCard>& models, ValueReader& values,
+             std::vector<std::string>& notes) {
   e.line = line.number;
   Tokens t = line.tokens;
   e.name = t[0];
   char k = e.name[0];
   e.kind = (k >= 'a' && k <= 'z') ? static_cast<char>(k - 'a' + 'A') : k;
-  std::string_view written = std::string_view(line.text).substr(0, line.text.find_first_of(" \t"));
-  if (written.find_first_of("()=,") != std::string_view::npos)
-    Refuse("the element name '" + std::string(written) + "' holds a bracket, comma or '='");
+  // The name as written runs to the first blank; Tokenise would have cut it at the others.
+  size_t end = 0;
+  bool cut = false;
+  for (; end < line.text.size() && line.text[end] != ' ' && line.text[end] != '\t'; ++end)
+    cut = cut || KindOf(line.text[end]) != CharKind::Word;
+  if (cut)
+    Refuse("the element name '" + std::string(line.text.substr(0, end)) +
+           "' holds a bracket, comma or '='");
   switch (e.kind) {
     case 'R':
-      TwoTerminal(e, t, "resistance");
+      TwoTerminal(e, t, "resistance", values);
       break;
     case 'L':
-      TwoTerminal(e, t, "inductance");
+      TwoTerminal(e, t, "inductance", values);
       break;
     case 'C':
-      TwoTerminal(e, t, "capacitance");
+      TwoTerminal(e, t, "capacitance", values);
       break;
     case 'V':
     case 'I':
       NeedCount(t, 3, "a source needs two nets");
       SetNets(e, t, 2);
-      SourceValue(e, t, 3, notes);
+      SourceValue(e, t, 3, values, notes);
       break;
     case 'E':
     case 'G':
       if (t.size() > 4 && (FoldCase(t[3]) == "poly" || FoldCase(t[3]) == "value") &&
           (t[4] == "(" || t[4] == "="))
-        Refuse(t[3] + " sources are not supported (four nets and a gain only)");
+        Refuse(std::string(t[3]) + " sources are not supported (four nets and a gain only)");
       NeedCount(t, 6, "a controlled source needs four nets and a gain");
       SetNets(e, t, 4);
-      e.value = Value(t[5], "gain");
+      e.value = values.Read(t[5], "gain");
       NoMore(t, 6);
       break;
     case 'D':
@@ -232,27 +296,26 @@ SpiceElement Element(const LogicalLine& line,
       NeedCount(t, netCount + 2,
                 e.kind == 'D' ? "a diode needs two nets and a model"
                               : "a transistor needs a collector, a base, an emitter and a model");
-      for (size_t i = 1; i <= netCount; ++i) e.nets.push_back(Net(t[i]));
+      for (size_t i = 1; i <= netCount; ++i) AddNet(e, t[i]);
       std::string model = FoldCase(t[netCount + 1]);
       auto it = models.find(model);
       if (it == models.end()) {
         if (e.kind == 'Q' && t.size() > netCount + 2 && models.count(FoldCase(t[netCount + 2])))
           Refuse("a substrate net is not supported");
-        Refuse("there is no .model named '" + t[netCount + 1] + "'");
+        Refuse("there is no .model named '" + std::string(t[netCount + 1]) + "'");
       }
       const std::string& type = it->second.type;
       if (e.kind == 'D' && type != "d") Refuse("the model " + model + " is not a diode model");
       if (e.kind == 'Q' && type == "d")
         Refuse("the model " + model + " is not a transistor model (NPN or PNP)");
       e.npn = type == "npn";
-      InstanceParams(e, t, netCount + 2);
+      InstanceParams(e, t, netCount + 2, values);
       break;
     }
     default:
       Refuse("the element kind '" + std::string(1, e.kind) +
              "' is not supported (R, L, C, V, I, E, G, D, Q)");
   }
-  return e;
 }
 
 // .model NAME D|NPN|PNP [(params)]
@@ -262,11 +325,11 @@ void ModelLine(Tokens t, std::unordered_map<std::string, ModelCard>& models, int
   std::string name = FoldCase(t[1]);
   std::string type = FoldCase(t[2]);
   if (type != "d" && type != "npn" && type != "pnp")
-    Refuse("the model type '" + t[2] + "' is not supported (D, NPN, PNP)");
-  if (models.count(name)) Refuse("the model " + t[1] + " is defined twice");
+    Refuse("the model type '" + std::string(t[2]) + "' is not supported (D, NPN, PNP)");
+  if (models.count(name)) Refuse("the model " + std::string(t[1]) + " is defined twice");
   models[name] = ModelCard{type};
   if (t.size() > 3 && !(t.size() == 5 && t[3] == "(" && t[4] == ")"))
-    notes.push_back("line " + std::to_string(lineNumber) + ": the parameters of the model " + t[1] +
+    notes.push_back("line " + std::to_string(lineNumber) + ": the parameters of the model " + std::string(t[1]) +
                     " are ignored; give mode, vk, beta, vbe or va on the element");
 }
 
@@ -284,16 +347,19 @@ LogicalLines ReadLogicalLines(std::string_view text, std::string& title) {
   size_t pos = 0;
   bool ended = false;
   while (pos <= text.size() && !ended) {
-    size_t eol = text.find('\n', pos);
-    if (eol == std::string_view::npos) eol = text.size();
-    std::string_view raw = text.substr(pos, eol - pos);
+    // One pass finds the end of the line and the first control character in it.
+    const size_t start = pos;
+    size_t stop = pos;
+    while (stop < text.size() && !IsControl(text[stop])) ++stop;
+    size_t eol = stop;
+    if (stop < text.size() && text[stop] != '\n') eol = std::min(text.find('\n', stop), text.size());
+    std::string_view raw = text.substr(start, eol - start);
     bool last = eol >= text.size();
     pos = eol + 1;
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    for (char c : raw)
-      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
-        throw SpiceError{number, std::string(raw), "a control character is not allowed"};
+    if (start + raw.size() > stop)
+      throw SpiceError{number, std::string(raw), "a control character is not allowed"};
     if (number == 1) {
       title = raw;
     } else {
@@ -301,21 +367,31 @@ LogicalLines ReadLogicalLines(std::string_view text, std::string& title) {
       size_t first = kept.find_first_not_of(" \t");
       if (first != std::string_view::npos && kept[first] != '*') {
         std::string_view body = kept.substr(first);
+        // Only a first token that starts with '.' can be ".end"; commas count as blanks.
+        bool isEnd =
+            (body[0] == '.' || body[0] == ',') && EqualsNoCase(FirstToken(body), ".end");
         if (body[0] == '+') {
           if (lines.empty())
             throw SpiceError{number, std::string(kept),
                              "a continuation line with nothing to continue"};
-          lines.back().text.append(1, ' ').append(body.substr(1));
-        } else if (EqualsNoCase(FirstToken(body), ".end")) {
+          LogicalLine& line = lines.back();
+          if (line.join == kNotJoined) {
+            line.join = read.joined.size();
+            read.joined.emplace_back(line.text);
+          }
+          read.joined[line.join].append(1, ' ').append(body.substr(1));
+        } else if (isEnd) {
           ended = true;
         } else {
-          lines.push_back({number, std::string(body), {}});
+          lines.push_back({number, body, kNotJoined, {}});
         }
       }
     }
     if (last) break;
   }
-  // The spans are taken once the list of tokens has stopped growing.
+  // The views are taken once the lists of lines and of tokens have stopped growing.
+  for (LogicalLine& line : lines)
+    if (line.join != kNotJoined) line.text = read.joined[line.join];
   std::vector<size_t> first;
   first.reserve(lines.size() + 1);
   read.tokens.reserve(5 * lines.size());  // an element line has four or five
@@ -363,6 +439,7 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
     return error;
   }
   std::unordered_map<std::string, ModelCard> models;
+  ValueReader values;
   std::vector<LogicalLine>& lines = read.lines;
   const LogicalLine* current = nullptr;
   try {
@@ -374,7 +451,7 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
       if (word == ".model")
         ModelLine(t, models, line.number, netlist.notes);
       else if (!IsIgnoredControl(word))
-        Refuse("the control line " + t[0] + " is not supported");
+        Refuse("the control line " + std::string(t[0]) + " is not supported");
     }
     // The elements' own names, found again without regard to case; the list does not move.
     FoldedIndex<const SpiceElement> names;
@@ -388,15 +465,15 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
       if (netlist.elements.size() == maxElements)
         Refuse("the netlist has more than " + std::to_string(maxElements) +
                " elements, more than this program handles");
-      SpiceElement e = Element(line, models, netlist.notes);
+      SpiceElement& e = netlist.elements.emplace_back();
+      Element(e, line, models, values, netlist.notes);
       if (names.Find(e.name)) Refuse("the name " + e.name + " is used twice");
-      // Nothing after this refers to the logical line: its text moves into the element.
-      e.lineText = std::move(line.text);
-      netlist.elements.push_back(std::move(e));
-      names.Add(netlist.elements.back().name, &netlist.elements.back());
+      e.lineText = line.text;
+      names.Add(e.name, &e);
     }
   } catch (const Refusal& refusal) {
-    return SpiceError{current ? current->number : 0, current ? current->text : "", refusal.what};
+    return SpiceError{current ? current->number : 0,
+                      current ? std::string(current->text) : std::string(), refusal.what};
   }
   if (netlist.elements.empty()) return SpiceError{0, "", "the netlist has no elements"};
   // A controlled source's formula names its controlling nets, so each must be a node.

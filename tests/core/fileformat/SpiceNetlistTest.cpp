@@ -87,6 +87,25 @@ TEST(SpiceNetlist, NetsMayBeNamedLikeKeywords) {
   EXPECT_EQ(n.elements[1].nets, (std::vector<std::string>{"ac", "0"}));
 }
 
+TEST(SpiceNetlist, RepeatedValuesJoinedLinesAndLineEndsReadAlike) {
+  // A value written again, in another case, or on a joined line reads as the first; the line text
+  // of a joined element is the whole joined line.
+  SpiceNetlist n = Parsed(
+      "t\r\n"
+      "R1 a 0 1k\r\n"
+      "R2 a 0 1K\r\n"
+      "R3 a\n"
+      "+ 0\r\n"
+      "+ 1k\n"
+      "C1 a 0 1k\r");
+  ASSERT_EQ(n.elements.size(), 4u);
+  for (const auto& e : n.elements) EXPECT_EQ(e.value, "1000") << e.name;
+  EXPECT_EQ(n.elements[2].lineText, "R3 a  0  1k");
+  EXPECT_EQ(n.elements[3].lineText, "C1 a 0 1k");
+  // A comma counts as a blank before ".end" too.
+  EXPECT_EQ(Parsed("t\nR1 a 0 1\n,.end\nR9 not read\n").elements.size(), 1u);
+}
+
 struct BadCase {
   const char* text;  // after the title line
   int line;
@@ -150,8 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{".include other.cir\n", 2, ".include is not supported"},
         BadCase{".param r=1k\n", 2, ".param is not supported"},
         BadCase{"R1 a\x01 0 1k\n", 2, "control character"},
+        BadCase{"R1 a\r0 1k\n", 2, "control character"},
+        BadCase{"R1 a 0 1k\r\r\n", 2, "control character"},
+        BadCase{"R1 a 0 1k\r\n* note\x7f\n", 3, "control character"},
         BadCase{"R1 ( 0 1k\n", 2, "net name is missing"},
-        BadCase{"R(1 a 0 1k\n", 2, "holds a bracket"}));
+        BadCase{"R(1 a 0 1k\n", 2, "holds a bracket"},
+        BadCase{"R1,x a 0 1k\n", 2, "holds a bracket"}));
 
 }  // namespace
 }  // namespace kes
