@@ -25,7 +25,9 @@ TEST(TextCase, EqualsNoCaseFoldsOnlyAsciiLetters) {
   for (const CompareCase& c : cases) {
     EXPECT_EQ(EqualsNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
     EXPECT_EQ(EqualsNoCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
-    if (c.equal) EXPECT_EQ(HashNoCase(c.a), HashNoCase(c.b)) << c.a;
+    if (c.equal) {
+      EXPECT_EQ(HashNoCase(c.a), HashNoCase(c.b)) << c.a;
+    }
   }
 }
 
