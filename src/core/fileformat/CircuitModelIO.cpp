@@ -86,8 +86,10 @@ std::string WirePath(size_t n, size_t b, size_t w) {
   return BranchPath(n, b) + "/wires/" + std::to_string(w);
 }
 
-// A new part as the description has it, values aside.
-std::unique_ptr<clsPart> MakePart(const PartDescription& d, const std::string& cls) {
+// A new part as the description has it, values aside. The class is its name, or its catalogue
+// entry when the caller has found that already.
+template <class Class>
+std::unique_ptr<clsPart> MakePart(const PartDescription& d, const Class& cls) {
   auto part = std::make_unique<clsPart>();
   part->Key = d.name;
   part->Class(cls);
@@ -444,9 +446,9 @@ void BuildTrusted(const CircuitDescription& circuit, Context& fresh,
   fresh.Nodes.Reserve(static_cast<int>(circuit.nodes.size()));
   for (size_t i = 0; i < circuit.parts.size(); ++i) {
     const PartDescription& d = circuit.parts[i];
-    if (!Catalogue::IsKnownClass(d.partClass))
-      Refuse(PartPath(i) + "/class", Quoted(d.partClass) + " is not a part class");
-    std::unique_ptr<clsPart> part = MakePart(d, Catalogue::CanonicalClass(d.partClass));
+    const Catalogue::ClassEntry* cls = Catalogue::FindClass(d.partClass);
+    if (!cls) Refuse(PartPath(i) + "/class", Quoted(d.partClass) + " is not a part class");
+    std::unique_ptr<clsPart> part = MakePart(d, *cls);
     if (d.values.size() != static_cast<size_t>(part->Values.Count()))
       Refuse(PartPath(i) + "/values", "a " + part->Class() + " part has " +
                                           std::to_string(part->Values.Count()) + " values");

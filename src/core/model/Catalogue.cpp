@@ -31,16 +31,7 @@ constexpr std::array<ValueSpec, 2> kDiode{{{"VK", "0.7", "Volts"}, {"Mode", "act
 constexpr std::array<ValueSpec, 4> kTransistor{
     {{"Beta", "100", ""}, {"VA", "50", "Volts"}, {"Vbe", "0.7", "Volts"}, {"Mode", "active", ""}}};
 
-enum class Family { Passive, Source, Transistor, Ground, Dot };
-
-struct ClassSpec {
-  std::string_view Name;
-  Family Kind;
-  std::span<const PinSpec> Pins;
-  std::span<const ValueSpec> Values;
-};
-
-constexpr std::array<ClassSpec, 16> kSpecs{{
+constexpr std::array<ClassEntry, 16> kSpecs{{
     {"VDC", Family::Source, kTwoPin, kVoltage},
     {"IDC", Family::Source, kTwoPin, kCurrent},
     {"VAC", Family::Source, kTwoPin, kVac},
@@ -59,7 +50,7 @@ constexpr std::array<ClassSpec, 16> kSpecs{{
     {"DOT", Family::Dot, kDotPins, {}},
 }};
 
-const std::array<ClassSpec, 16>& Specs() {
+const std::array<ClassEntry, 16>& Specs() {
   return kSpecs;
 }
 
@@ -78,13 +69,13 @@ constexpr std::array<Candidates, 26> kByFirstLetter = [] {
   return table;
 }();
 
-const ClassSpec* Find(std::string_view cls) {
+const ClassEntry* Find(std::string_view cls) {
   if (cls.empty()) return nullptr;
   const char first = FoldChar(cls[0]);
   if (first < 'a' || first > 'z') return nullptr;
   for (signed char i : kByFirstLetter[static_cast<std::size_t>(first - 'a')]) {
     if (i < 0) break;
-    const ClassSpec& s = kSpecs[static_cast<std::size_t>(i)];
+    const ClassEntry& s = kSpecs[static_cast<std::size_t>(i)];
     if (EqualsNoCase(s.Name, cls)) return &s;
   }
   return nullptr;
@@ -106,10 +97,14 @@ SymbolSize BaseSize(Family f) {
 const std::vector<std::string_view>& Classes() {
   static const std::vector<std::string_view> names = [] {
     std::vector<std::string_view> v;
-    for (const ClassSpec& s : Specs()) v.push_back(s.Name);
+    for (const ClassEntry& s : Specs()) v.push_back(s.Name);
     return v;
   }();
   return names;
+}
+
+const ClassEntry* FindClass(std::string_view cls) {
+  return Find(cls);
 }
 
 bool IsKnownClass(std::string_view cls) {
@@ -117,17 +112,17 @@ bool IsKnownClass(std::string_view cls) {
 }
 
 std::string CanonicalClass(std::string_view cls) {
-  const ClassSpec* s = Find(cls);
+  const ClassEntry* s = Find(cls);
   return std::string(s ? s->Name : cls);
 }
 
 std::span<const PinSpec> Pins(std::string_view cls) {
-  const ClassSpec* s = Find(cls);
+  const ClassEntry* s = Find(cls);
   return s ? s->Pins : std::span<const PinSpec>{};
 }
 
 std::span<const ValueSpec> Values(std::string_view cls) {
-  const ClassSpec* s = Find(cls);
+  const ClassEntry* s = Find(cls);
   return s ? s->Values : std::span<const ValueSpec>{};
 }
 
@@ -146,7 +141,7 @@ std::vector<PinSpec> PinsAt(std::string_view cls, int rotation, bool flipped) {
 }
 
 std::vector<int> Rotations(std::string_view cls) {
-  const ClassSpec* s = Find(cls);
+  const ClassEntry* s = Find(cls);
   if (!s) return {};
   switch (s->Kind) {
     case Family::Passive:
@@ -159,30 +154,40 @@ std::vector<int> Rotations(std::string_view cls) {
 }
 
 bool HasMirroredSymbols(std::string_view cls) {
-  const ClassSpec* s = Find(cls);
+  const ClassEntry* s = Find(cls);
   return s && s->Kind == Family::Transistor;
 }
 
-std::string SymbolName(std::string_view cls, int rotation, bool flipped) {
-  std::string name = CanonicalClass(cls);
+void AssignSymbolName(std::string& out, std::string_view name, int rotation, bool flipped) {
   std::array<char, 16> digits{};
   auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), rotation);
-  name.append(digits.data(), end);
-  if (flipped) name += 'F';
+  out.assign(name);
+  out.append(digits.data(), end);
+  if (flipped) out += 'F';
+}
+
+std::string SymbolName(std::string_view cls, int rotation, bool flipped) {
+  std::string name;
+  const ClassEntry* s = Find(cls);
+  AssignSymbolName(name, s ? s->Name : cls, rotation, flipped);
   return name;
 }
 
-std::optional<SymbolSize> SizeOf(std::string_view cls, int rotation, bool flipped) {
-  const ClassSpec* s = Find(cls);
-  if (!s) return std::nullopt;
-  if (flipped && s->Kind != Family::Transistor) return std::nullopt;
-  bool available = rotation == 0 || (s->Kind != Family::Dot && rotation == 90) ||
-                   (s->Kind != Family::Dot && s->Kind != Family::Passive &&
+std::optional<SymbolSize> SizeOf(const ClassEntry& cls, int rotation, bool flipped) {
+  if (flipped && cls.Kind != Family::Transistor) return std::nullopt;
+  bool available = rotation == 0 || (cls.Kind != Family::Dot && rotation == 90) ||
+                   (cls.Kind != Family::Dot && cls.Kind != Family::Passive &&
                     (rotation == 180 || rotation == 270));
   if (!available) return std::nullopt;
-  SymbolSize base = BaseSize(s->Kind);
+  SymbolSize base = BaseSize(cls.Kind);
   if (rotation % 180 == 90) return SymbolSize{base.Height, base.Width};
   return base;
+}
+
+std::optional<SymbolSize> SizeOf(std::string_view cls, int rotation, bool flipped) {
+  const ClassEntry* s = Find(cls);
+  if (!s) return std::nullopt;
+  return SizeOf(*s, rotation, flipped);
 }
 
 std::optional<SymbolSize> SizeOfSymbol(std::string_view symbolName) {
@@ -203,7 +208,7 @@ std::optional<SymbolSize> SizeOfSymbol(std::string_view symbolName) {
 
 std::vector<std::string> AllSymbolNames() {
   std::vector<std::string> names;
-  for (const ClassSpec& s : Specs()) {
+  for (const ClassEntry& s : Specs()) {
     for (int r : Rotations(s.Name)) {
       names.push_back(SymbolName(s.Name, r, false));
       if (s.Kind == Family::Transistor) names.push_back(SymbolName(s.Name, r, true));

@@ -32,6 +32,20 @@ struct SymbolSize {
 // without regard to case; an unknown class has no pins, no values and no symbol.
 namespace Catalogue {
 
+enum class Family : unsigned char { Passive, Source, Transistor, Ground, Dot };
+
+// One class of the catalogue. A caller that asks several things of a class looks it up once with
+// FindClass and keeps the entry: the entries live as long as the program.
+struct ClassEntry {
+  std::string_view Name;  // the catalogue's spelling
+  Family Kind;
+  std::span<const PinSpec> Pins;
+  std::span<const ValueSpec> Values;
+};
+
+// The entry of a class, compared without regard to case; nullptr when unknown.
+const ClassEntry* FindClass(std::string_view cls);
+
 // The sixteen classes in catalogue order ("VDC" ... "DOT").
 const std::vector<std::string_view>& Classes();
 bool IsKnownClass(std::string_view cls);
@@ -56,6 +70,10 @@ std::string SymbolName(std::string_view cls, int rotation, bool flipped);
 std::optional<SymbolSize> SizeOfSymbol(std::string_view symbolName);
 // Size of the bitmap of a class at a rotation; nothing when there is none.
 std::optional<SymbolSize> SizeOf(std::string_view cls, int rotation, bool flipped = false);
+// The same for a class already looked up.
+std::optional<SymbolSize> SizeOf(const ClassEntry& cls, int rotation, bool flipped = false);
+// Writes the bitmap name of a class spelled `name` into `out`, reusing its storage.
+void AssignSymbolName(std::string& out, std::string_view name, int rotation, bool flipped);
 // All 63 bitmap names.
 std::vector<std::string> AllSymbolNames();
 

@@ -75,7 +75,10 @@ class FoldedIndex {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
     while (slots_[i].item) i = (i + 1) & mask;
-    slots_[i] = Slot{hash, item, std::move(key)};
+    Slot& s = slots_[i];
+    s.hash = hash;
+    s.item = item;
+    s.key = std::move(key);
   }
 
   void Resize(std::size_t size) {

@@ -104,11 +104,13 @@ class KeyedList {
   // Insert for a caller that has just made sure the key is free (or empty) and the item is set.
   T* InsertNew(std::unique_ptr<T>&& item, std::string_view key, int before = 0) {
     T* raw = item.get();
-    Entry entry{std::string(key), std::move(item)};
     if (before >= 1 && before <= Count()) {
-      entries_.insert(entries_.begin() + (before - 1), std::move(entry));
+      entries_.insert(entries_.begin() + (before - 1), Entry{std::string(key), std::move(item)});
     } else {
-      entries_.push_back(std::move(entry));
+      // Built in place: most inserts append, and the key is then copied once.
+      Entry& entry = entries_.emplace_back();
+      entry.key.assign(key);
+      entry.item = std::move(item);
     }
     if (index_ && !key.empty()) index_->Add(key, raw);
     return raw;

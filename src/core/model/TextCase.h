@@ -18,10 +18,16 @@ inline std::string FoldCase(std::string_view text) {
   return out;
 }
 
+// Bytes that differ fold alike only when they differ in the case bit alone and are letters: most
+// keys compared are spelt alike, and each byte then costs one comparison.
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldChar(a[i]) != FoldChar(b[i])) return false;
+    const char x = a[i];
+    const char y = b[i];
+    if (x == y) continue;
+    const char lower = static_cast<char>(x | 0x20);
+    if ((x ^ y) != 0x20 || lower < 'a' || lower > 'z') return false;
   }
   return true;
 }

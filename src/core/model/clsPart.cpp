@@ -15,21 +15,28 @@ bool clsPart::IsClass(std::string_view cls) const {
   return EqualsNoCase(class_, cls);
 }
 bool clsPart::IsDot() const {
-  return IsClass("DOT");
+  return entry_ && entry_->Kind == Catalogue::Family::Dot;
 }
 
 void clsPart::Class(std::string_view cls) {
-  class_ = Catalogue::CanonicalClass(cls);
+  const Catalogue::ClassEntry* entry = Catalogue::FindClass(cls);
+  SetClass(entry, entry ? entry->Name : cls);
+}
+
+void clsPart::Class(const Catalogue::ClassEntry& cls) {
+  SetClass(&cls, cls.Name);
+}
+
+void clsPart::SetClass(const Catalogue::ClassEntry* entry, std::string_view cls) {
+  class_.assign(cls);
+  entry_ = entry;
   RefreshPicture();
-  if (Pins.Count() == 0 && Catalogue::IsKnownClass(class_)) {
-    std::span<const PinSpec> pins = Catalogue::Pins(class_);
-    std::span<const ValueSpec> values = Catalogue::Values(class_);
-    Pins.Reserve(static_cast<int>(pins.size()));
-    Values.Reserve(static_cast<int>(values.size()));
-    for (const PinSpec& p : pins) Pins.AddNew(p.Key, nullptr, p.Orientation, p.X, p.Y);
-    for (const ValueSpec& v : values) Values.Add(v.Key, v.Value, v.Unit);
+  if (Pins.Count() == 0 && entry) {
+    // The catalogue's keys are distinct and the lists empty: nothing to check as they are added.
+    Pins.AddFresh(entry->Pins);
+    Values.AddFresh(entry->Values);
     // The pins are laid out for rotation 0; turn them with the sizes they pass through.
-    SymbolSize base = Catalogue::SizeOf(class_, 0).value_or(SymbolSize{Width, Height});
+    SymbolSize base = Catalogue::SizeOf(*entry, 0).value_or(SymbolSize{Width, Height});
     int w = Width, h = Height;
     Width = base.Width;
     Height = base.Height;
@@ -46,9 +53,10 @@ void clsPart::Class(std::string_view cls) {
 }
 
 void clsPart::RefreshPicture() {
-  Picture = Catalogue::SymbolName(class_, rotation_, flipped_);
+  Catalogue::AssignSymbolName(Picture, class_, rotation_, flipped_);
   // A name without a bitmap (a caller's error) keeps the last size.
-  if (auto size = Catalogue::SizeOf(class_, rotation_, flipped_)) {
+  if (!entry_) return;
+  if (auto size = Catalogue::SizeOf(*entry_, rotation_, flipped_)) {
     Width = size->Width;
     Height = size->Height;
   }
@@ -100,19 +108,14 @@ void clsPart::Flipped(bool f) {
   RefreshPicture();
 }
 
-namespace {
-bool IsPassive(const clsPart& p) {
-  return p.IsClass("R") || p.IsClass("L") || p.IsClass("C");
+bool clsPart::IsFamily(Catalogue::Family f) const {
+  return entry_ && entry_->Kind == f;
 }
-bool IsTransistor(const clsPart& p) {
-  return p.IsClass("NPN") || p.IsClass("PNP");
-}
-}  // namespace
 
 void clsPart::Rotate90() {
   if (IsDot()) return;
   RotatePins(Width);
-  rotation_ = (rotation_ + 90) % (IsPassive(*this) ? 180 : 360);
+  rotation_ = (rotation_ + 90) % (IsFamily(Catalogue::Family::Passive) ? 180 : 360);
   RefreshPicture();
 }
 
@@ -122,12 +125,12 @@ void clsPart::Rotate90() {
 void clsPart::FlipH() {
   if (IsDot()) return;
   MirrorPinsX();
-  if (IsTransistor(*this)) {
+  if (IsFamily(Catalogue::Family::Transistor)) {
     flipped_ = !flipped_;
     if (rotation_ % 180 == 90) rotation_ = (rotation_ + 180) % 360;
-  } else if (IsClass("GND")) {
+  } else if (IsFamily(Catalogue::Family::Ground)) {
     if (rotation_ % 180 == 90) rotation_ = (rotation_ + 180) % 360;
-  } else if (!IsPassive(*this)) {
+  } else if (!IsFamily(Catalogue::Family::Passive)) {
     if (rotation_ % 180 == 0) rotation_ = (rotation_ + 180) % 360;
   }
   RefreshPicture();
@@ -136,12 +139,12 @@ void clsPart::FlipH() {
 void clsPart::FlipV() {
   if (IsDot()) return;
   MirrorPinsY();
-  if (IsTransistor(*this)) {
+  if (IsFamily(Catalogue::Family::Transistor)) {
     flipped_ = !flipped_;
     if (rotation_ % 180 == 0) rotation_ = (rotation_ + 180) % 360;
-  } else if (IsClass("GND")) {
+  } else if (IsFamily(Catalogue::Family::Ground)) {
     if (rotation_ % 180 == 0) rotation_ = (rotation_ + 180) % 360;
-  } else if (!IsPassive(*this)) {
+  } else if (!IsFamily(Catalogue::Family::Passive)) {
     if (rotation_ % 180 == 90) rotation_ = (rotation_ + 180) % 360;
   }
   RefreshPicture();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/Catalogue.h"
 #include "model/Point.h"
 #include "model/clsPins.h"
 #include "model/clsValues.h"
@@ -42,6 +43,8 @@ class clsPart {
   bool IsClass(std::string_view cls) const;
   // Sets the class; the first time also creates the catalogue's pins and default values.
   void Class(std::string_view cls);
+  // The same for a class the caller has already found in the catalogue.
+  void Class(const Catalogue::ClassEntry& cls);
 
   int Rotation() const { return rotation_; }
   // Turns to an absolute rotation (0, 90, 180, 270; "R", "L", "C" only 0 or 90).
@@ -71,9 +74,14 @@ class clsPart {
   void MirrorPinsX();
   void MirrorPinsY();
   bool IsDot() const;
+  bool IsFamily(Catalogue::Family f) const;
+  void SetClass(const Catalogue::ClassEntry* entry, std::string_view cls);
 
   clsParts* owner_ = nullptr;
   std::string class_;
+  // The class's catalogue entry, kept so that turning and mirroring need not look it up again;
+  // nullptr for a class the catalogue does not know.
+  const Catalogue::ClassEntry* entry_ = nullptr;
   int rotation_ = 0;
   bool flipped_ = false;
   bool visible_ = true;

@@ -16,10 +16,6 @@ bool OnDot(const clsPin& pin) {
 
 }  // namespace
 
-void clsPin::Orientation(int v) {
-  orientation_ = static_cast<std::int16_t>(v - (v % 90));
-}
-
 clsNode* clsPin::Node() const {
   if (OnDot(*this)) {
     for (const clsPin& p : Part->Pins) {

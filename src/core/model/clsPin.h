@@ -26,7 +26,7 @@ class clsPin {
   // Direction in which a wire leaves the pin: 0 right, 90 up, 180 left, 270 down.
   std::int16_t Orientation() const { return orientation_; }
   // Stores v - (v mod 90), the remainder taking the sign of v.
-  void Orientation(int v);
+  void Orientation(int v) { orientation_ = static_cast<std::int16_t>(v - (v % 90)); }
 
   // A junction dot's pin reports the dot's node (the node of its first pin whose branch has one),
   // even when the pin itself is free; any other pin the node of its branch, or nullptr.

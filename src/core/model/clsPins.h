@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 
+#include "model/Catalogue.h"
 #include "model/KeyedList.h"
 #include "model/Selector.h"
 #include "model/clsPin.h"
@@ -36,6 +38,10 @@ class clsPins {
   auto end() const { return items_.end(); }
 
  private:
+  friend class clsPart;
+  // A new part's pins from the catalogue, into an empty list: the keys are distinct already.
+  void AddFresh(std::span<const PinSpec> pins);
+
   KeyedList<clsPin> items_;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "model/Catalogue.h"
 #include "model/KeyedList.h"
 #include "model/Selector.h"
 
@@ -38,6 +40,10 @@ class clsValues {
   auto end() const { return items_.end(); }
 
  private:
+  friend class clsPart;
+  // A new part's default values from the catalogue, into an empty list.
+  void AddFresh(std::span<const ValueSpec> values);
+
   KeyedList<clsValue> items_;
 };
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "ModelFixture.h"
 
@@ -115,6 +117,46 @@ TEST(Catalogue, SettingTheClassAgainKeepsPinsAndValues) {
   r.Class("R");
   EXPECT_EQ(r.Pins.Count(), 2);
   EXPECT_EQ(r.Values.Item("resistance").Value, "47");
+}
+
+// The entry found once must give a part exactly what the class's name gives it, at every
+// rotation and mirroring, whatever the case the name was written in.
+TEST(Catalogue, PartFromItsEntryMatchesPartFromItsName) {
+  EXPECT_EQ(Catalogue::FindClass("XYZ"), nullptr);
+  EXPECT_EQ(Catalogue::FindClass(""), nullptr);
+  for (std::string_view name : Catalogue::Classes()) {
+    std::string folded(name);
+    for (char& ch : folded) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const Catalogue::ClassEntry* entry = Catalogue::FindClass(folded);
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(entry->Name, name);
+    for (int rotation : {0, 90, 180, 270}) {
+      for (bool flipped : {false, true}) {
+        EXPECT_EQ(SizeOf(*entry, rotation, flipped), SizeOf(folded, rotation, flipped))
+            << name << rotation << flipped;
+        clsPart byEntry, byName;
+        byEntry.Class(*entry);
+        byName.Class(folded);
+        for (clsPart* p : {&byEntry, &byName}) {
+          p->Flipped(flipped);
+          p->Rotation(rotation);
+          p->FlipV();
+          p->Rotate90();
+        }
+        EXPECT_EQ(byEntry.Class(), byName.Class());
+        EXPECT_EQ(byEntry.Picture, byName.Picture) << name << rotation << flipped;
+        EXPECT_EQ(byEntry.Picture,
+                  Catalogue::SymbolName(folded, byName.Rotation(), byName.Flipped()));
+        EXPECT_EQ(byEntry.Width, byName.Width);
+        EXPECT_EQ(byEntry.Height, byName.Height);
+        ASSERT_EQ(byEntry.Pins.Count(), byName.Pins.Count());
+        for (int i = 1; i <= byName.Pins.Count(); ++i) {
+          EXPECT_EQ(byEntry.Pins.Item(i).Center, byName.Pins.Item(i).Center) << name << i;
+          EXPECT_EQ(byEntry.Pins.Item(i).Orientation(), byName.Pins.Item(i).Orientation());
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -32,6 +32,20 @@ TEST_F(Parts, GivenKeysTakeTheirPlaceInTheirClassRunOrGoLast) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// Plain digits are read on a shorter path than the other number forms; both must order alike.
+TEST_F(Parts, EveryNumberFormAfterTheClassTakesItsPlaceByValue) {
+  AddKeyed({{"R", "R0"},
+            {"R", "R5"},
+            {"R", "R1e0"},
+            {"R", "R0000000000000002"},
+            {"R", "R004"},
+            {"R", "R3a"},
+            {"R", "R 7"},
+            {"R", "R6"}});
+  EXPECT_EQ(PartKeys(),
+            (Keys{"R0", "R1e0", "R0000000000000002", "R004", "R5", "R3a", "R6", "R 7"}));
+}
+
 TEST_F(Parts, DuplicateKeyInAnyCaseIsRefusedWithItsMessage) {
   AddKeyed({{"R", "R0"}});
   view.deleteEnabled = false;
