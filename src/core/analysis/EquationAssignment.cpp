@@ -140,6 +140,8 @@ class RowReader {
     }
     if (points_.back().numerator != expected) return row;
     row.readable = true;
+    row.terms.reserve(static_cast<std::size_t>(
+        std::count_if(coefficients_.begin(), coefficients_.end(), [](Element c) { return c != 0; })));
     for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
       if (coefficients_[k] != 0)
         row.terms.push_back({slots_[unknownSlots_[k]].index, coefficients_[k]});
@@ -181,7 +183,7 @@ class RowReader {
   CompiledExpression right_;
   FieldProgram program_;
   std::vector<Element> table_;  // per slot, its value at each point
-  std::vector<FieldFraction> scratch_;
+  FieldProgram::Scratch scratch_;
   std::vector<FieldFraction> points_;
   std::vector<Element> prefix_;
   std::vector<Element> probe_;
@@ -196,6 +198,13 @@ class Elimination {
         columns_(unknownCount),
         pivot_(rows_.size(), false),
         place_(unknownCount, kNowhere) {
+    // Sized once: the columns only grow again where the elimination fills rows in.
+    std::vector<std::size_t> count(unknownCount, 0);
+    for (const Row& row : rows_) {
+      if (!row.readable) continue;
+      for (const auto& t : row.terms) ++count[t.unknown];
+    }
+    for (std::size_t u = 0; u < unknownCount; ++u) columns_[u].reserve(count[u]);
     for (std::size_t r = 0; r < rows_.size(); ++r) {
       if (!rows_[r].readable) continue;
       for (const auto& t : rows_[r].terms) columns_[t.unknown].push_back(r);

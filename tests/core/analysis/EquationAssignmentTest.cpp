@@ -103,8 +103,9 @@ std::optional<PrimeField::Element> InField(const std::string& text) {
   for (const auto& name : names) slots.push_back(PrimeField::Opaque(7, name.size(), name[0]));
   const auto program = FieldProgram::From(*compiled.expression);
   if (!program) return std::nullopt;
-  std::vector<FieldFraction> stack, values;
-  if (!program->Evaluate(slots, 1, stack, values)) return std::nullopt;
+  FieldProgram::Scratch scratch;
+  std::vector<FieldFraction> values;
+  if (!program->Evaluate(slots, 1, scratch, values)) return std::nullopt;
   return PrimeField::Mul(values[0].numerator, *PrimeField::Inverse(values[0].denominator));
 }
 
