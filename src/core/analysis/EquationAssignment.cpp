@@ -56,8 +56,9 @@ class Bindings {
     }
   }
 
-  Binding Of(std::string_view name) {
-    const std::size_t number = names_.Add(name);
+  // hash is NameTable::Hash(name).
+  Binding Of(std::string_view name, std::uint64_t hash) {
+    const std::size_t number = names_.Add(name, hash);
     if (number == bindings_.size()) bindings_.push_back({false, 0, Random()});
     return bindings_[number];
   }
@@ -74,16 +75,20 @@ class Bindings {
 // buffers from one equation to the next.
 class RowReader {
  public:
-  explicit RowReader(Bindings& bindings) : bindings_(bindings) {
-    resolve_ = [this](std::string_view name) -> std::optional<std::size_t> {
-      for (std::size_t k = 0; k < names_.size(); ++k) {
-        if (EqualsNoCase(names_[k], name)) return k;
-      }
-      const Bindings::Binding b = bindings_.Of(name);
-      slots_.push_back(Slot{b.unknown, b.index, b.value});
-      names_.push_back(name);
-      return slots_.size() - 1;
-    };
+  explicit RowReader(Bindings& bindings) : bindings_(bindings) {}
+
+  // The slot of a name of the equation being read; a new name gets the next one. An equation
+  // names only a few symbols: their hashes are searched in a row.
+  std::optional<std::size_t> operator()(std::string_view name) {
+    const std::uint64_t hash = NameTable::Hash(name);
+    for (std::size_t k = 0; k < names_.size(); ++k) {
+      if (hashes_[k] == hash && EqualsNoCase(names_[k], name)) return k;
+    }
+    const Bindings::Binding b = bindings_.Of(name, hash);
+    slots_.push_back(Slot{b.unknown, b.index, b.value});
+    names_.push_back(name);
+    hashes_.push_back(hash);
+    return slots_.size() - 1;
   }
 
   Row Read(const std::string& text) {
@@ -96,8 +101,9 @@ class RowReader {
     }
     slots_.clear();
     names_.clear();
-    if (!CompileExpressionInto(body.substr(0, equals), resolve_, left_)) return row;
-    if (!CompileExpressionInto(body.substr(equals + 1), resolve_, right_)) return row;
+    hashes_.clear();
+    if (!CompileExpressionInto(body.substr(0, equals), *this, left_)) return row;
+    if (!CompileExpressionInto(body.substr(equals + 1), *this, right_)) return row;
     if (!program_.Assign(left_, right_)) return row;
 
     unknownSlots_.clear();
@@ -140,6 +146,8 @@ class RowReader {
     }
     if (points_.back().numerator != expected) return row;
     row.readable = true;
+    row.terms.reserve(static_cast<std::size_t>(
+        std::count_if(coefficients_.begin(), coefficients_.end(), [](Element c) { return c != 0; })));
     for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
       if (coefficients_[k] != 0)
         row.terms.push_back({slots_[unknownSlots_[k]].index, coefficients_[k]});
@@ -173,15 +181,15 @@ class RowReader {
     Element value;      // of another symbol; unknowns start at 0
   };
   Bindings& bindings_;
-  SlotResolver resolve_;
   std::vector<Slot> slots_;
-  std::vector<std::string_view> names_;  // of the slots; an equation names only a few symbols
+  std::vector<std::string_view> names_;  // of the slots
+  std::vector<std::uint64_t> hashes_;    // of the names
   std::vector<std::size_t> unknownSlots_;
   CompiledExpression left_;
   CompiledExpression right_;
   FieldProgram program_;
   std::vector<Element> table_;  // per slot, its value at each point
-  std::vector<FieldFraction> scratch_;
+  FieldProgram::Scratch scratch_;
   std::vector<FieldFraction> points_;
   std::vector<Element> prefix_;
   std::vector<Element> probe_;
@@ -196,6 +204,13 @@ class Elimination {
         columns_(unknownCount),
         pivot_(rows_.size(), false),
         place_(unknownCount, kNowhere) {
+    // Sized once: the columns only grow again where the elimination fills rows in.
+    std::vector<std::size_t> count(unknownCount, 0);
+    for (const Row& row : rows_) {
+      if (!row.readable) continue;
+      for (const auto& t : row.terms) ++count[t.unknown];
+    }
+    for (std::size_t u = 0; u < unknownCount; ++u) columns_[u].reserve(count[u]);
     for (std::size_t r = 0; r < rows_.size(); ++r) {
       if (!rows_[r].readable) continue;
       for (const auto& t : rows_[r].terms) columns_[t.unknown].push_back(r);

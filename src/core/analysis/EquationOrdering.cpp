@@ -1,6 +1,7 @@
 #include "analysis/EquationOrdering.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <optional>
 
@@ -17,6 +18,17 @@
 namespace kes {
 
 namespace {
+
+// The first eight bytes of name folded, the first one highest, zeros past its end: a lower head
+// means a lower name (a shorter one sorts before the longer ones it starts).
+std::uint64_t Head(std::string_view name) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    const auto c = i < name.size() ? static_cast<unsigned char>(FoldChar(name[i])) : 0u;
+    head = (head << 8) | c;
+  }
+  return head;
+}
 
 struct Unknown {
   std::string_view name;              // a node's key or a base current's name, alive for the run
@@ -35,11 +47,27 @@ class Attachment {
   }
   bool Has(std::string_view name) const { return index_.Find(name) != NameTable::npos; }
 
-  // The unknowns in the collection's order.
+  // The unknowns in the collection's order. The names are told apart by their first eight
+  // folded bytes in one comparison of integers; only names that share them are compared as
+  // text. No two names are equal, so the order is the one comparing texts gives.
   std::vector<Unknown> Sorted() {
-    std::vector<Unknown> out = std::move(unknowns_);
-    std::sort(out.begin(), out.end(),
-              [](const Unknown& a, const Unknown& b) { return CompareNoCase(a.name, b.name) < 0; });
+    struct Keyed {
+      std::uint64_t head;
+      std::uint32_t at;
+    };
+    std::vector<Keyed> keys;
+    keys.reserve(unknowns_.size());
+    for (std::size_t k = 0; k < unknowns_.size(); ++k) {
+      keys.push_back({Head(unknowns_[k].name), static_cast<std::uint32_t>(k)});
+    }
+    std::sort(keys.begin(), keys.end(), [&](const Keyed& a, const Keyed& b) {
+      if (a.head != b.head) return a.head < b.head;
+      return CompareNoCase(unknowns_[a.at].name, unknowns_[b.at].name) < 0;
+    });
+    std::vector<Unknown> out;
+    out.reserve(unknowns_.size());
+    for (const Keyed& k : keys) out.push_back(std::move(unknowns_[k.at]));
+    unknowns_.clear();
     return out;
   }
 

@@ -121,7 +121,7 @@ bool IsDigit(char c) {
 
 class ExpressionParser {
  public:
-  ExpressionParser(std::string_view text, const SlotResolver& resolve, CompiledExpression& target)
+  ExpressionParser(std::string_view text, SlotResolverRef resolve, CompiledExpression& target)
       : text_(text), resolve_(resolve), compiled_(target) {
     compiled_.ops_.clear();
   }
@@ -340,7 +340,7 @@ class ExpressionParser {
   }
 
   std::string_view text_;
-  const SlotResolver& resolve_;
+  SlotResolverRef resolve_;
   std::size_t pos_ = 0;
   std::string error_;
   std::size_t errorAt_ = 0;
@@ -439,7 +439,7 @@ CompileOutcome CompileExpression(std::string_view text, const SlotResolver& reso
   return out;
 }
 
-bool CompileExpressionInto(std::string_view text, const SlotResolver& resolve,
+bool CompileExpressionInto(std::string_view text, SlotResolverRef resolve,
                            CompiledExpression& target) {
   return ExpressionParser(text, resolve, target).Run();
 }

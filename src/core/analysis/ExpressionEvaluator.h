@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace kes {
@@ -66,10 +67,36 @@ struct CompileOutcome {
   std::size_t position = 0;  // 0-based offset of the fault in the text
 };
 
+// A resolver by reference: a plain call for each name, without std::function's wrapping, for
+// the thousands of names of one analysis run. What it refers to must outlive it.
+class SlotResolverRef {
+ public:
+  // Refers to nothing when resolve is empty.
+  SlotResolverRef(const SlotResolver& resolve)  // NOLINT(google-explicit-constructor)
+      : object_(resolve ? const_cast<SlotResolver*>(&resolve) : nullptr),
+        call_(&Call<const SlotResolver>) {}
+  template <class Resolve>
+    requires(!std::is_same_v<std::remove_cv_t<Resolve>, SlotResolver> &&
+             !std::is_same_v<std::remove_cv_t<Resolve>, SlotResolverRef>)
+  SlotResolverRef(Resolve& resolve)  // NOLINT(google-explicit-constructor)
+      : object_(const_cast<void*>(static_cast<const void*>(&resolve))), call_(&Call<Resolve>) {}
+
+  explicit operator bool() const { return object_ != nullptr; }
+  std::optional<std::size_t> operator()(std::string_view name) const { return call_(object_, name); }
+
+ private:
+  template <class Resolve>
+  static std::optional<std::size_t> Call(void* object, std::string_view name) {
+    return (*static_cast<Resolve*>(object))(name);
+  }
+  void* object_;
+  std::optional<std::size_t> (*call_)(void*, std::string_view);
+};
+
 CompileOutcome CompileExpression(std::string_view text, const SlotResolver& resolve);
 // The same into an expression whose storage is reused (for thousands of equations in a row);
 // false on an error, leaving the target incomplete.
-bool CompileExpressionInto(std::string_view text, const SlotResolver& resolve,
+bool CompileExpressionInto(std::string_view text, SlotResolverRef resolve,
                            CompiledExpression& target);
 
 // Gives the value of a name that is not built in, or nothing when the name is unknown.

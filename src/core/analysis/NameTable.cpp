@@ -20,8 +20,7 @@ std::size_t NameTable::Probe(std::string_view text, std::uint64_t hash) const {
   }
 }
 
-std::size_t NameTable::Add(std::string_view text) {
-  const std::uint64_t hash = HashNoCase(text);
+std::size_t NameTable::Add(std::string_view text, std::uint64_t hash) {
   std::size_t at = Probe(text, hash);
   if (slots_[at].number != kEmpty) return slots_[at].number;
   if (2 * (texts_.size() + 1) > slots_.size()) {

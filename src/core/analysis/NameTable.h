@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/TextCase.h"
+
 namespace kes {
 
 // Texts numbered 0, 1, 2 ... in the order they were first added, equal when they are equal
@@ -17,7 +19,10 @@ class NameTable {
   explicit NameTable(std::size_t expected = 0);
 
   // The number of text, numbering it next when it is new.
-  std::size_t Add(std::string_view text);
+  std::size_t Add(std::string_view text) { return Add(text, Hash(text)); }
+  // The same with the text's Hash, for a caller that needed it already.
+  std::size_t Add(std::string_view text, std::uint64_t hash);
+  static std::uint64_t Hash(std::string_view text) { return HashNoCase(text); }
   // The number of text; npos when it was never added.
   std::size_t Find(std::string_view text) const;
   std::size_t Size() const { return texts_.size(); }

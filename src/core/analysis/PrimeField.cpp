@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace kes {
 
@@ -110,15 +111,26 @@ Element PrimeField::Opaque(std::uint64_t tag, Element a, Element b) {
   return Mix(Mix(Mix(tag) ^ a) ^ b) % P;
 }
 
+std::optional<Element> FieldProgram::Constant(double value) {
+  // Either zero is "0" or "-0", the element 0, without a conversion.
+  if (value == 0) return Element{0};
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof value);
+  std::memcpy(&bits, &value, sizeof bits);
+  if (converted_.empty()) converted_.resize(kConvertedSlots);
+  Converted& c = converted_[Mix(bits) % kConvertedSlots];
+  if (!c.known || c.bits != bits) c = {bits, true, F::FromDouble(value)};
+  return c.value;
+}
+
 bool FieldProgram::Append(const CompiledExpression& expression) {
-  const Element i = F::ImaginaryUnit();
   for (const CompiledExpression::Op& op : expression.Ops()) {
     Element constant = 0;
     if (op.code == CompiledExpression::Code::Constant) {
-      const auto real = F::FromDouble(op.value.real());
-      const auto imag = F::FromDouble(op.value.imag());
+      const auto real = Constant(op.value.real());
+      const auto imag = Constant(op.value.imag());
       if (!real || !imag) return false;
-      constant = *imag == 0 ? *real : F::Add(*real, F::Mul(*imag, i));
+      constant = *imag == 0 ? *real : F::Add(*real, F::Mul(*imag, F::ImaginaryUnit()));
     }
     ops_.push_back({op.code, op.function, op.slot, constant});
   }
@@ -142,33 +154,84 @@ namespace {
 
 using Code = CompiledExpression::Code;
 
-bool Binary(Code code, FieldFraction& a, const FieldFraction& b) {
+// x * y where y is often One (a symbol's value, a sum of such): the product is x then exactly,
+// without the multiplication.
+Element Times(Element x, Element y) {
+  return y == kOne ? x : F::Mul(x, y);
+}
+
+bool AddStep(FieldFraction& a, const FieldFraction& b) {
+  const Element right = Times(b.numerator, a.denominator);
+  a.numerator = F::Add(Times(a.numerator, b.denominator), right);
+  a.denominator = Times(a.denominator, b.denominator);
+  return true;
+}
+bool SubStep(FieldFraction& a, const FieldFraction& b) {
+  const Element right = Times(b.numerator, a.denominator);
+  a.numerator = F::Sub(Times(a.numerator, b.denominator), right);
+  a.denominator = Times(a.denominator, b.denominator);
+  return true;
+}
+bool MulStep(FieldFraction& a, const FieldFraction& b) {
+  a = {F::Mul(a.numerator, b.numerator), Times(a.denominator, b.denominator)};
+  return true;
+}
+bool DivStep(FieldFraction& a, const FieldFraction& b) {
+  if (b.numerator == 0) return false;
+  a = {Times(a.numerator, b.denominator), Times(b.numerator, a.denominator)};
+  return true;
+}
+bool LeftDivStep(FieldFraction& a, const FieldFraction& b) {
+  if (a.numerator == 0) return false;
+  a = {Times(b.numerator, a.denominator), Times(a.numerator, b.denominator)};
+  return true;
+}
+bool PowStep(FieldFraction& a, const FieldFraction& b) {
+  const auto raised = RaiseTo(a, b);
+  if (!raised) return false;
+  a = *raised;
+  return true;
+}
+
+// a := a op b in every lane, where an operand that does not vary holds its value in lane 0
+// only; the result varies when either operand does.
+template <class Step>
+bool Combine(FieldFraction* a, const FieldFraction* b, bool aVaries, bool bVaries,
+             std::size_t lanes, Step step) {
+  if (!bVaries) {
+    const FieldFraction right = b[0];
+    for (std::size_t l = 0; l < (aVaries ? lanes : 1); ++l)
+      if (!step(a[l], right)) return false;
+    return true;
+  }
+  if (!aVaries) {
+    const FieldFraction left = a[0];
+    for (std::size_t l = 0; l < lanes; ++l) {
+      a[l] = left;
+      if (!step(a[l], b[l])) return false;
+    }
+    return true;
+  }
+  for (std::size_t l = 0; l < lanes; ++l)
+    if (!step(a[l], b[l])) return false;
+  return true;
+}
+
+bool Binary(Code code, FieldFraction* a, const FieldFraction* b, bool aVaries, bool bVaries,
+            std::size_t lanes) {
   switch (code) {
     case Code::Add:
-    case Code::Sub: {
-      const Element right = F::Mul(b.numerator, a.denominator);
-      const Element left = F::Mul(a.numerator, b.denominator);
-      a.numerator = code == Code::Add ? F::Add(left, right) : F::Sub(left, right);
-      a.denominator = F::Mul(a.denominator, b.denominator);
-      return true;
-    }
+      return Combine(a, b, aVaries, bVaries, lanes, AddStep);
+    case Code::Sub:
+      return Combine(a, b, aVaries, bVaries, lanes, SubStep);
     case Code::Mul:
-      a = {F::Mul(a.numerator, b.numerator), F::Mul(a.denominator, b.denominator)};
-      return true;
+      return Combine(a, b, aVaries, bVaries, lanes, MulStep);
     case Code::Div:
-      if (b.numerator == 0) return false;
-      a = {F::Mul(a.numerator, b.denominator), F::Mul(a.denominator, b.numerator)};
-      return true;
+      return Combine(a, b, aVaries, bVaries, lanes, DivStep);
     case Code::LeftDiv:
-      if (a.numerator == 0) return false;
-      a = {F::Mul(b.numerator, a.denominator), F::Mul(b.denominator, a.numerator)};
-      return true;
-    case Code::Pow: {
-      const auto raised = RaiseTo(a, b);
-      if (!raised) return false;
-      a = *raised;
-      return true;
-    }
+      return Combine(a, b, aVaries, bVaries, lanes, LeftDivStep);
+    case Code::Pow:
+      return Combine(a, b, aVaries, bVaries, lanes, PowStep);
     default:
       return false;
   }
@@ -195,43 +258,79 @@ bool Call(unsigned char function, FieldFraction& a, const FieldFraction* b) {
 
 }  // namespace
 
-bool FieldProgram::Evaluate(std::span<const Element> slots, std::size_t lanes,
-                            std::vector<FieldFraction>& stack,
+bool FieldProgram::Evaluate(std::span<const Element> slots, std::size_t lanes, Scratch& scratch,
                             std::vector<FieldFraction>& values) const {
-  // The stack holds `lanes` fractions per entry, one per point.
-  stack.clear();
+  // Entry k holds lanes fractions from stack[k * lanes]; an entry whose points all agree (the
+  // part values and s, what is built of them alone) is worked out in lane 0 only. Every lane
+  // gets the same value as when each is worked out on its own.
+  std::vector<FieldFraction>& stack = scratch.stack;
+  std::vector<unsigned char>& varies = scratch.varies;
+  std::size_t top = 0;  // entries on the stack
+  auto Push = [&](bool differ) {
+    if ((top + 1) * lanes > stack.size()) stack.resize((top + 1) * lanes);
+    if (top + 1 > varies.size()) varies.resize(top + 1);
+    varies[top] = differ;
+    return &stack[top++ * lanes];
+  };
   for (const Op& op : ops_) {
     switch (op.code) {
       case Code::Constant:
-        stack.insert(stack.end(), lanes, FieldFraction{op.constant, kOne});
+        Push(false)[0] = FieldFraction{op.constant, kOne};
         break;
-      case Code::Slot:
+      case Code::Slot: {
         if ((op.slot + 1) * lanes > slots.size()) return false;
-        for (std::size_t l = 0; l < lanes; ++l) stack.push_back({slots[op.slot * lanes + l], kOne});
+        const Element* from = &slots[op.slot * lanes];
+        bool differ = false;
+        for (std::size_t l = 1; l < lanes; ++l) differ = differ || from[l] != from[0];
+        FieldFraction* to = Push(differ);
+        for (std::size_t l = 0; l < (differ ? lanes : 1); ++l) to[l] = {from[l], kOne};
         break;
-      case Code::Negate:
-        for (std::size_t l = stack.size() - lanes; l < stack.size(); ++l)
-          stack[l].numerator = F::Negate(stack[l].numerator);
+      }
+      case Code::Negate: {
+        if (top < 1) return false;
+        FieldFraction* a = &stack[(top - 1) * lanes];
+        for (std::size_t l = 0; l < (varies[top - 1] ? lanes : 1); ++l)
+          a[l].numerator = F::Negate(a[l].numerator);
         break;
+      }
       case Code::Call: {
         const bool two = CompiledExpression::Arguments(op.function) == 2;
-        const std::size_t a = stack.size() - (two ? 2 : 1) * lanes;
-        for (std::size_t l = 0; l < lanes; ++l)
-          if (!Call(op.function, stack[a + l], two ? &stack[a + lanes + l] : nullptr)) return false;
-        if (two) stack.resize(stack.size() - lanes);
+        if (top < (two ? 2u : 1u)) return false;
+        const std::size_t at = top - (two ? 2 : 1);
+        FieldFraction* a = &stack[at * lanes];
+        if (!two) {
+          for (std::size_t l = 0; l < (varies[at] ? lanes : 1); ++l)
+            if (!Call(op.function, a[l], nullptr)) return false;
+          break;
+        }
+        const FieldFraction* b = &stack[(at + 1) * lanes];
+        const bool aVaries = varies[at], bVaries = varies[at + 1];
+        const FieldFraction first = a[0];
+        for (std::size_t l = 0; l < (aVaries || bVaries ? lanes : 1); ++l) {
+          a[l] = aVaries ? a[l] : first;
+          if (!Call(op.function, a[l], &b[bVaries ? l : 0])) return false;
+        }
+        varies[at] = aVaries || bVaries;
+        --top;
         break;
       }
       default: {
-        if (stack.size() < 2 * lanes) return false;
-        const std::size_t a = stack.size() - 2 * lanes;
-        for (std::size_t l = 0; l < lanes; ++l)
-          if (!Binary(op.code, stack[a + l], stack[a + lanes + l])) return false;
-        stack.resize(stack.size() - lanes);
+        if (top < 2) return false;
+        const std::size_t at = top - 2;
+        FieldFraction* a = &stack[at * lanes];
+        const bool aVaries = varies[at], bVaries = varies[at + 1];
+        if (!Binary(op.code, a, &stack[(at + 1) * lanes], aVaries, bVaries, lanes)) return false;
+        varies[at] = aVaries || bVaries;
+        --top;
       }
     }
   }
-  if (stack.size() != lanes) return false;
-  values.assign(stack.begin(), stack.end());
+  if (top != 1) return false;
+  if (varies[0]) {
+    values.assign(stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(lanes));
+  } else {
+    values.assign(lanes, stack[0]);
+  }
   return true;
 }
 

@@ -111,11 +111,17 @@ class FieldProgram {
   // Makes this the program of left - right, reusing its storage; false as From.
   bool Assign(const CompiledExpression& left, const CompiledExpression& right);
 
+  // Buffers of Evaluate, kept by the caller from one evaluation to the next.
+  struct Scratch {
+    std::vector<FieldFraction> stack;   // `lanes` fractions per entry
+    std::vector<unsigned char> varies;  // per entry: 0 when all its points hold lane 0's value
+  };
+
   // Evaluates at several points at once: slots[k * lanes + l] is the k-th bound name's value at
   // point l; values gets one fraction per point. False when the value is undefined at one of
   // them: a division by zero.
-  bool Evaluate(std::span<const PrimeField::Element> slots, std::size_t lanes,
-                std::vector<FieldFraction>& stack, std::vector<FieldFraction>& values) const;
+  bool Evaluate(std::span<const PrimeField::Element> slots, std::size_t lanes, Scratch& scratch,
+                std::vector<FieldFraction>& values) const;
 
  private:
   struct Op {
@@ -125,6 +131,17 @@ class FieldProgram {
     PrimeField::Element constant;
   };
   bool Append(const CompiledExpression& expression);
+  std::optional<PrimeField::Element> Constant(double value);
+
+  // Thousands of equations repeat the same few numbers (0, 1, the part values): each converts
+  // once. Direct-mapped by the double's bits; a collision only costs a conversion.
+  struct Converted {
+    std::uint64_t bits = 0;
+    bool known = false;
+    std::optional<PrimeField::Element> value;
+  };
+  static constexpr std::size_t kConvertedSlots = 64;
+  std::vector<Converted> converted_;
   std::vector<Op> ops_;
 };
 

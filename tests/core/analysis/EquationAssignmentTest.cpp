@@ -103,8 +103,9 @@ std::optional<PrimeField::Element> InField(const std::string& text) {
   for (const auto& name : names) slots.push_back(PrimeField::Opaque(7, name.size(), name[0]));
   const auto program = FieldProgram::From(*compiled.expression);
   if (!program) return std::nullopt;
-  std::vector<FieldFraction> stack, values;
-  if (!program->Evaluate(slots, 1, stack, values)) return std::nullopt;
+  FieldProgram::Scratch scratch;
+  std::vector<FieldFraction> values;
+  if (!program->Evaluate(slots, 1, scratch, values)) return std::nullopt;
   return PrimeField::Mul(values[0].numerator, *PrimeField::Inverse(values[0].denominator));
 }
 
@@ -134,6 +135,68 @@ TEST(PrimeField, FormulasAreEqualExactlyWhenTheyAreEqualAsFormulas) {
     const auto b = InField(c.b);
     ASSERT_TRUE(a && b) << c.a << " | " << c.b;
     EXPECT_EQ(*a == *b, c.equal) << c.a << " | " << c.b;
+  }
+}
+
+// Compiles a formula in the names a, b, c (slots 0, 1, 2).
+CompiledExpression Compiled(const std::string& text) {
+  const CompileOutcome compiled = CompileExpression(text, [](std::string_view name) {
+    return std::optional<std::size_t>(static_cast<std::size_t>(name[0] - 'a'));
+  });
+  EXPECT_TRUE(compiled.expression) << text << ": " << compiled.error;
+  return compiled.expression ? *compiled.expression : CompiledExpression{};
+}
+
+// Several points at once must give each point the very fraction it gets alone, whichever
+// operands vary from point to point (a does, b and c do not).
+TEST(PrimeField, PointsEvaluatedTogetherGiveWhatEachGivesAlone) {
+  using F = PrimeField;
+  const std::size_t lanes = 4;
+  const F::Element b = F::FromInteger(7), c = F::FromInteger(12345);
+  const F::Element as[lanes] = {0, F::One(), F::FromInteger(3), F::FromInteger(99)};
+  std::vector<F::Element> together;
+  for (std::size_t l = 0; l < lanes; ++l) together.push_back(as[l]);
+  together.insert(together.end(), lanes, b);
+  together.insert(together.end(), lanes, c);
+  for (const char* text : {"(a - b)/c - (a - 0)/(1/(b*c)) + a*b", "b/c + c\\b - b^2", "c\\a",
+                           "(b + 1)/a", "a^2/(b - c)", "sqrt(a + b) - power(c, a)",
+                           "atan2(b, a) + hypot(a, c) - 2i*b"}) {
+    const auto program = FieldProgram::From(Compiled(text));
+    ASSERT_TRUE(program) << text;
+    FieldProgram::Scratch scratch;
+    std::vector<FieldFraction> values;
+    const bool ok = program->Evaluate(together, lanes, scratch, values);
+    bool allAlone = true;
+    for (std::size_t l = 0; l < lanes; ++l) {
+      const std::vector<F::Element> alone = {as[l], b, c};
+      std::vector<FieldFraction> one;
+      if (!program->Evaluate(alone, 1, scratch, one)) {
+        allAlone = false;
+        continue;
+      }
+      if (!ok) continue;
+      EXPECT_EQ(values[l].numerator, one[0].numerator) << text << " at point " << l;
+      EXPECT_EQ(values[l].denominator, one[0].denominator) << text << " at point " << l;
+    }
+    EXPECT_EQ(ok, allAlone) << text;  // a division by a = 0 fails the whole evaluation
+  }
+}
+
+// One program reused for many formulas converts each number as written, however many
+// different ones pass through it.
+TEST(PrimeField, AReusedProgramKeepsEveryConstantExact) {
+  FieldProgram program;
+  FieldProgram::Scratch scratch;
+  std::vector<FieldFraction> values;
+  const std::vector<PrimeField::Element> slots = {PrimeField::FromInteger(5)};
+  for (int round = 0; round < 2; ++round) {
+    for (int k = 1; k <= 300; ++k) {
+      const std::string left = std::to_string(k / 10) + "." + std::to_string(k % 10) + "e-3*a";
+      const std::string right = "a*" + std::to_string(k) + "/10000";
+      ASSERT_TRUE(program.Assign(Compiled(left), Compiled(right))) << left;
+      ASSERT_TRUE(program.Evaluate(slots, 1, scratch, values)) << left;
+      EXPECT_EQ(values[0].numerator, 0u) << left << " = " << right;
+    }
   }
 }
 
