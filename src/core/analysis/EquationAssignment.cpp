@@ -146,8 +146,8 @@ class RowReader {
     }
     if (points_.back().numerator != expected) return row;
     row.readable = true;
-    row.terms.reserve(static_cast<std::size_t>(
-        std::count_if(coefficients_.begin(), coefficients_.end(), [](Element c) { return c != 0; })));
+    row.terms.reserve(static_cast<std::size_t>(std::count_if(
+        coefficients_.begin(), coefficients_.end(), [](Element c) { return c != 0; })));
     for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
       if (coefficients_[k] != 0)
         row.terms.push_back({slots_[unknownSlots_[k]].index, coefficients_[k]});

@@ -76,13 +76,15 @@ class SlotResolverRef {
       : object_(resolve ? const_cast<SlotResolver*>(&resolve) : nullptr),
         call_(&Call<const SlotResolver>) {}
   template <class Resolve>
-    requires(!std::is_same_v<std::remove_cv_t<Resolve>, SlotResolver> &&
-             !std::is_same_v<std::remove_cv_t<Resolve>, SlotResolverRef>)
-  SlotResolverRef(Resolve& resolve)  // NOLINT(google-explicit-constructor)
+  requires(!std::is_same_v<std::remove_cv_t<Resolve>, SlotResolver> &&
+           !std::is_same_v<std::remove_cv_t<Resolve>, SlotResolverRef>)
+      SlotResolverRef(Resolve& resolve)  // NOLINT(google-explicit-constructor)
       : object_(const_cast<void*>(static_cast<const void*>(&resolve))), call_(&Call<Resolve>) {}
 
   explicit operator bool() const { return object_ != nullptr; }
-  std::optional<std::size_t> operator()(std::string_view name) const { return call_(object_, name); }
+  std::optional<std::size_t> operator()(std::string_view name) const {
+    return call_(object_, name);
+  }
 
  private:
   template <class Resolve>

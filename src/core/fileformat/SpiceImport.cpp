@@ -328,10 +328,10 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
     const ClassInfo& info = classes.Of(cls);
     for (const auto& pinDef : info.pins)
       if (pinDef.Key == pin)
-        attached.push_back({net,
-                            {partIndex, pinDef.Key, part.left + pinDef.X, part.top + pinDef.Y,
-                             pinDef.Orientation, part.left + info.width / 2,
-                             part.top + info.height / 2}});
+        attached.push_back(
+            {net,
+             {partIndex, pinDef.Key, part.left + pinDef.X, part.top + pinDef.Y, pinDef.Orientation,
+              part.left + info.width / 2, part.top + info.height / 2}});
   };
 
   for (size_t i = 0; i < count; ++i) {

@@ -191,7 +191,8 @@ void SourceValue(SpiceElement& e, Tokens t, size_t pos, ValueReader& values,
       e.frequency = args[2];
     } else if (word == "pulse" || word == "pwl" || word == "exp" || word == "sffm" ||
                word == "am") {
-      Refuse("the source function " + std::string(t[pos]) + " is not supported (DC, SIN or AC only)");
+      Refuse("the source function " + std::string(t[pos]) +
+             " is not supported (DC, SIN or AC only)");
     } else if (!dc && !e.sine && !ac && values.IsValue(t, pos)) {
       dc = values.Read(t[pos], "DC value");
       ++pos;
@@ -329,7 +330,8 @@ void ModelLine(Tokens t, std::unordered_map<std::string, ModelCard>& models, int
   if (models.count(name)) Refuse("the model " + std::string(t[1]) + " is defined twice");
   models[name] = ModelCard{type};
   if (t.size() > 3 && !(t.size() == 5 && t[3] == "(" && t[4] == ")"))
-    notes.push_back("line " + std::to_string(lineNumber) + ": the parameters of the model " + std::string(t[1]) +
+    notes.push_back("line " + std::to_string(lineNumber) + ": the parameters of the model " +
+                    std::string(t[1]) +
                     " are ignored; give mode, vk, beta, vbe or va on the element");
 }
 
@@ -352,7 +354,8 @@ LogicalLines ReadLogicalLines(std::string_view text, std::string& title) {
     size_t stop = pos;
     while (stop < text.size() && !IsControl(text[stop])) ++stop;
     size_t eol = stop;
-    if (stop < text.size() && text[stop] != '\n') eol = std::min(text.find('\n', stop), text.size());
+    if (stop < text.size() && text[stop] != '\n')
+      eol = std::min(text.find('\n', stop), text.size());
     std::string_view raw = text.substr(start, eol - start);
     bool last = eol >= text.size();
     pos = eol + 1;
@@ -368,8 +371,7 @@ LogicalLines ReadLogicalLines(std::string_view text, std::string& title) {
       if (first != std::string_view::npos && kept[first] != '*') {
         std::string_view body = kept.substr(first);
         // Only a first token that starts with '.' can be ".end"; commas count as blanks.
-        bool isEnd =
-            (body[0] == '.' || body[0] == ',') && EqualsNoCase(FirstToken(body), ".end");
+        bool isEnd = (body[0] == '.' || body[0] == ',') && EqualsNoCase(FirstToken(body), ".end");
         if (body[0] == '+') {
           if (lines.empty())
             throw SpiceError{number, std::string(kept),

@@ -158,9 +158,9 @@ TEST(PrimeField, PointsEvaluatedTogetherGiveWhatEachGivesAlone) {
   for (std::size_t l = 0; l < lanes; ++l) together.push_back(as[l]);
   together.insert(together.end(), lanes, b);
   together.insert(together.end(), lanes, c);
-  for (const char* text : {"(a - b)/c - (a - 0)/(1/(b*c)) + a*b", "b/c + c\\b - b^2", "c\\a",
-                           "(b + 1)/a", "a^2/(b - c)", "sqrt(a + b) - power(c, a)",
-                           "atan2(b, a) + hypot(a, c) - 2i*b"}) {
+  for (const char* text :
+       {"(a - b)/c - (a - 0)/(1/(b*c)) + a*b", "b/c + c\\b - b^2", "c\\a", "(b + 1)/a",
+        "a^2/(b - c)", "sqrt(a + b) - power(c, a)", "atan2(b, a) + hypot(a, c) - 2i*b"}) {
     const auto program = FieldProgram::From(Compiled(text));
     ASSERT_TRUE(program) << text;
     FieldProgram::Scratch scratch;
