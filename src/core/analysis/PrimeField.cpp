@@ -160,15 +160,11 @@ Element Times(Element x, Element y) {
   return y == kOne ? x : F::Mul(x, y);
 }
 
-bool AddStep(FieldFraction& a, const FieldFraction& b) {
+// a/c + b/d and a/c - b/d over the common denominator c*d.
+template <Element (*Combined)(Element, Element)>
+bool SumStep(FieldFraction& a, const FieldFraction& b) {
   const Element right = Times(b.numerator, a.denominator);
-  a.numerator = F::Add(Times(a.numerator, b.denominator), right);
-  a.denominator = Times(a.denominator, b.denominator);
-  return true;
-}
-bool SubStep(FieldFraction& a, const FieldFraction& b) {
-  const Element right = Times(b.numerator, a.denominator);
-  a.numerator = F::Sub(Times(a.numerator, b.denominator), right);
+  a.numerator = Combined(Times(a.numerator, b.denominator), right);
   a.denominator = Times(a.denominator, b.denominator);
   return true;
 }
@@ -221,9 +217,9 @@ bool Binary(Code code, FieldFraction* a, const FieldFraction* b, bool aVaries, b
             std::size_t lanes) {
   switch (code) {
     case Code::Add:
-      return Combine(a, b, aVaries, bVaries, lanes, AddStep);
+      return Combine(a, b, aVaries, bVaries, lanes, SumStep<F::Add>);
     case Code::Sub:
-      return Combine(a, b, aVaries, bVaries, lanes, SubStep);
+      return Combine(a, b, aVaries, bVaries, lanes, SumStep<F::Sub>);
     case Code::Mul:
       return Combine(a, b, aVaries, bVaries, lanes, MulStep);
     case Code::Div:
@@ -238,12 +234,7 @@ bool Binary(Code code, FieldFraction* a, const FieldFraction* b, bool aVaries, b
 }
 
 bool Call(unsigned char function, FieldFraction& a, const FieldFraction* b) {
-  if (function == CompiledExpression::PowerFunction) {
-    const auto raised = RaiseTo(a, *b);
-    if (!raised) return false;
-    a = *raised;
-    return true;
-  }
+  if (function == CompiledExpression::PowerFunction) return PowStep(a, *b);
   const auto x = Canonical(a);
   if (!x) return false;
   if (!b) {
