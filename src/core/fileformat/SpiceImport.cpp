@@ -102,12 +102,12 @@ class ClassInfos {
   const ClassInfo& Of(size_t cls) {
     ClassInfo& info = infos_[cls];
     if (!info.known) {
-      std::string_view name = kClasses[cls];
-      auto size = Catalogue::SizeOf(name, 0);
+      const Catalogue::ClassEntry& entry = *Catalogue::FindClass(kClasses[cls]);
+      auto size = Catalogue::SizeOf(entry, 0);
       info.width = size->Width;
       info.height = size->Height;
-      info.pins = Catalogue::Pins(name);
-      for (const auto& v : Catalogue::Values(name))
+      info.pins = entry.Pins;
+      for (const auto& v : entry.Values)
         info.values.push_back({std::string(v.Key), std::string(v.Value), std::string(v.Unit)});
       info.known = true;
     }
@@ -140,9 +140,8 @@ class NetTable {
   // The net's number, a new one when the name is new.
   size_t Use(std::string_view name) {
     const size_t hash = std::hash<std::string_view>{}(name);
-    size_t i = hash & (slots_.size() - 1);
-    for (; slots_[i]; i = (i + 1) & (slots_.size() - 1))
-      if (hashes_[slots_[i] - 1] == hash && names_[slots_[i] - 1] == name) return slots_[i] - 1;
+    const size_t i = Probe(name, hash);
+    if (slots_[i]) return slots_[i] - 1;
     names_.push_back(name);
     hashes_.push_back(hash);
     slots_[i] = names_.size();
@@ -151,16 +150,24 @@ class NetTable {
   }
 
   std::optional<size_t> Find(std::string_view name) const {
-    const size_t hash = std::hash<std::string_view>{}(name);
-    for (size_t i = hash & (slots_.size() - 1); slots_[i]; i = (i + 1) & (slots_.size() - 1))
-      if (hashes_[slots_[i] - 1] == hash && names_[slots_[i] - 1] == name) return slots_[i] - 1;
-    return std::nullopt;
+    const size_t i = Probe(name, std::hash<std::string_view>{}(name));
+    if (!slots_[i]) return std::nullopt;
+    return slots_[i] - 1;
   }
 
   size_t Count() const { return names_.size(); }
   std::string_view Name(size_t net) const { return names_[net]; }
 
  private:
+  // The slot holding the name, or the free slot where it would go. Net names are compared as
+  // written: the reader has folded their case already.
+  size_t Probe(std::string_view name, size_t hash) const {
+    size_t i = hash & (slots_.size() - 1);
+    for (; slots_[i]; i = (i + 1) & (slots_.size() - 1))
+      if (hashes_[slots_[i] - 1] == hash && names_[slots_[i] - 1] == name) break;
+    return i;
+  }
+
   void Grow() {
     slots_.assign(2 * slots_.size(), 0);
     for (size_t net = 0; net < names_.size(); ++net) {
