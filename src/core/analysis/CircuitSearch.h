@@ -16,7 +16,7 @@ class clsPin;
 // Which parts the path search may pass.
 enum class LoopTest {
   Short = 0,     // diodes, voltage sources and (DC) inductors
-  Current = 1,   // anything but a DC capacitor, an IDC or an IAC: the first, loose path test
+  Current = 1,   // anything but a DC capacitor, an IDC or an IAC (a loose first test)
   Junction = 2,  // conducting junctions of diodes and transistors
   Forced = 3,    // what may carry a current forced on it (CarriesForcedCurrent)
 };
