@@ -46,6 +46,15 @@ if(NOT out MATCHES "\"key\": \"Transistor_Only_DCAnalysis_MsgBox_Prompt\"")
 endif()
 file(WRITE ${WORK}/floating.cir "no ground\nV1 a b 5\nR1 a b 1k\n")
 expect_refusal(1 "." ${WORK}/floating.cir)
+# A source across the collector and emitter of a saturated transistor closes a loop of fixed
+# voltages; an active collector into a DC capacitor has no path.
+file(WRITE ${WORK}/loop.cir "loop\nVS c 0 5\nVIN in 0 5\nRB in b 10k\nQ1 c b 0 QN mode=saturated\n.model QN NPN\n")
+expect_refusal(1 "Q1: the fixed voltage of this diode or transistor closes a loop" --dc ${WORK}/loop.cir)
+file(WRITE ${WORK}/open.cir "open\nVIN in 0 5\nRB in b 100k\nC1 c 0 1u\nQ1 c b 0 QN\n.model QN NPN\n")
+expect_refusal(1 "Q1: the collector current of this active transistor has no path" --dc --format json ${WORK}/open.cir)
+if(NOT out MATCHES "\"key\": \"CollectorCurrentOpen_MsgBox_Prompt\"")
+  message(FATAL_ERROR "the JSON of a refused run lacks its message: ${out}")
+endif()
 
 # Usage errors and bad files: exit 2.
 expect_refusal(2 "usage")

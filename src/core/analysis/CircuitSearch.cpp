@@ -1,5 +1,8 @@
 #include "analysis/CircuitSearch.h"
 
+#include <numeric>
+#include <unordered_map>
+
 #include "analysis/ElementExpressions.h"
 #include "analysis/PartKind.h"
 #include "model/TextCase.h"
@@ -18,9 +21,19 @@ bool Live(const clsPin* pin) {
   return n && !n->Processed;
 }
 
+bool Connected(const clsPin* pin) {
+  return pin && pin->Connected();
+}
+
+// The pin currents of an active transistor are set only when its three pins are connected.
+bool CurrentsSet(const clsPart& transistor) {
+  return ModeIs(transistor, "active") && Connected(transistor.Pins.Find("E")) &&
+         Connected(transistor.Pins.Find("B")) && Connected(transistor.Pins.Find("C"));
+}
+
 }  // namespace
 
-CircuitSearch::CircuitSearch(const Context& ctx) : dc_(ctx.AnalysisMode == 1) {
+CircuitSearch::CircuitSearch(const Context& ctx) : ctx_(ctx), dc_(ctx.AnalysisMode == 1) {
   for (clsPart& part : ctx.Parts) {
     if (KindOf(part) == PartKind::GND && part.Pins.Count() > 0)
       grounds_.push_back(&part.Pins.Item(1));
@@ -163,13 +176,48 @@ bool CircuitSearch::MayPass(const clsPin& p, PartKind kind) const {
       if (kind == PartKind::D) return ModeIs(part, "active");
       if (!IsTransistorKind(kind)) return false;
       return !EqualsNoCase(p.Key, "C") && !ModeIs(part, "cutoff");
+    case LoopTest::Forced:
+      return CarriesForcedCurrent(p, kind);
   }
   return false;
 }
 
+bool CircuitSearch::CarriesForcedCurrent(const clsPin& p, PartKind kind) const {
+  const clsPart& part = *p.Part;
+  switch (kind) {
+    case PartKind::R:
+    case PartKind::L:
+    case PartKind::Other:
+      return true;
+    case PartKind::C:
+      return !dc_;
+    case PartKind::GND:
+    case PartKind::DOT:
+      return false;
+    default:
+      break;
+  }
+  if (IsCurrentSourceKind(kind)) return false;
+  if (IsTransistorKind(kind)) {
+    if (IsMerging(part, kind)) return true;
+    return CurrentsSet(part) && !EqualsNoCase(p.Key, "C");
+  }
+  return IsMerging(part, kind);
+}
+
 bool CircuitSearch::Continues(const clsPin& p, const clsPin& q) const {
   if (&q == &p) return false;
-  return LoopTestMode != LoopTest::Junction || !EqualsNoCase(q.Key, "C");
+  switch (LoopTestMode) {
+    case LoopTest::Junction:
+      return !EqualsNoCase(q.Key, "C");
+    case LoopTest::Forced:
+      // Through an active transistor only between base and emitter: its collector current is
+      // forced, not free.
+      return !(IsTransistorKind(KindOf(*q.Part)) && ModeIs(*q.Part, "active") &&
+               EqualsNoCase(q.Key, "C"));
+    default:
+      return true;
+  }
 }
 
 bool CircuitSearch::PathExists(clsPin* start, clsPin* target) {
@@ -285,6 +333,92 @@ bool CircuitSearch::JunctionInLoop(const clsPart& part) {
   }
   ClearMarks();
   return loop;
+}
+
+bool CircuitSearch::ForcedCurrentHasPath(const clsPart& part) {
+  const PartKind kind = KindOf(part);
+  clsPin* from = nullptr;
+  clsPin* to = nullptr;
+  if (IsCurrentSourceKind(kind) && part.Pins.Count() >= 2) {
+    from = &part.Pins.Item(2);
+    to = &part.Pins.Item(1);
+  } else if (IsTransistorKind(kind) && CurrentsSet(part)) {
+    from = part.Pins.Find("C");
+    to = part.Pins.Find("E");
+  } else {
+    return true;
+  }
+  clsNode* n1 = from->Node();
+  clsNode* n2 = to->Node();
+  if (n1 && n1 == n2) return true;
+  if (!n1 || !n2) return false;
+  LoopTestMode = LoopTest::Forced;
+  const bool path = PathExists(from, to);
+  ClearMarks();
+  return path;
+}
+
+const clsPart* CircuitSearch::FixedVoltageLoop() {
+  // Union-find over the nodes, all grounds in one class.
+  std::unordered_map<const clsNode*, std::size_t> index;
+  index.reserve(static_cast<std::size_t>(ctx_.Nodes.Count()));
+  for (const clsNode& node : ctx_.Nodes) index.emplace(&node, index.size());
+  std::vector<std::size_t> parent(index.size() + 1);
+  std::iota(parent.begin(), parent.end(), std::size_t{0});
+  const std::size_t ground = index.size();
+  auto find = [&](std::size_t k) {
+    while (parent[k] != k) k = parent[k] = parent[parent[k]];
+    return k;
+  };
+  auto classOf = [&](const clsPin* pin) {
+    const clsNode* n = pin ? pin->Node() : nullptr;
+    const auto it = n ? index.find(n) : index.end();
+    return it == index.end() ? ground : find(it->second);
+  };
+  for (const clsPin* g : grounds_) {
+    if (Connected(g)) parent[classOf(g)] = ground;
+  }
+  // Joins the nodes of a and b; true when they were joined already, the branch closing a loop.
+  auto closes = [&](const clsPin* a, const clsPin* b) {
+    const std::size_t x = classOf(a), y = classOf(b);
+    if (x == y) return true;
+    parent[x == ground ? y : x] = x == ground ? x : y;
+    return false;
+  };
+  enum Stage { Inductors, Sources, Junctions, CollectorEmitter, Stages };
+  for (int stage = Inductors; stage < Stages; ++stage) {
+    for (const clsPart& part : ctx_.Parts) {
+      const PartKind kind = KindOf(part);
+      const clsPin* a = nullptr;
+      const clsPin* b = nullptr;
+      if (kind == PartKind::L || kind == PartKind::D || IsVoltageSourceKind(kind)) {
+        const Stage own = kind == PartKind::L   ? Inductors
+                          : kind == PartKind::D ? Junctions
+                                                : Sources;
+        if (own != stage || part.Pins.Count() < 2 || !part.AllPinsConnected()) continue;
+        if (kind == PartKind::L && !dc_) continue;
+        if (kind == PartKind::D && !ModeIs(part, "active")) continue;
+        a = &part.Pins.Item(1);
+        b = &part.Pins.Item(2);
+      } else if (IsTransistorKind(kind) && dc_ && !ModeIs(part, "cutoff")) {
+        const clsPin* e = part.Pins.Find("E");
+        if (!Connected(e) || !Connected(part.Pins.Find("B"))) continue;
+        if (stage == Junctions) {
+          a = part.Pins.Find("B");
+        } else if (stage == CollectorEmitter && ModeIs(part, "saturated")) {
+          a = part.Pins.Find("C");
+          if (!Connected(a)) continue;
+        } else {
+          continue;
+        }
+        b = e;
+      } else {
+        continue;
+      }
+      if (closes(a, b) && stage != Inductors) return &part;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace kes

@@ -16,8 +16,9 @@ class clsPin;
 // Which parts the path search may pass.
 enum class LoopTest {
   Short = 0,     // diodes, voltage sources and (DC) inductors
-  Current = 1,   // anything that may carry a current
+  Current = 1,   // anything but a DC capacitor, an IDC or an IAC (a loose first test)
   Junction = 2,  // conducting junctions of diodes and transistors
+  Forced = 3,    // what may carry a current forced on it (CarriesForcedCurrent)
 };
 
 // The searches over the circuit: the current sums of node groups and the path tests. They mark
@@ -47,12 +48,37 @@ class CircuitSearch {
   bool CurrentSourceHasPath(const clsPart& part);
   bool JunctionInLoop(const clsPart& part);
 
+  // Whether the current forced by a current source, or by the collector of an active transistor
+  // whose three pins are connected, can flow from its node back to the part's other side (the
+  // first pin; the emitter) through parts that may carry it. Sets LoopTestMode and clears every
+  // Processed mark afterwards.
+  bool ForcedCurrentHasPath(const clsPart& part);
+
+  // The part whose fixed voltage closes a loop of fixed voltages, nullptr when none. A fixed
+  // voltage is a branch whose gathered equation fixes the difference of its two node voltages:
+  // a connected voltage source of any kind, an active diode, an inductor in DC, the base-emitter
+  // junction of a transistor that is not in cutoff, and the collector-emitter voltage of a
+  // saturated one; a wire, and the ground symbols, join nodes at no voltage. The equations of
+  // such a loop are dependent, and contradict each other unless their values happen to agree.
+  // Loops of DC inductors alone agree (all zero) and are not reported. The part named is the
+  // last branch to close its loop when inductors come first, voltage sources next, junctions
+  // (diodes and base-emitter) next and collector-emitter voltages last, each in collection
+  // order: a loop holding a saturated collector-emitter voltage names a transistor.
+  const clsPart* FixedVoltageLoop();
+
   // The pin of every ground symbol, in collection order.
   const std::vector<clsPin*>& GroundPins() const { return grounds_; }
 
  private:
   // Whether the path search may pass the part of the branch end p.
   bool MayPass(const clsPin& p, PartKind kind) const;
+  // Whether the part of p may carry a forced current entering at p, as its gathered equations
+  // have it: what merges its nodes (a voltage source, an active diode, a DC inductor, a
+  // saturated transistor) or carries a free current (a resistor, an inductor, a capacitor
+  // outside DC, the base or emitter of an active transistor whose currents are set). Current
+  // sources force their own current, and a cut-off diode or transistor, a DC capacitor and an
+  // active collector (a current source itself) carry none of their own choosing.
+  bool CarriesForcedCurrent(const clsPin& p, PartKind kind) const;
   // Merges the nodes of its pins into one group for the current law: an active diode, a voltage
   // source, an inductor in DC and a saturated transistor whose base and emitter are connected.
   bool IsMerging(const clsPart& part, PartKind kind) const;
@@ -79,6 +105,7 @@ class CircuitSearch {
   };
   std::vector<SumFrame> sumStack_;
 
+  const Context& ctx_;
   bool dc_;
   std::vector<clsPin*> grounds_;  // the pin of every ground symbol, in collection order
   std::vector<std::size_t> nextGround_;

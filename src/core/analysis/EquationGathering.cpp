@@ -90,6 +90,7 @@ class Gatherer {
     for (clsPart& part : ctx_.Parts) {
       if (!Treat(part)) return std::move(out_);
     }
+    if (!TreatWhole()) return std::move(out_);
 
     for (clsPart& part : ctx_.Parts) {
       if (KindOf(part) == PartKind::GND && part.AllPinsConnected() && part.Pins.Count() > 0) {
@@ -213,6 +214,23 @@ class Gatherer {
     return true;
   }
 
+  // The checks that need every part's mode at once. They come after every part's own checks,
+  // so that a circuit refused by those keeps its message.
+  bool TreatWhole() {
+    if (const clsPart* part = search_.FixedVoltageLoop()) {
+      return Refuse(part->Key + ": ", "FixedVoltageLoop_MsgBox_Prompt", "Incoherence_MsgBox_Title");
+    }
+    for (const clsPart& part : ctx_.Parts) {
+      if (search_.ForcedCurrentHasPath(part)) continue;
+      const bool source = IsCurrentSourceKind(KindOf(part));
+      return Refuse(
+          part.Key + ": ",
+          source ? "CurrentSourceOpen_MsgBox_Prompt" : "CollectorCurrentOpen_MsgBox_Prompt",
+          "MathImpasse_MsgBox_title");
+    }
+    return true;
+  }
+
   bool TreatDiode(clsPart& part, const std::string& z, clsPin* first, clsPin* second) {
     if (search_.JunctionInLoop(part)) {
       return Refuse("", "Active_Diodes_Or_BJT_BE_Loop_MsgBox_Prompt", "Incoherence_MsgBox_Title");
@@ -241,8 +259,11 @@ class Gatherer {
     }
     if (ModeIs(part, "cutoff") || !e || !b || !e->Connected() || !b->Connected()) return true;
     const bool npn = KindOf(part) == PartKind::NPN;
+    const bool saturated = ModeIs(part, "saturated");
     const std::string_view ve = V(e), vb = V(b);
-    const std::string vbe = part.Values.ValueOf("Vbe");
+    // A saturated junction holds the fixed 0.7 of the saturation model, written in the place of
+    // the part's own "Vbe", which only the active model uses: two values would contradict.
+    const std::string vbe = saturated ? std::string("0.7") : part.Values.ValueOf("Vbe");
     Add(npn ? Difference(vb, ve, vbe) : Difference(ve, vb, vbe));
     if (!c || !c->Connected()) return true;
     const std::string_view vc = V(c);
@@ -251,7 +272,7 @@ class Gatherer {
       e->Current = (npn ? " + (" : " - (") + beta + "+1) * IB_" + k;
       b->Current = (npn ? " - IB_" : " + IB_") + k;
       c->Current = (npn ? " - " : " + ") + beta + " * IB_" + k;
-    } else if (ModeIs(part, "saturated")) {
+    } else if (saturated) {
       if (npn) {
         Add(Difference(vc, ve, "0.2"));
         Add(Difference(vb, ve, "0.7"));

@@ -95,6 +95,8 @@ const std::vector<std::string_view>& AllLangKeys() {
       "MathImpasse_MsgBox_title",
       "Active_Diodes_Or_BJT_BE_Loop_MsgBox_Prompt",
       "PN_Junction_Shorted_MsgBox_Prompt",
+      "FixedVoltageLoop_MsgBox_Prompt",
+      "CollectorCurrentOpen_MsgBox_Prompt",
       "Incoherence_MsgBox_Title",
       "Transistor_Only_DCAnalysis_MsgBox_Prompt",
       "SoftWare_Limitation_MsgBox_Title",
