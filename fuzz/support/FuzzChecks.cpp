@@ -176,13 +176,20 @@ void CheckGatheredEquationsHold(Context& ctx, const AnalysisResult& r) {
   for (const std::string& text : gathered.PendingEquations) {
     const auto row = rows.Read(text);
     if (!row) continue;
+    // Rounding leaves a value that should be 0 near 0 instead: its share is measured against
+    // the largest unknown.
+    double largest = 0;
+    for (const Complex& v : *x) largest = std::max(largest, std::abs(v));
     Complex residual = -row->b;
     double scale = std::abs(row->b);
+    double coefficients = 0;
     for (std::size_t k = 0; k < x->size(); ++k) {
       residual += row->a[k] * (*x)[k];
       scale += std::abs(row->a[k] * (*x)[k]);
+      coefficients += std::abs(row->a[k]);
     }
-    if (std::isfinite(scale) && std::abs(residual) > 1e-6 * scale) {
+    const double tolerance = 1e-6 * scale + 1e-9 * coefficients * largest;
+    if (std::isfinite(tolerance) && std::abs(residual) > tolerance) {
       std::ostringstream o;
       o << text << " misses by " << std::abs(residual) << " of " << scale << "\n";
       for (const EquationItem& e : r.equations)

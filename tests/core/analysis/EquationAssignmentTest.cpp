@@ -163,8 +163,8 @@ TEST(EquationAssignment, AnUnchosenEquationMustHoldForTheChosenOnes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const AssignmentOutcome out = c.set.Assign();
-    ASSERT_EQ(out.contradiction.has_value(), c.contradiction.has_value());
-    if (!c.contradiction) continue;
+    EXPECT_EQ(out.contradiction.has_value(), c.contradiction.has_value());
+    if (!c.contradiction || !out.contradiction) continue;
     EXPECT_EQ(out.contradiction->equation, c.contradiction->equation);
     EXPECT_EQ(out.contradiction->chosen, c.contradiction->chosen);
   }

@@ -56,9 +56,12 @@ TEST(Contradiction, IsRefusedNamingWhatContradicts) {
     SCOPED_TRACE(c.what);
     const NetlistRun run(c);
     const AnalysisResult& r = run.result;
-    ASSERT_TRUE(r.stopped);
-    EXPECT_EQ(r.stopMessage.promptKey, "Contradiction_MsgBox_Prompt");
     EXPECT_EQ(r.stopMessage.text, c.text);
+    if (!r.stopped) {
+      ADD_FAILURE() << "completed";
+      continue;
+    }
+    EXPECT_EQ(r.stopMessage.promptKey, "Contradiction_MsgBox_Prompt");
     EXPECT_EQ(r.stopMessage.title, "<Incoherence_MsgBox_Title>");
     EXPECT_EQ(r.code, "");
     EXPECT_TRUE(r.equations.empty());
