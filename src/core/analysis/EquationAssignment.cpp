@@ -267,6 +267,33 @@ class Elimination {
     columns_[unknown].clear();
   }
 
+  // The gathered equations with a nonzero share in row r as it stands now, ascending; only with
+  // the log. Every row is a combination of its own equation and of chosen rows as they were
+  // chosen, each of those of earlier ones: their shares are unwound from the latest chosen back.
+  std::vector<std::size_t> Sources(std::size_t r) const {
+    std::map<std::size_t, Element> weights;  // of chosen rows, by their place in order_
+    std::vector<std::size_t> out;
+    auto unwind = [&](std::size_t row, Element weight) {
+      for (std::size_t k = steps_[row].size(); k-- > 0;) {
+        const Step& step = steps_[row][k];
+        Element& w = weights[step.pivot];
+        w = F::Sub(w, F::Mul(weight, step.rc));
+        weight = F::Mul(weight, step.pc);
+      }
+      out.push_back(row);
+    };
+    unwind(r, F::One());
+    while (!weights.empty()) {
+      const auto last = std::prev(weights.end());
+      const std::size_t row = order_[last->first];
+      const Element weight = last->second;
+      weights.erase(last);
+      if (weight != 0) unwind(row, weight);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
  private:
   // row := pc * row - rc * p: a row scaled by a nonzero constant depends on what it did, and
   // no inversion is needed.
@@ -303,33 +330,6 @@ class Elimination {
   static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
 
  public:
-  // The gathered equations with a nonzero share in row r as it stands now, ascending; only with
-  // the log. Every row is a combination of its own equation and of chosen rows as they were
-  // chosen, each of those of earlier ones: their shares are unwound from the latest chosen back.
-  std::vector<std::size_t> Sources(std::size_t r) const {
-    std::map<std::size_t, Element> weights;  // of chosen rows, by their place in order_
-    std::vector<std::size_t> out;
-    auto unwind = [&](std::size_t row, Element weight) {
-      for (std::size_t k = steps_[row].size(); k-- > 0;) {
-        const Step& step = steps_[row][k];
-        Element& w = weights[step.pivot];
-        w = F::Sub(w, F::Mul(weight, step.rc));
-        weight = F::Mul(weight, step.pc);
-      }
-      out.push_back(row);
-    };
-    unwind(r, F::One());
-    while (!weights.empty()) {
-      const auto last = std::prev(weights.end());
-      const std::size_t row = order_[last->first];
-      const Element weight = last->second;
-      weights.erase(last);
-      if (weight != 0) unwind(row, weight);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-
  private:
   std::size_t work_ = 0;
   std::vector<Row> rows_;
@@ -340,9 +340,10 @@ class Elimination {
   std::vector<std::vector<Step>> steps_;  // per row, with the log
 };
 
-// Sets the undetermined unknowns: the free ones (listed) at random values, those never checked
-// at zero, every chosen one solved from its row without the constant, from the last back; the
-// rows hold only later unknowns. An unknown that the chosen rows fix comes out zero.
+// The unknowns the chosen rows leave free to vary: the free ones (out.undetermined) set at random
+// values, those past the checked ones at zero, every chosen one solved from its row without the
+// constant, from the last back (a chosen row holds only later unknowns). An unknown that the
+// chosen rows fix comes out zero.
 std::vector<std::size_t> Undetermined(const Elimination& elimination, const AssignmentOutcome& out,
                                       std::size_t checked, Bindings& bindings) {
   const std::size_t n = out.chosen.size();
@@ -370,10 +371,6 @@ std::vector<std::size_t> Undetermined(const Elimination& elimination, const Assi
   }
   return list;
 }
-
-}  // namespace
-
-namespace {
 
 AssignmentOutcome Assign(const AssignmentInput& input, bool logged) {
   const std::size_t n = input.unknowns.size();
@@ -434,8 +431,9 @@ AssignmentOutcome Assign(const AssignmentInput& input, bool logged) {
   if (out.uncheckedFrom) return out;
   for (std::size_t r = 0; r < elimination.Count(); ++r) {
     const Row& row = elimination.At(r);
-    // Terms left could only be in free unknowns, which no row not chosen holds: such a row
-    // would add what no choice used, without contradicting.
+    // No row left keeps a term: each pivot clears its unknown from all of them, and an unknown
+    // is free because none holds it (a row of a taken class is cleared by its twin). One that
+    // did would only bind free unknowns, and contradict nothing.
     if (!row.readable || elimination.Chosen(r) || !row.terms.empty() || row.constant == 0) {
       continue;
     }
