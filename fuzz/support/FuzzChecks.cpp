@@ -1,5 +1,6 @@
 #include "support/FuzzChecks.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -7,6 +8,9 @@
 #include <sstream>
 #include <variant>
 
+#include "analysis/CircuitSearch.h"
+#include "analysis/EquationGathering.h"
+#include "analysis/ExpressionEvaluator.h"
 #include "analysis/ExtractEquations.h"
 #include "fileformat/CircuitJson.h"
 #include "fileformat/CircuitModelIO.h"
@@ -52,6 +56,148 @@ class NullSurface final : public IEqSurface {
   void Line(double, double, double, double) override {}
   void Arc(double, double, double, double, double) override {}
 };
+
+// The equations in complex doubles, every symbol but the unknowns bound to a value of its own
+// (the same for any case of its name): a check of the analysis that shares none of its exact
+// arithmetic.
+class DoubleRows {
+ public:
+  explicit DoubleRows(const std::vector<EquationItem>& list) {
+    for (const EquationItem& e : list) index_.emplace(FoldCase(e.unknown), index_.size());
+    x_.assign(index_.size(), 0);
+  }
+
+  std::size_t Size() const { return index_.size(); }
+
+  // a . x = b from "left = right" (quotes and semicolon taken off or not); nothing when it does
+  // not evaluate to finite values.
+  struct Row {
+    std::vector<Complex> a;
+    Complex b;
+  };
+  std::optional<Row> Read(std::string_view text) {
+    if (text.size() >= 3 && text.front() == '\'' && text.substr(text.size() - 2) == "';")
+      text = text.substr(1, text.size() - 3);
+    const std::size_t eq = text.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    left_ = text.substr(0, eq);
+    right_ = text.substr(eq + 1);
+    std::fill(x_.begin(), x_.end(), Complex{});
+    const auto f0 = Difference();
+    if (!f0) return std::nullopt;
+    Row row{{}, -*f0};
+    for (std::size_t k = 0; k < x_.size(); ++k) {
+      x_[k] = 1;
+      const auto fk = Difference();
+      x_[k] = 0;
+      if (!fk) return std::nullopt;
+      row.a.push_back(*fk - *f0);
+    }
+    return row;
+  }
+
+ private:
+  std::optional<Complex> Value(std::string_view name) {
+    const std::string key = FoldCase(name);
+    if (auto it = index_.find(key); it != index_.end()) return x_[it->second];
+    // A value in [1, 2) with an angle below a radian, from the name alone.
+    std::uint64_t h = 1469598103934665603ULL;
+    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    const double magnitude = 1 + static_cast<double>(h % 1000) / 1000;
+    const double angle = static_cast<double>((h >> 20) % 1000) / 1000;
+    return std::polar(magnitude, angle);
+  }
+  std::optional<Complex> Side(std::string_view side) {
+    if (side.find_first_not_of(' ') == std::string_view::npos) return Complex{};
+    const EvaluationOutcome out =
+        EvaluateExpression(side, [&](std::string_view n) { return Value(n); });
+    if (!out.ok || !std::isfinite(out.value.real()) || !std::isfinite(out.value.imag()))
+      return std::nullopt;
+    return out.value;
+  }
+  std::optional<Complex> Difference() {
+    const auto l = Side(left_), r = Side(right_);
+    if (!l || !r) return std::nullopt;
+    return *l - *r;
+  }
+
+  std::map<std::string, std::size_t> index_;
+  std::vector<Complex> x_;
+  std::string_view left_, right_;
+};
+
+// Solves the listed equations by elimination with partial pivoting; nothing when they cannot be
+// read or are too near singular to judge.
+std::optional<std::vector<Complex>> SolveList(DoubleRows& rows,
+                                              const std::vector<EquationItem>& list) {
+  const std::size_t n = rows.Size();
+  std::vector<std::vector<Complex>> m;
+  for (const EquationItem& e : list) {
+    auto row = rows.Read(e.equation);
+    if (!row) return std::nullopt;
+    row->a.push_back(row->b);
+    m.push_back(std::move(row->a));
+  }
+  if (m.size() != n) return std::nullopt;
+  for (std::size_t c = 0; c < n; ++c) {
+    std::size_t best = c;
+    double scale = 0;
+    for (std::size_t r = c; r < n; ++r) {
+      if (std::abs(m[r][c]) > std::abs(m[best][c])) best = r;
+      for (std::size_t k = c; k < n; ++k) scale = std::max(scale, std::abs(m[r][k]));
+    }
+    if (!(std::abs(m[best][c]) > 1e-9 * scale)) return std::nullopt;
+    std::swap(m[c], m[best]);
+    for (std::size_t r = 0; r < n; ++r) {
+      if (r == c || m[r][c] == Complex{}) continue;
+      const Complex f = m[r][c] / m[c][c];
+      for (std::size_t k = c; k <= n; ++k) m[r][k] -= f * m[c][k];
+    }
+  }
+  std::vector<Complex> x(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    x[k] = m[k][n] / m[k][k];
+    if (!std::isfinite(x[k].real()) || !std::isfinite(x[k].imag())) return std::nullopt;
+  }
+  return x;
+}
+
+// A completed run without warnings must leave no gathered equation behind that its list
+// contradicts: each holds where the listed ones put the unknowns.
+void CheckGatheredEquationsHold(Context& ctx, const AnalysisResult& r) {
+  if (r.stopped || !r.warnings.empty() || r.equations.empty()) return;
+  CircuitSearch search(ctx);
+  std::string code;
+  const GatherOutcome gathered = GatherEquations(ctx, search, FindGroundNodes(search), code);
+  if (gathered.stopped) Fail("the gathering refuses a completed circuit", gathered.message.text);
+  DoubleRows rows(r.equations);
+  const auto x = SolveList(rows, r.equations);
+  if (!x) return;
+  for (const std::string& text : gathered.PendingEquations) {
+    const auto row = rows.Read(text);
+    if (!row) continue;
+    // Rounding leaves a value that should be 0 near 0 instead: its share is measured against
+    // the largest unknown.
+    double largest = 0;
+    for (const Complex& v : *x) largest = std::max(largest, std::abs(v));
+    Complex residual = -row->b;
+    double scale = std::abs(row->b);
+    double coefficients = 0;
+    for (std::size_t k = 0; k < x->size(); ++k) {
+      residual += row->a[k] * (*x)[k];
+      scale += std::abs(row->a[k] * (*x)[k]);
+      coefficients += std::abs(row->a[k]);
+    }
+    const double tolerance = 1e-6 * scale + 1e-9 * coefficients * largest;
+    if (std::isfinite(tolerance) && std::abs(residual) > tolerance) {
+      std::ostringstream o;
+      o << text << " misses by " << std::abs(residual) << " of " << scale << "\n";
+      for (const EquationItem& e : r.equations)
+        o << "  " << e.unknown << "\t" << e.equation << "\n";
+      Fail("a gathered equation does not hold for the listed ones", o.str());
+    }
+  }
+}
 
 std::string Describe(const AnalysisResult& r) {
   std::ostringstream o;
@@ -207,6 +353,7 @@ void CheckAnalyses(Context& ctx) {
       fast.writeScript = false;
       const AnalysisResult quick = ExtractEquations(ctx, fast);
       if (quick.stopped && quick.stopMessage.text.empty()) Fail("a refusal without a text");
+      if (small) CheckGatheredEquationsHold(ctx, quick);
       // The analysis keeps working members in the model; a second run must not see the first.
       const AnalysisResult again = ExtractEquations(ctx, fast);
       if (again.equations != quick.equations || again.stopped != quick.stopped)

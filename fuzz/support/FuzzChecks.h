@@ -24,7 +24,9 @@ std::string DumpModel(const Context& ctx);
 // Runs the analysis in both modes, with and without numbers (the script only for small
 // circuits, it is quadratic), and checks what each run leaves: a completed run lists its
 // equations, a stopped run has no code and a message, and skipping the script never changes the
-// equations. Leaves the context's analysis settings as they were.
+// equations; on small circuits, a run completed without warnings leaves out no gathered equation
+// that fails where its list puts the unknowns. Leaves the context's analysis settings as they
+// were.
 void CheckAnalyses(Context& ctx);
 
 // Saves the model as a circuit file, loads it again and checks that the same circuit comes back

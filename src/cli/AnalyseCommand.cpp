@@ -165,6 +165,9 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
     std::cerr << "kestrelion-cli: " << OneLine(result.stopMessage.text) << "\n";
     return 1;
   }
+  // The equations were written, but a solver would find no single value for some unknowns.
+  for (const auto& w : result.warnings)
+    if (w.promptKey == "Undetermined_MsgBox_Prompt") return 4;
   return 0;
 }
 

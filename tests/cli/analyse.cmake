@@ -1,6 +1,7 @@
 # `analyse` prints the script, the equation list or JSON for the example circuits exactly as
 # stored beside them (the worked examples of the analysis, and netlists checked by hand), exits
-# 1 with the message when the analysis refuses a circuit, and 2 for usage errors and bad files.
+# 1 with the message when the analysis refuses a circuit, 2 for usage errors and bad files, and
+# 4 when the equations written leave unknowns undetermined.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -54,6 +55,25 @@ file(WRITE ${WORK}/open.cir "open\nVIN in 0 5\nRB in b 100k\nC1 c 0 1u\nQ1 c b 0
 expect_refusal(1 "Q1: the collector current of this active transistor has no path" --dc --format json ${WORK}/open.cir)
 if(NOT out MATCHES "\"key\": \"CollectorCurrentOpen_MsgBox_Prompt\"")
   message(FATAL_ERROR "the JSON of a refused run lacks its message: ${out}")
+endif()
+
+# Equations that contradict each other: a refusal, exit 1, naming the parts.
+file(WRITE ${WORK}/contradiction.cir "t\nV1 c 0 1\nE1 a 0 b c 1\nE2 b 0 a 0 1\n")
+expect_refusal(1 "no solution: .*: E1, E2, VDC1\n$" ${WORK}/contradiction.cir)
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "a refused run printed: ${out}")
+endif()
+
+# Equations that leave unknowns free: written, exit 4, every free unknown in the warning and in
+# the JSON.
+file(WRITE ${WORK}/cutset.cir "t\nV1 a 0 5\nR1 a 0 1k\nC1 a b 1u\nR2 b c 1k\nC2 c 0 1u\n")
+expect_refusal(4 "warning: .*: v2, v3\n$" --dc --format equations ${WORK}/cutset.cir)
+if(NOT out MATCHES "^v0\tv0 - 0 = VDC1\n")
+  message(FATAL_ERROR "the list of a run with free unknowns: ${out}")
+endif()
+expect_refusal(4 "v2, v3" --dc --format json ${WORK}/cutset.cir)
+if(NOT out MATCHES "\"key\": \"Undetermined_MsgBox_Prompt\",\n      \"text\": \"[^\"]*: v2, v3\"")
+  message(FATAL_ERROR "the JSON warning of free unknowns: ${out}")
 endif()
 
 # Usage errors and bad files: exit 2.

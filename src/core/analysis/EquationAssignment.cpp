@@ -1,6 +1,8 @@
 #include "analysis/EquationAssignment.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <random>
 
 #include "analysis/ExpressionEvaluator.h"
@@ -21,9 +23,11 @@ struct Coefficient {
   Element value;
 };
 
+// The equation sum(terms) + constant = 0, up to a nonzero factor.
 struct Row {
   bool readable = false;
   std::vector<Coefficient> terms;  // none zero
+  Element constant = 0;
 
   const Coefficient* Find(std::size_t unknown) const {
     for (const auto& t : terms) {
@@ -146,6 +150,7 @@ class RowReader {
     }
     if (points_.back().numerator != expected) return row;
     row.readable = true;
+    row.constant = f0;
     row.terms.reserve(static_cast<std::size_t>(std::count_if(
         coefficients_.begin(), coefficients_.end(), [](Element c) { return c != 0; })));
     for (std::size_t k = 0; k < unknownSlots_.size(); ++k) {
@@ -196,14 +201,25 @@ class RowReader {
   std::vector<Element> coefficients_;
 };
 
+// One reduction of a row by a chosen one: row := pc * row - rc * (the chosen row).
+struct Step {
+  std::size_t pivot;
+  Element pc;
+  Element rc;
+};
+
 // Gaussian elimination in the script's order over the rows not yet chosen, exact in the field.
+// A chosen row no longer changes.
 class Elimination {
  public:
-  Elimination(std::vector<Row> rows, std::size_t unknownCount)
+  // With logged, every reduction of every row is kept, in order, to tell later from which
+  // gathered equations a row was combined.
+  Elimination(std::vector<Row> rows, std::size_t unknownCount, bool logged)
       : rows_(std::move(rows)),
         columns_(unknownCount),
         pivot_(rows_.size(), false),
-        place_(unknownCount, kNowhere) {
+        place_(unknownCount, kNowhere),
+        steps_(logged ? rows_.size() : 0) {
     // Sized once: the columns only grow again where the elimination fills rows in.
     std::vector<std::size_t> count(unknownCount, 0);
     for (const Row& row : rows_) {
@@ -218,6 +234,9 @@ class Elimination {
   }
 
   bool Readable(std::size_t r) const { return rows_[r].readable; }
+  bool Chosen(std::size_t r) const { return pivot_[r]; }
+  const Row& At(std::size_t r) const { return rows_[r]; }
+  std::size_t Count() const { return rows_.size(); }
   bool Usable(std::size_t r, std::size_t unknown) const {
     return rows_[r].readable && !pivot_[r] && DependsOn(rows_[r], unknown);
   }
@@ -240,11 +259,39 @@ class Elimination {
   // Eliminates unknown from every other row not yet chosen, with row r.
   void Pivot(std::size_t r, std::size_t unknown) {
     pivot_[r] = true;
+    order_.push_back(r);
     const Row& p = rows_[r];
     // A usable row holds the unknown with a nonzero coefficient.
     const Element pc = p.Find(unknown)->value;
     for (std::size_t target : Column(unknown)) Reduce(rows_[target], target, p, pc, unknown);
     columns_[unknown].clear();
+  }
+
+  // The gathered equations with a nonzero share in row r as it stands now, ascending; only with
+  // the log. Every row is a combination of its own equation and of chosen rows as they were
+  // chosen, each of those of earlier ones: their shares are unwound from the latest chosen back.
+  std::vector<std::size_t> Sources(std::size_t r) const {
+    std::map<std::size_t, Element> weights;  // of chosen rows, by their place in order_
+    std::vector<std::size_t> out;
+    auto unwind = [&](std::size_t row, Element weight) {
+      for (std::size_t k = steps_[row].size(); k-- > 0;) {
+        const Step& step = steps_[row][k];
+        Element& w = weights[step.pivot];
+        w = F::Sub(w, F::Mul(weight, step.rc));
+        weight = F::Mul(weight, step.pc);
+      }
+      out.push_back(row);
+    };
+    unwind(r, F::One());
+    while (!weights.empty()) {
+      const auto last = std::prev(weights.end());
+      const std::size_t row = order_[last->first];
+      const Element weight = last->second;
+      weights.erase(last);
+      if (weight != 0) unwind(row, weight);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
   }
 
  private:
@@ -255,6 +302,8 @@ class Elimination {
     if (!found) return;
     const Element rc = found->value;
     work_ += row.terms.size() + p.terms.size();
+    row.constant = F::Sub(F::Mul(pc, row.constant), F::Mul(rc, p.constant));
+    if (!steps_.empty()) steps_[index].push_back({order_.size() - 1, pc, rc});
     // Rows fill in as unknowns are eliminated; finding each term by a search of the row would
     // make every reduction quadratic in the row's length.
     for (std::size_t i = 0; i < row.terms.size(); ++i) {
@@ -279,16 +328,51 @@ class Elimination {
   }
 
   static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
+ public:
+ private:
   std::size_t work_ = 0;
   std::vector<Row> rows_;
   std::vector<std::vector<std::size_t>> columns_;
   std::vector<bool> pivot_;
-  std::vector<std::size_t> place_;  // per unknown, its term in the row being reduced
+  std::vector<std::size_t> place_;        // per unknown, its term in the row being reduced
+  std::vector<std::size_t> order_;        // the chosen rows, as they were chosen
+  std::vector<std::vector<Step>> steps_;  // per row, with the log
 };
 
-}  // namespace
+// The unknowns the chosen rows leave free to vary: the free ones (out.undetermined) set at random
+// values, those past the checked ones at zero, every chosen one solved from its row without the
+// constant, from the last back (a chosen row holds only later unknowns). An unknown that the
+// chosen rows fix comes out zero.
+std::vector<std::size_t> Undetermined(const Elimination& elimination, const AssignmentOutcome& out,
+                                      std::size_t checked, Bindings& bindings) {
+  const std::size_t n = out.chosen.size();
+  std::vector<Element> value(n, 0);
+  for (std::size_t u : out.undetermined) value[u] = bindings.Random();
+  std::vector<bool> free(n, false);
+  for (std::size_t u : out.undetermined) free[u] = true;
+  for (std::size_t u = checked; u-- > 0;) {
+    if (free[u]) continue;
+    const Row& row = elimination.At(*out.chosen[u]);
+    Element sum = 0;
+    Element own = 0;
+    for (const auto& t : row.terms) {
+      if (t.unknown == u) {
+        own = t.value;
+      } else if (value[t.unknown] != 0) {
+        sum = F::Add(sum, F::Mul(t.value, value[t.unknown]));
+      }
+    }
+    if (sum != 0) value[u] = F::Negate(F::Mul(sum, *F::Inverse(own)));
+  }
+  std::vector<std::size_t> list;
+  for (std::size_t u = 0; u < n; ++u) {
+    if (value[u] != 0) list.push_back(u);
+  }
+  return list;
+}
 
-AssignmentOutcome AssignEquations(const AssignmentInput& input) {
+AssignmentOutcome Assign(const AssignmentInput& input, bool logged) {
   const std::size_t n = input.unknowns.size();
   AssignmentOutcome out;
   out.chosen = input.reduced;
@@ -297,7 +381,7 @@ AssignmentOutcome AssignEquations(const AssignmentInput& input) {
   rows.reserve(input.gathered.size());
   RowReader reader(bindings);
   for (const auto& text : input.gathered) rows.push_back(reader.Read(text));
-  Elimination elimination(std::move(rows), n);
+  Elimination elimination(std::move(rows), n, logged);
 
   std::vector<bool> taken(input.gathered.size(), false);  // by class
   bool blind = false;
@@ -340,6 +424,38 @@ AssignmentOutcome AssignEquations(const AssignmentInput& input) {
     taken[input.classOf[*pick]] = true;
     elimination.Pivot(*pick, u);
   }
+  if (!out.undetermined.empty()) {
+    out.undetermined = Undetermined(elimination, out, out.uncheckedFrom.value_or(n), bindings);
+  }
+  // Past the checked unknowns the rows are not reduced: nothing can be said of them.
+  if (out.uncheckedFrom) return out;
+  for (std::size_t r = 0; r < elimination.Count(); ++r) {
+    const Row& row = elimination.At(r);
+    // No row left keeps a term: each pivot clears its unknown from all of them, and an unknown
+    // is free because none holds it (a row of a taken class is cleared by its twin). One that
+    // did would only bind free unknowns, and contradict nothing.
+    if (!row.readable || elimination.Chosen(r) || !row.terms.empty() || row.constant == 0) {
+      continue;
+    }
+    Contradiction c{r, {}};
+    if (logged) {
+      for (std::size_t e : elimination.Sources(r)) {
+        if (e != r) c.chosen.push_back(e);
+      }
+    }
+    out.contradiction = std::move(c);
+    break;
+  }
+  return out;
+}
+
+}  // namespace
+
+AssignmentOutcome AssignEquations(const AssignmentInput& input) {
+  AssignmentOutcome out = Assign(input, false);
+  // A refusal is rare: the log that names the contradicting equations is kept only on a second,
+  // identical run, so that the usual runs pay nothing for it.
+  if (out.contradiction) out.contradiction = Assign(input, true).contradiction;
   return out;
 }
 

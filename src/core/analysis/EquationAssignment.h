@@ -24,9 +24,21 @@ struct AssignmentInput {
   std::size_t workBudget = 100'000'000;
 };
 
+// A gathered equation that no solution of the chosen ones satisfies: its unknowns' coefficients
+// are a combination of the chosen equations' but its constant is not.
+struct Contradiction {
+  std::size_t equation;
+  // The chosen equations whose combination contradicts it, ascending.
+  std::vector<std::size_t> chosen;
+};
+
 struct AssignmentOutcome {
   std::vector<std::optional<std::size_t>> chosen;  // per unknown
-  std::vector<std::size_t> undetermined;           // unknowns no usable equation can solve
+  // Ascending: every unknown whose value the chosen equations leave free, those that no usable
+  // equation can solve and those whose equations depend on one of them.
+  std::vector<std::size_t> undetermined;
+  // The first such equation in the gathered order; only when every choice was checked.
+  std::optional<Contradiction> contradiction;
   // The first unknown whose choice stands unchecked, with all after it; nothing when every
   // choice was checked.
   std::optional<std::size_t> uncheckedFrom;
@@ -45,6 +57,12 @@ struct AssignmentOutcome {
 // read this way (a function the evaluator does not know, a non-affine formula) that is the
 // reduction's choice, the reduction's choices stand unchecked; so they do once the elimination
 // has done the input's budget of work. The outcome says from which unknown on.
+//
+// Once every choice is checked, every readable equation not chosen has been reduced by the
+// chosen ones to a constant: zero when it holds for their solution, otherwise the circuit has no
+// solution and the outcome names the contradiction. Undetermined unknowns are found the same
+// way: the free ones set to random values and the others solved from the homogeneous chosen
+// equations, an unknown is fixed exactly when it comes out zero (but for a chance of 2^-62).
 AssignmentOutcome AssignEquations(const AssignmentInput& input);
 
 }  // namespace kes

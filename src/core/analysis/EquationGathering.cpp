@@ -88,6 +88,7 @@ class Gatherer {
     code_ += kLineEnd;
 
     for (clsPart& part : ctx_.Parts) {
+      treated_ = &part;
       if (!Treat(part)) return std::move(out_);
     }
     if (!TreatWhole()) return std::move(out_);
@@ -105,6 +106,7 @@ class Gatherer {
       search_.NodeCurrentSum(start, start, node.EqCur);
       if (node.EqCur.compare(0, 3, " + ") == 0) node.EqCur.erase(0, 3);
       out_.PendingEquations.push_back(Equation(node.EqCur, "0"));
+      out_.origins.push_back({nullptr, &node});
     }
     return std::move(out_);
   }
@@ -115,6 +117,7 @@ class Gatherer {
     out_.stopped = true;
     out_.message = std::move(message);
     out_.PendingEquations.clear();
+    out_.origins.clear();
   }
   bool Refuse(const std::string& before, const char* promptKey, const char* titleKey) {
     Stop(Refusal(ctx_, before, promptKey, titleKey));
@@ -127,7 +130,10 @@ class Gatherer {
     if (!node) return {};
     return grounds_.count(node) ? std::string_view("0") : std::string_view(node->Key);
   }
-  void Add(std::string equation) { out_.PendingEquations.push_back(std::move(equation)); }
+  void Add(std::string equation) {
+    out_.PendingEquations.push_back(std::move(equation));
+    out_.origins.push_back({treated_, nullptr});
+  }
 
   void Declare(clsPart& part) {
     for (clsPin& pin : part.Pins) pin.Current.clear();
@@ -291,6 +297,7 @@ class Gatherer {
   bool numeric_ = false;
   bool dc_ = false;
   GatherOutcome out_;
+  const clsPart* treated_ = nullptr;  // the part whose equations are being added
   std::string scratch_;
 };
 

@@ -30,10 +30,20 @@ class GroundNodes {
 };
 GroundNodes FindGroundNodes(const CircuitSearch& search);
 
+class clsPart;
+
+// Where a gathered equation comes from: the part whose equation it is, or the node whose
+// group's current law it is. Points into the model, which outlives the run.
+struct EquationOrigin {
+  const clsPart* part = nullptr;
+  const clsNode* node = nullptr;
+};
+
 struct GatherOutcome {
   bool stopped = false;
   AnalysisMessage message;                    // the refusal, when stopped
   std::vector<std::string> PendingEquations;  // the equations, in the order they were found
+  std::vector<EquationOrigin> origins;        // per equation
 };
 
 // The first half of the run: writes the script's two header lines into code (emptied on a

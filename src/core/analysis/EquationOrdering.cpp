@@ -172,11 +172,39 @@ std::string Joined(const std::vector<std::string>& pending, const std::vector<st
   return text;
 }
 
+// The parts, then the nodes ("node" and its name), that the equations come from: each once,
+// sorted.
+std::string OriginNames(const Context& ctx, std::span<const EquationOrigin> origins,
+                        const std::vector<std::size_t>& equations) {
+  std::vector<std::string> parts, nodes;
+  for (std::size_t e : equations) {
+    if (e >= origins.size()) continue;
+    if (origins[e].part) parts.push_back(origins[e].part->Key);
+    if (origins[e].node) nodes.push_back(origins[e].node->Key);
+  }
+  std::string list;
+  for (auto* names : {&parts, &nodes}) {
+    std::sort(names->begin(), names->end(),
+              [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
+    names->erase(std::unique(names->begin(), names->end(),
+                             [](const std::string& a, const std::string& b) {
+                               return CompareNoCase(a, b) == 0;
+                             }),
+                 names->end());
+    for (const std::string& name : *names) {
+      list += list.empty() ? " " : ", ";
+      if (names == &nodes) list += ctx.Text("node") + " ";
+      list += name;
+    }
+  }
+  return list;
+}
+
 }  // namespace
 
 void OrderEquations(Context& ctx, const GroundNodes& grounds,
                     const std::vector<std::string>& pending, const AnalysisOptions& options,
-                    AnalysisResult& result) {
+                    AnalysisResult& result, std::span<const EquationOrigin> origins) {
   AttachNames names = CollectNames(ctx, grounds);
   const WordIndex words(pending, std::move(names.all));
   Attachment attachment(static_cast<std::size_t>(ctx.Nodes.Count()) + names.transistors.size());
@@ -249,6 +277,19 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
                                                      : std::optional(lists.items[i][0]));
     }
     const AssignmentOutcome chosen = AssignEquations(input);
+    if (chosen.contradiction) {
+      // No solution: a refusal like those of the gathering, with nothing written or listed.
+      std::vector<std::size_t> involved = chosen.contradiction->chosen;
+      involved.push_back(chosen.contradiction->equation);
+      AnalysisMessage& m = result.stopMessage;
+      m = {"Contradiction_MsgBox_Prompt", "Incoherence_MsgBox_Title", "", "", MsgIcon::None};
+      m.text = ctx.Text(m.promptKey) + OriginNames(ctx, origins, involved);
+      m.title = ctx.Text(m.titleKey);
+      result.stopped = true;
+      result.code.clear();
+      ctx.Show(m.Box());
+      return;
+    }
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
       if (chosen.chosen[i]) finalTexts[i] = pending[*chosen.chosen[i]];
       collection.Add(std::string(finalTexts[i]), std::string(unknowns[i].name));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@ class Context;
 // contain (in the context's CircuitEquations), reduces each unknown to one equation, makes sure
 // the script can solve each unknown from its own equation, writes the rest of the script and
 // fills the list. Shows the pass-limit message or the warning through the context.
+// Refuses a circuit whose equations contradict each other, naming what the origins (one per
+// pending equation, when given) say the contradicting equations come from.
 void OrderEquations(Context& ctx, const GroundNodes& grounds,
                     const std::vector<std::string>& pending, const AnalysisOptions& options,
-                    AnalysisResult& result);
+                    AnalysisResult& result, std::span<const EquationOrigin> origins = {});
 
 }  // namespace kes

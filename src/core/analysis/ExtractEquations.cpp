@@ -39,7 +39,7 @@ AnalysisResult ExtractEquations(Context& ctx, const AnalysisOptions& options) {
     ctx.Show(gathered.message.Box());
     return result;
   }
-  OrderEquations(ctx, grounds, gathered.PendingEquations, options, result);
+  OrderEquations(ctx, grounds, gathered.PendingEquations, options, result, gathered.origins);
   return result;
 }
 

@@ -90,6 +90,113 @@ TEST(EquationAssignment, PastTheWorkBudgetTheReductionsChoicesStandAndSaySoFromW
   EXPECT_FALSE(AssignEquations(input).uncheckedFrom);
 }
 
+// A small set of equations in the given unknowns, each unknown starting from the given equation
+// (or none), with nothing attached: the choice searches all gathered equations.
+struct Synthetic {
+  std::vector<std::string> gathered;
+  std::vector<std::string> names;
+  std::vector<std::optional<std::size_t>> reduced;
+
+  AssignmentOutcome Assign() const {
+    std::vector<std::size_t> classOf;
+    for (std::size_t e = 0; e < gathered.size(); ++e) {
+      std::size_t first = e;
+      for (std::size_t k = 0; k < e; ++k) {
+        if (CompareNoCase(gathered[k], gathered[e]) == 0) {
+          first = k;
+          break;
+        }
+      }
+      classOf.push_back(first);
+    }
+    AssignmentInput input;
+    input.gathered = gathered;
+    input.classOf = classOf;
+    for (std::size_t u = 0; u < names.size(); ++u) {
+      input.unknowns.push_back(names[u]);
+      input.attached.emplace_back();
+      input.reduced.push_back(u < reduced.size() ? reduced[u] : std::nullopt);
+    }
+    return AssignEquations(input);
+  }
+};
+
+// An equation the chosen ones contradict is named with exactly the chosen equations whose
+// combination contradicts it; one they imply is not, however it is written.
+TEST(EquationAssignment, AnUnchosenEquationMustHoldForTheChosenOnes) {
+  struct Case {
+    const char* what;
+    Synthetic set;
+    std::optional<Contradiction> contradiction;
+  };
+  const Case cases[] = {
+      {"a saturated junction's own Vbe beside the fixed one",
+       {{"'v1 - 0 = 0.6';", "'v2 - 0 = 0.2';", "'v1 - 0 = 0.7';"}, {"v1", "v2"}, {0, 1}},
+       Contradiction{2, {0}}},
+      {"the same voltage written twice", {{"'v1 - 0 = 0.7';", "'v1 = 7/10';"}, {"v1"}, {0}}, {}},
+      {"the same text but for case", {{"'V1 = VK';", "'v1 = vk';"}, {"v1"}, {0}}, {}},
+      {"two sources of different names on one node",
+       {{"'v0 - 0 = VDC1';", "'v0 = VDC2';"}, {"v0"}, {0}},
+       Contradiction{1, {0}}},
+      {"a sum the others imply",
+       {{"'a - b = 1';", "'b - c = 2';", "'c = R*I';", "'a = 3 + I*R';"},
+        {"a", "b", "c"},
+        {0, 1, 2}},
+       {}},
+      {"a sum the others contradict",
+       {{"'a - b = 1';", "'b - c = 2';", "'c = R*I';", "'a = 4 + I*R';"},
+        {"a", "b", "c"},
+        {0, 1, 2}},
+       Contradiction{3, {0, 1, 2}}},
+      // The second law was reduced by the first on its way; its share cancels.
+      {"a law contradicted by one of two that reduced it",
+       {{"'x + y = 1';", "'x + 2*y = 4';", "'x + 2*y = 9';"}, {"x", "y"}, {0, 1}},
+       Contradiction{2, {1}}},
+      {"a current law that names no unknown",
+       {{"'v0 = 1';", "' + I1 - I2 = 0';"}, {"v0"}, {0}},
+       Contradiction{1, {}}},
+      {"an empty current law", {{"'v0 = 1';", "' = 0';"}, {"v0"}, {0}}, {}},
+      {"after a formula the evaluator cannot read, nothing is claimed",
+       {{"'v0 = besselj(0, 1)';", "'v0 = 2';"}, {"v0"}, {0}},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AssignmentOutcome out = c.set.Assign();
+    EXPECT_EQ(out.contradiction.has_value(), c.contradiction.has_value());
+    if (!c.contradiction || !out.contradiction) continue;
+    EXPECT_EQ(out.contradiction->equation, c.contradiction->equation);
+    EXPECT_EQ(out.contradiction->chosen, c.contradiction->chosen);
+  }
+}
+
+// Every unknown whose value the chosen equations leave free is undetermined, not one per missing
+// rank; one fixed by a difference of free ones is not.
+TEST(EquationAssignment, UndeterminedAreAllTheUnknownsTheChosenEquationsLeaveFree) {
+  struct Case {
+    const char* what;
+    Synthetic set;
+    std::vector<std::size_t> undetermined;
+  };
+  const Case cases[] = {
+      {"a floating difference", {{"'a - b = 1';"}, {"a", "b"}, {0}}, {0, 1}},
+      {"a chain hanging from a free end, beside a fixed unknown",
+       {{"'a - b = 0';", "'b - 2*c = 0';", "'d = 1';"}, {"a", "b", "c", "d"}, {0, 1, {}, 2}},
+       {0, 1, 2}},
+      {"a difference of free unknowns is fixed",
+       {{"'a - b = 1';", "'c = a - b';"}, {"a", "b", "c"}, {0, {}, 1}},
+       {0, 1}},
+      {"a contradiction leaves the last unknown without an equation",
+       {{"'a - b = 1';", "'b - c = 1';", "'a - c = 3';"}, {"a", "b", "c"}, {0, 1, 2}},
+       {0, 1, 2}},
+      {"every unknown fixed", {{"'a - b = 1';", "'b = 2';"}, {"a", "b"}, {0, 1}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.set.Assign().undetermined, c.undetermined);
+  }
+}
+
 // Values of formulas in the field, with every name bound to the same random element per name.
 std::optional<PrimeField::Element> InField(const std::string& text) {
   std::vector<std::string> names;

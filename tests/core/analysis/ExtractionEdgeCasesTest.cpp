@@ -38,7 +38,8 @@ TEST(ExtractionEdgeCases, OpenCapacitorsAndShortInductorsInDc) {
   }
 }
 
-// A source floating with a capacitor across it in DC: its second node gets no equation.
+// A source floating with a capacitor across it in DC: its second node gets no equation, and the
+// first, fixed only relative to it, is not determined either.
 TEST(ExtractionEdgeCases, AnUnknownLeftWithoutEquationKeepsOnlyItsExpansionLine) {
   AnalysisBench b;
   clsPart& v = b.Add("VDC");
@@ -62,7 +63,7 @@ TEST(ExtractionEdgeCases, AnUnknownLeftWithoutEquationKeepsOnlyItsExpansionLine)
                              }));
   EXPECT_EQ(res.equations, (std::vector<EquationItem>{{"v0", "v0 - v1 = VDC0"}}));
   ASSERT_EQ(res.warnings.size(), 1u);
-  EXPECT_EQ(res.warnings[0].text, "<Undetermined_MsgBox_Prompt> v1");
+  EXPECT_EQ(res.warnings[0].text, "<Undetermined_MsgBox_Prompt> v0, v1");
   EXPECT_EQ(b.ctx.CircuitEquations.Count(), 2);
   EXPECT_EQ(b.ctx.CircuitEquations.Item(2)->Equation, "");
 }
