@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/ExtractEquations.h"
+#include "analysis/JsonStringSink.h"
+#include "analysis/MatlabScript.h"
 #include "fileformat/CircuitSource.h"
 #include "model/clsNode.h"
 #include "model/clsPart.h"
@@ -75,6 +77,14 @@ ordered_json MessageJson(const std::string& key, const std::string& text) {
   return m;
 }
 
+class StdoutSink : public ScriptSink {
+ public:
+  void Write(std::string_view piece) override {
+    std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  }
+};
+
+// The JSON document with an empty "script" string; WriteJson streams the script into it.
 std::string Json(const Context& ctx, const Request& request, const AnalysisResult& result,
                  const LoadedCircuit& circuit) {
   std::map<std::string, std::string> netOfNode;
@@ -86,7 +96,7 @@ std::string Json(const Context& ctx, const Request& request, const AnalysisResul
   ordered_json out;
   out["mode"] = request.dc ? "dc" : "s";
   out["numeric"] = request.numeric;
-  out["script"] = result.code;
+  out["script"] = "";
   out["equations"] = ordered_json::array();
   for (const auto& item : result.equations)
     out["equations"].push_back({{"unknown", item.unknown}, {"equation", item.equation}});
@@ -119,6 +129,21 @@ std::string Json(const Context& ctx, const Request& request, const AnalysisResul
   return out.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
+void WriteJson(const Context& ctx, const Request& request, const AnalysisResult& result,
+               const LoadedCircuit& circuit) {
+  const std::string document = Json(ctx, request, result, circuit);
+  // "mode" and "numeric" come first with values of their own, so the first such text is the
+  // script's.
+  constexpr std::string_view kEmptyScript = "\"script\": \"\"";
+  const std::size_t at = document.find(kEmptyScript) + kEmptyScript.size() - 1;
+  StdoutSink out;
+  out.Write(std::string_view(document).substr(0, at));
+  JsonStringSink script(out);
+  WriteScript(script, result);
+  script.Finish();
+  out.Write(std::string_view(document).substr(at));
+}
+
 }  // namespace
 
 int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
@@ -138,18 +163,21 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
   ctx.SetTextSource(&texts.Source());
   ctx.AnalysisMode = request.dc ? 1 : 0;
   ctx.Options.NumericResults = request.numeric;
-  // The list alone needs no script, whose size grows with the square of the unknowns.
+  // The list alone needs no script, whose size grows with the square of the unknowns; the
+  // script goes out piece by piece, never held whole.
   AnalysisOptions options;
   options.writeScript = request.format != "equations";
+  options.codeLimit = 0;
   AnalysisResult result = ExtractEquations(ctx, options);
 
   if (request.format == "json") {
-    std::cout << Json(ctx, request, result, circuit);
+    WriteJson(ctx, request, result, circuit);
   } else if (request.format == "equations") {
     for (const auto& item : result.equations)
       std::cout << item.unknown << "\t" << item.equation << "\n";
   } else {
-    std::cout << result.code;
+    StdoutSink out;
+    WriteScript(out, result);
   }
   std::cout.flush();
   if (circuit.import)

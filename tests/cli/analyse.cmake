@@ -39,6 +39,26 @@ expect_output(sources-dc.expected.txt --dc --numeric --format equations ${SRC}/e
 expect_output(divider-netlist.expected.json --format json ${SRC}/examples/divider.cir)
 expect_output(npn-dc.expected.json --dc --format json ${SRC}/examples/npn.kcir)
 
+# A script of many pieces comes out whole and the same in both formats.
+set(chain "chain\nV1 n0 0 1\n")
+foreach(k RANGE 1 300)
+  math(EXPR before "${k} - 1")
+  string(APPEND chain "R${k} n${before} n${k} 1k\n")
+endforeach()
+file(WRITE ${WORK}/chain.cir "${chain}R301 n300 0 1k\n")
+execute_process(COMMAND ${CLI} analyse ${WORK}/chain.cir OUTPUT_VARIABLE script RESULT_VARIABLE rc)
+execute_process(COMMAND ${CLI} analyse --format json ${WORK}/chain.cir OUTPUT_VARIABLE out
+                RESULT_VARIABLE rc_json)
+string(JSON inside GET "${out}" script)
+# The captured output has its CR LF line ends turned into LF; the JSON string keeps them.
+string(REPLACE "\r\n" "\n" inside "${inside}")
+string(LENGTH "${script}" length)
+string(REGEX MATCH "'parfrac', s\\)\n$" ends_whole "${script}")
+if(NOT rc EQUAL 0 OR NOT rc_json EQUAL 0 OR length LESS 1000000 OR NOT ends_whole
+   OR NOT inside STREQUAL script)
+  message(FATAL_ERROR "chain: rc=${rc}/${rc_json}, ${length} bytes, cut or not the same in JSON")
+endif()
+
 # Refusals by the analysis: exit 1, the message on standard error, and in the JSON.
 expect_refusal(1 "transistor" ${SRC}/examples/npn.kcir)
 expect_refusal(1 "transistor" --format json ${SRC}/examples/npn.kcir)

@@ -8,6 +8,7 @@
 
 #include "ShellTestSupport.h"
 #include "analysis/ExtractEquations.h"
+#include "analysis/LadderCircuit.h"
 #include "shell/Context.h"
 #include "shell/MainForm.h"
 #include "support/CircuitBuilder.h"
@@ -121,6 +122,23 @@ class TestShellAnalysis : public QObject {
     QVERIFY(f.btnSDomain()->isEnabled() && f.btnDCAnalysis()->isEnabled());
     QVERIFY(f.FormulaTxtBox()->toPlainText().isEmpty());
     QCOMPARE(f.EqList()->count(), 0);
+  }
+
+  // A script past the window's limit: the list comes, the code view stays empty and cannot be
+  // copied, and one message says why.
+  void scriptPastTheLimitIsNeitherShownNorCopiable() {
+    auto b = Start();
+    QVERIFY(b);
+    const int sections = 1100;
+    kes::test::Ladder ladder(b->ctx, sections);
+    MainForm& f = *b->form;
+    QTest::mouseClick(f.btnSDomain(), Qt::LeftButton);
+    QCOMPARE(b->messages.shown.size(), size_t(1));
+    QVERIFY(b->messages.shown[0].text.find("kestrelion-cli") != std::string::npos);
+    QCOMPARE(f.EqList()->count(), sections + 1);
+    QVERIFY(f.FormulaTxtBox()->toPlainText().isEmpty());
+    QVERIFY(!f.btnCopyEQ()->isEnabled());
+    QVERIFY(f.btnSDomain()->isEnabled() && f.btnDCAnalysis()->isEnabled());
   }
 };
 

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/MatlabScript.h"
 #include "platform/MessageService.h"
 
 namespace kes {
+
+// The length of the longest script that is kept and shown as text (50 MB).
+inline constexpr std::uint64_t kScriptTextLimit = 50'000'000;
 
 // One message of a run, as shown: the language keys it came from (empty for fixed texts) and the
 // texts built from them.
@@ -34,8 +40,12 @@ struct EquationItem {
 // command line). A run either completes, possibly with warnings, or stops at its first refusal.
 struct AnalysisResult {
   // The MATLAB script with CR LF line ends; empty after a refusal, the two header lines after
-  // the reduction's pass limit, and only the header when the script was not asked for.
+  // the reduction's pass limit, and only the header when the script was not asked for or was
+  // longer than AnalysisOptions::codeLimit.
   std::string code;
+  // The rest of a script too long for code, to be written after it by WriteScript (which also
+  // counts its size); empty whenever code holds the whole script.
+  std::optional<ScriptBody> scriptBody;
   std::vector<EquationItem> equations;  // in the order of the list
   bool stopped = false;                 // the run ended at a message
   AnalysisMessage stopMessage;          // meaningful when stopped
@@ -49,6 +59,9 @@ struct AnalysisOptions {
   // False: gather, reduce and list the equations without writing the script past its header;
   // the equations are the same.
   bool writeScript = true;
+  // The longest script kept whole in code; a longer one keeps its body apart, in scriptBody, so
+  // that no circuit makes a run hold a script of unbounded size in memory.
+  std::uint64_t codeLimit = kScriptTextLimit;
 };
 
 }  // namespace kes

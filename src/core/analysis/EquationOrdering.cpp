@@ -312,12 +312,17 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
   }
 
   if (options.writeScript) {
-    std::vector<ScriptEntry> entries;
-    entries.reserve(unknowns.size());
+    ScriptBody body;
+    body.numeric = ctx.Options.NumericResults;
+    body.entries.reserve(unknowns.size());
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
-      entries.push_back({std::string(unknowns[i].name), std::string(finalTexts[i])});
+      body.entries.push_back({std::string(unknowns[i].name), std::string(finalTexts[i])});
     }
-    AppendScriptBody(result.code, entries, ctx.Options.NumericResults);
+    if (result.code.size() + ScriptBodySize(body) <= options.codeLimit) {
+      AppendScriptBody(result.code, body);
+    } else {
+      result.scriptBody = std::move(body);
+    }
   }
   result.equations.reserve(unknowns.size());
   for (std::size_t i = 0; i < unknowns.size(); ++i) {

@@ -1,58 +1,157 @@
 #include "analysis/MatlabScript.h"
 
+#include "analysis/AnalysisResult.h"
+
 namespace kes {
 
 namespace {
 
-void AppendSubstitution(std::string& code, const std::string& target, const std::string& by) {
-  code += "eq_";
-  code += target;
-  code += " = subs(eq_";
-  code += target;
-  code += ", ";
-  code += by;
-  code += ", solve(eq_";
-  code += by;
-  code += ", ";
-  code += by;
-  code += "), 0);";
-  code += kLineEnd;
+// The fixed words of the script, shared by the writer and the size count so that the two
+// cannot drift apart.
+constexpr std::string_view kEnd = "\r\n";
+constexpr std::string_view kEq = "eq_";
+constexpr std::string_view kIs = " = ";
+constexpr std::string_view kSubs = " = subs(eq_";
+constexpr std::string_view kComma = ", ";
+constexpr std::string_view kSolveIn = ", solve(eq_";
+constexpr std::string_view kSubsEnd = "), 0);";
+constexpr std::string_view kSolve = " = solve(eq_";
+constexpr std::string_view kSolveEnd = ");";
+constexpr std::string_view kVpa = " = vpa(maple('convert', ";
+constexpr std::string_view kVpaEnd = ", 'parfrac', s), 4)";
+constexpr std::string_view kMaple = " = maple('convert', ";
+constexpr std::string_view kMapleEnd = ", 'parfrac', s)";
+
+// Appends to a text in memory.
+class TextOut {
+ public:
+  explicit TextOut(std::string& text) : text_(text) {}
+  TextOut& operator<<(std::string_view s) {
+    text_.append(s);
+    return *this;
+  }
+
+ private:
+  std::string& text_;
+};
+
+// Gathers small appends into pieces of exactly kScriptPieceSize bytes (the last one shorter);
+// a long text is cut across pieces.
+class PieceOut {
+ public:
+  explicit PieceOut(ScriptSink& sink) : sink_(sink) { buffer_.reserve(kScriptPieceSize); }
+  PieceOut& operator<<(std::string_view s) {
+    while (s.size() > kScriptPieceSize - buffer_.size()) {
+      const std::size_t room = kScriptPieceSize - buffer_.size();
+      buffer_.append(s.substr(0, room));
+      s.remove_prefix(room);
+      Flush();
+    }
+    buffer_.append(s);
+    return *this;
+  }
+  void Flush() {
+    if (buffer_.empty()) return;
+    sink_.Write(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  ScriptSink& sink_;
+  std::string buffer_;
+};
+
+std::vector<const std::string*> UsedVariables(const ScriptBody& body) {
+  std::vector<const std::string*> used;
+  for (const auto& e : body.entries) {
+    if (!e.equation.empty()) used.push_back(&e.variable);
+  }
+  return used;
+}
+
+template <class Out>
+void Substitution(Out& out, const std::string& target, const std::string& by) {
+  out << kEq << target << kSubs << target << kComma << by << kSolveIn << by << kComma << by
+      << kSubsEnd << kEnd;
+}
+
+template <class Out>
+void Body(Out& out, const ScriptBody& body) {
+  const std::vector<const std::string*> used = UsedVariables(body);
+  const std::size_t n = used.size();
+  for (const auto& e : body.entries) {
+    if (!e.equation.empty()) out << kEq << e.variable << kIs << e.equation << kEnd;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = i + 1; j < n; ++j) Substitution(out, *used[j], *used[i]);
+  }
+  for (std::size_t i = n; i-- > 0;) {
+    for (std::size_t j = i; j-- > 0;) Substitution(out, *used[j], *used[i]);
+  }
+  for (const std::string* v : used) out << *v << kSolve << *v << kComma << *v << kSolveEnd << kEnd;
+  for (const auto& e : body.entries) {
+    if (body.numeric) {
+      out << e.variable << kVpa << e.variable << kVpaEnd << kEnd;
+    } else {
+      out << e.variable << kMaple << e.variable << kMapleEnd << kEnd;
+    }
+  }
 }
 
 }  // namespace
 
-void AppendScriptBody(std::string& code, const std::vector<ScriptEntry>& entries, bool numeric) {
-  std::vector<const std::string*> used;
-  std::size_t nameLength = 0;
-  for (const auto& e : entries) {
-    if (e.equation.empty()) continue;
-    used.push_back(&e.variable);
-    nameLength += e.variable.size();
-  }
-  const std::size_t n = used.size();
-  // Each sweep line holds two names and 33 fixed characters.
-  const std::size_t average = n ? nameLength / n : 0;
-  code.reserve(code.size() + n * (n > 0 ? n - 1 : 0) * (2 * average + 35) + entries.size() * 96);
+void AppendScriptBody(std::string& code, const ScriptBody& body) {
+  code.reserve(code.size() + ScriptBodySize(body));
+  TextOut out(code);
+  Body(out, body);
+}
 
-  for (const auto& e : entries) {
-    if (e.equation.empty()) continue;
-    code += "eq_" + e.variable + " = " + e.equation + kLineEnd;
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = i + 1; j < n; ++j) AppendSubstitution(code, *used[j], *used[i]);
-  }
-  for (std::size_t i = n; i-- > 0;) {
-    for (std::size_t j = i; j-- > 0;) AppendSubstitution(code, *used[j], *used[i]);
-  }
-  for (const std::string* v : used) code += *v + " = solve(eq_" + *v + ", " + *v + ");" + kLineEnd;
-  for (const auto& e : entries) {
-    if (numeric) {
-      code +=
-          e.variable + " = vpa(maple('convert', " + e.variable + ", 'parfrac', s), 4)" + kLineEnd;
-    } else {
-      code += e.variable + " = maple('convert', " + e.variable + ", 'parfrac', s)" + kLineEnd;
+void WriteScriptBody(ScriptSink& sink, const ScriptBody& body) {
+  PieceOut out(sink);
+  Body(out, body);
+  out.Flush();
+}
+
+std::uint64_t ScriptBodySize(const ScriptBody& body) {
+  std::uint64_t size = 0;
+  std::uint64_t n = 0;
+  std::uint64_t names = 0;  // the length of all used names together
+  for (const auto& e : body.entries) {
+    const std::uint64_t v = e.variable.size();
+    if (!e.equation.empty()) {
+      ++n;
+      names += v;
+      size += kEq.size() + v + kIs.size() + e.equation.size() + kEnd.size();
+      size += 3 * v + kSolve.size() + kComma.size() + kSolveEnd.size() + kEnd.size();
     }
+    size += 2 * v + kEnd.size() +
+            (body.numeric ? kVpa.size() + kVpaEnd.size() : kMaple.size() + kMapleEnd.size());
   }
+  if (n == 0) return size;
+  // Each pair of used unknowns gives one line in each sweep, the two taking turns as target
+  // (named twice) and as the unknown substituted (named three times); every name is in n - 1
+  // pairs.
+  const std::uint64_t fixed = kEq.size() + kSubs.size() + kComma.size() + kSolveIn.size() +
+                              kComma.size() + kSubsEnd.size() + kEnd.size();
+  size += n * (n - 1) * fixed + 5 * (n - 1) * names;
+  return size;
+}
+
+void WriteScript(ScriptSink& sink, const AnalysisResult& result) {
+  PieceOut out(sink);
+  out << result.code;
+  if (result.scriptBody) Body(out, *result.scriptBody);
+  out.Flush();
+}
+
+std::uint64_t ScriptSize(const AnalysisResult& result) {
+  return result.code.size() + (result.scriptBody ? ScriptBodySize(*result.scriptBody) : 0);
+}
+
+std::string ScriptText(const AnalysisResult& result) {
+  std::string text = result.code;
+  if (result.scriptBody) AppendScriptBody(text, *result.scriptBody);
+  return text;
 }
 
 }  // namespace kes

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kes {
+
+struct AnalysisResult;
 
 inline constexpr const char* kLineEnd = "\r\n";
 
@@ -14,8 +19,33 @@ struct ScriptEntry {
   std::string equation;
 };
 
-// Appends the script after its two header lines: the equation variables, the forward and the
+// What the script holds after its two header lines: the equation variables, the forward and the
 // backward substitution sweeps, the solves and the partial-fraction lines (numeric: with vpa).
-void AppendScriptBody(std::string& code, const std::vector<ScriptEntry>& entries, bool numeric);
+// The sweeps grow with the square of the unknowns, so a large circuit's body is written to a
+// sink rather than kept as text.
+struct ScriptBody {
+  std::vector<ScriptEntry> entries;
+  bool numeric = false;
+};
+
+// Receives a script piece by piece, each piece at most kScriptPieceSize bytes long.
+class ScriptSink {
+ public:
+  virtual ~ScriptSink() = default;
+  virtual void Write(std::string_view piece) = 0;
+};
+
+inline constexpr std::size_t kScriptPieceSize = 64 * 1024;
+
+void AppendScriptBody(std::string& code, const ScriptBody& body);
+void WriteScriptBody(ScriptSink& sink, const ScriptBody& body);
+// The exact length in bytes of the body's text, without writing it.
+std::uint64_t ScriptBodySize(const ScriptBody& body);
+
+// The whole script of a run: its code followed by the body kept apart, if any.
+void WriteScript(ScriptSink& sink, const AnalysisResult& result);
+std::uint64_t ScriptSize(const AnalysisResult& result);
+// The whole script as one text; only for a script known to be small.
+std::string ScriptText(const AnalysisResult& result);
 
 }  // namespace kes

@@ -105,6 +105,7 @@ const std::vector<std::string_view>& AllLangKeys() {
       "Undetermined_MsgBox_Title",
       "Unchecked_MsgBox_Prompt",
       "Contradiction_MsgBox_Prompt",
+      "ScriptTooLong_MsgBox_Prompt",
       // Help.
       "HelpMsgBox_Prompt",
       "HelpMsgBox_Title",

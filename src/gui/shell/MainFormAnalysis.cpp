@@ -9,6 +9,7 @@
 #include "platform/QtMessageService.h"
 #include "shell/Context.h"
 #include "shell/MainForm.h"
+#include "shell/ScriptView.h"
 #include "typeset/EquationPicture.h"
 
 namespace kes::gui {
@@ -37,10 +38,12 @@ void MainForm::RunAnalysis(int mode) {
   ctx_.AnalysisMode = mode;
   // The engine shows its own messages (warnings included) as they occur.
   const AnalysisResult result = ExtractEquations(ctx_);
-  formulaTxtBox_->setPlainText(DisplayText(result.code));
+  const ScriptView script = ScriptViewFor(ctx_, result);
+  if (script.shown) formulaTxtBox_->setPlainText(DisplayText(result.code));
   for (const EquationItem& item : result.equations)
     eqList_->addItem(QString::fromStdString(item.equation));
-  ApplyButtons(ButtonsAfterRun(result.copyEnabled));
+  ApplyButtons(ButtonsAfterRun(result.copyEnabled && script.shown));
+  if (script.message) ctx_.Show(script.message->Box());
 }
 
 void MainForm::CopyCode() {
