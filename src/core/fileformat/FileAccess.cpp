@@ -143,6 +143,28 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+void ReadToEnd(int fd, std::size_t maxBytes, FileText& result) {
+  // Read at most one block past the limit, so that a file that grows meanwhile is still caught.
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.error = "it could not be read: " + ErrnoText();
+      return;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (text.size() > maxBytes) {
+      result.error = "the file is larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MB";
+      return;
+    }
+  }
+  result.ok = true;
+  result.text = std::move(text);
+}
+
 }  // namespace
 
 OpenedFile OpenRegularFileForReading(const std::string& path) {
@@ -167,31 +189,30 @@ OpenedFile OpenRegularFileForReading(const std::string& path) {
 
 FileText ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   FileText result;
+  // Any kind but a folder: a circuit may come through a pipe, as from a shell's <(...).
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  struct stat status {};
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
+    result.error = ErrnoText();
+    return result;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    result.error = "it is a folder, not a file";
+    return result;
+  }
+  ReadToEnd(file.get(), maxBytes, result);
+  return result;
+}
+
+FileText ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+  FileText result;
   OpenedFile opened = OpenRegularFileForReading(path);
   Descriptor file(opened.fd);
   if (file.get() < 0) {
     result.error = std::move(opened.error);
     return result;
   }
-  // Read at most one block past the limit, so that a file that grows meanwhile is still caught.
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      result.error = "it could not be read: " + ErrnoText();
-      return result;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-    if (text.size() > maxBytes) {
-      result.error = "the file is larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MB";
-      return result;
-    }
-  }
-  result.ok = true;
-  result.text = std::move(text);
+  ReadToEnd(file.get(), maxBytes, result);
   return result;
 }
 

@@ -26,8 +26,12 @@ struct OpenedFile {
 // can neither block nor be read.
 OpenedFile OpenRegularFileForReading(const std::string& path);
 
-// Reads a whole regular file, refusing one larger than maxBytes.
+// Reads a whole file (or what a pipe or device gives), refusing a folder and more than maxBytes.
 FileText ReadWholeFile(const std::string& path, std::size_t maxBytes = kMaxCircuitFileBytes);
+
+// Reads a whole regular file, refusing anything else (see OpenRegularFileForReading) and a file
+// larger than maxBytes.
+FileText ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
 // Writes `bytes` to a temporary file beside the target, flushes it to disk and renames it over the
 // target, so that a crash or a full disk leaves either the old file or the new one, never a

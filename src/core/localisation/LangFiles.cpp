@@ -116,7 +116,7 @@ LangFileContents ReadLanguageFile(std::string_view appDir, IMessageService& mess
   contents.File = located->file;
   contents.Folder = located->folder;
   contents.Status = LangLoadStatus::CannotOpen;
-  const FileText file = ReadWholeFile(contents.File.string(), kMaxLangFileBytes);
+  const FileText file = ReadRegularFile(contents.File.string(), kMaxLangFileBytes);
   std::string reason = file.ok ? RefusedLangFileBytes(file.text) : file.error;
   if (reason.empty()) {
     std::vector<std::string> lines = SplitLangLines(DecodeLangFileBytes(file.text));

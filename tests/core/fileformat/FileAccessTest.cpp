@@ -62,8 +62,13 @@ TEST_F(FileAccess, SaysWhyAFileCannotBeRead) {
   ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
   EXPECT_EQ(ReadWholeFile(Path("missing")).error, "No such file or directory");
   EXPECT_EQ(ReadWholeFile(dir_.string()).error, "it is a folder, not a file");
-  EXPECT_EQ(ReadWholeFile(Path("fifo")).error, "it is a FIFO (named pipe), not a regular file");
-  EXPECT_EQ(ReadWholeFile("/dev/null").error, "it is a device, not a regular file");
+  EXPECT_EQ(ReadRegularFile(Path("fifo"), 10).error,
+            "it is a FIFO (named pipe), not a regular file");
+  EXPECT_EQ(ReadRegularFile("/dev/null", 10).error, "it is a device, not a regular file");
+  EXPECT_EQ(ReadRegularFile(dir_.string(), 10).error, "it is a folder, not a file");
+  EXPECT_EQ(ReadRegularFile(Path("missing"), 10).error, "No such file or directory");
+  // A circuit may come through a pipe or from a device.
+  EXPECT_TRUE(ReadWholeFile("/dev/null").ok);
   alarm(0);
 }
 
