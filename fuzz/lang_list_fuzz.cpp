@@ -15,6 +15,7 @@
 #include "localisation/LangList.h"
 #include "localisation/LangText.h"
 #include "localisation/LangTexts.h"
+#include "localisation/TextEncoding.h"
 #include "support/FuzzChecks.h"
 
 namespace {
@@ -63,7 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FakeFlags flags;
   const std::string appDir = app.string();
   const kes::LangList list = kes::LoadLangList(appDir, messages, &flags);
-  if (list.Status != kes::LangLoadStatus::Loaded) kes::fuzz::Fail("the language file was not read");
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (list.Status != kes::LangLoadStatus::Loaded) {
+    // Only bytes that are no language file are refused, and they leave the built-in language.
+    bool longLine = false;
+    for (const std::string& line : kes::SplitLangLines(kes::DecodeLangFileBytes(bytes)))
+      longLine = longLine || line.size() > kes::kMaxLangLineBytes;
+    if (kes::RefusedLangFileBytes(bytes).empty() && !longLine && size <= kes::kMaxLangFileBytes)
+      kes::fuzz::Fail("the language file was not read");
+    if (list.Items.size() != 1 || list.Items[0].ID != kes::kBuiltInLanguageID)
+      kes::fuzz::Fail("a refused file does not leave the built-in language");
+    return 0;
+  }
   std::set<std::string> seen;
   for (const kes::LangListItem& item : list.Items) {
     if (!seen.insert(item.ID).second) kes::fuzz::Fail("a language listed twice", item.ID);

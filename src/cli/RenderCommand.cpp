@@ -9,6 +9,8 @@
 #include "shell/Layout.h"
 
 #ifdef KES_CLI_HAS_QT
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
@@ -17,6 +19,7 @@
 #include "drawing/QtCanvas.h"
 #include "drawing/RedrawSchematic.h"
 #include "drawing/SchematicCopyImage.h"
+#include "fileformat/FileAccess.h"
 #endif
 
 namespace kes::cli {
@@ -51,6 +54,17 @@ bool ParseRequest(const std::vector<std::string>& args, Request& request) {
 
 }  // namespace
 
+#ifdef KES_CLI_HAS_QT
+std::string WritePicturePng(const QImage& picture, const std::string& path) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+    return "the picture could not be encoded";
+  return WriteFileAtomically(
+      path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+#endif
+
 int RunRenderCommand(CliTexts& texts, const std::vector<std::string>& args, int argc, char** argv) {
   Request request;
   if (!ParseRequest(args, request)) {
@@ -82,8 +96,9 @@ int RunRenderCommand(CliTexts& texts, const std::vector<std::string>& args, int 
     RedrawSchematic(ctx, canvas, true);
     picture = canvas.Image();
   }
-  if (!picture.save(QString::fromStdString(request.out), "PNG")) {
-    std::cerr << "kestrelion-cli: render: cannot write '" << request.out << "'\n";
+  const std::string error = WritePicturePng(picture, request.out);
+  if (!error.empty()) {
+    std::cerr << "kestrelion-cli: render: cannot write '" << request.out << "': " << error << "\n";
     return 1;
   }
   return 0;

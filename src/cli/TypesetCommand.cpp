@@ -8,8 +8,9 @@
 #ifdef KES_CLI_HAS_QT
 #include <QGuiApplication>
 #include <QImage>
-#include <QString>
 #include <memory>
+
+#include "RenderCommand.h"
 
 #include "platform/MessageService.h"
 #include "typeset/EquationPicture.h"
@@ -20,8 +21,8 @@ namespace kes::cli {
 namespace {
 
 #ifdef KES_CLI_HAS_QT
-// Every message box becomes one line on standard error.
-class StderrMessages final : public IMessageService {
+// Every message box becomes one line on standard error, without the program name and title.
+class BareStderrMessages final : public IMessageService {
  public:
   MsgAnswer Show(const Message& message) override {
     std::cerr << message.text << "\n";
@@ -41,15 +42,15 @@ int RunTypeset(const std::vector<std::string>& args, int argc, char** argv) {
   // Fonts need a GUI application; without a display the offscreen platform serves.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
-  StderrMessages messages;
+  BareStderrMessages messages;
   QImage image = gui::TypesetEquationImage(args[1], messages);
   if (image.isNull()) {
     std::cerr << "kestrelion-cli: typeset: the equation is too large to picture\n";
     return 1;
   }
-  const QString out = QString::fromStdString(args[2]);
-  if (!image.save(out, "PNG")) {
-    std::cerr << "kestrelion-cli: typeset: cannot write '" << args[2] << "'\n";
+  const std::string error = WritePicturePng(image, args[2]);
+  if (!error.empty()) {
+    std::cerr << "kestrelion-cli: typeset: cannot write '" << args[2] << "': " << error << "\n";
     return 1;
   }
   return 0;

@@ -1,6 +1,6 @@
 // kestrelion-cli: the headless front end of Kestrelion.
+#include <csignal>
 #include <iostream>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +43,9 @@ constexpr std::string_view kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write fails with EFBIG instead of killing the program, so that the
+  // writer can remove its temporary file and report the error.
+  std::signal(SIGXFSZ, SIG_IGN);
   kes::cli::TuneHeapForBatchRun();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {

@@ -69,9 +69,43 @@ endif()
 # An existing output is replaced whole, and nothing is left beside it.
 run(0 convert ${SRC}/examples/diode.kcir ${WORK}/keep.kcir)
 same_file(${WORK}/keep.kcir ${SRC}/examples/diode.kcir)
-file(GLOB leftovers ${WORK}/.*.tmp)
+file(GLOB leftovers ${WORK}/.kes*)
 if(leftovers)
   message(FATAL_ERROR "temporary files left: ${leftovers}")
+endif()
+
+# A link is followed and the file it names replaced; the link stays a link and the file keeps its
+# permissions.
+file(MAKE_DIRECTORY ${WORK}/real)
+file(WRITE ${WORK}/real/named.kcir "old")
+file(CHMOD ${WORK}/real/named.kcir PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ)
+file(CREATE_LINK real/named.kcir ${WORK}/link.kcir SYMBOLIC)
+run(0 convert ${SRC}/examples/diode.kcir ${WORK}/link.kcir)
+same_file(${WORK}/real/named.kcir ${SRC}/examples/diode.kcir)
+execute_process(COMMAND stat -c %a ${WORK}/real/named.kcir OUTPUT_VARIABLE mode
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT IS_SYMLINK ${WORK}/link.kcir OR NOT mode STREQUAL "640")
+  message(FATAL_ERROR "convert through a link: symlink=${IS_SYMLINK} mode=${mode}")
+endif()
+
+# Targets that are no regular file are refused, named, and left as they are.
+execute_process(COMMAND mkfifo ${WORK}/pipe.kcir)
+refused(2 "pipe.kcir: it is a FIFO" convert ${SRC}/examples/diode.kcir ${WORK}/pipe.kcir)
+refused(2 "/dev/null: it is a device" convert ${SRC}/examples/diode.kcir /dev/null)
+refused(2 "real: it is a folder" convert ${SRC}/examples/diode.kcir ${WORK}/real)
+if(NOT EXISTS /dev/null OR IS_DIRECTORY /dev/null OR NOT IS_DIRECTORY ${WORK}/real)
+  message(FATAL_ERROR "a refused target was changed")
+endif()
+
+# Past the file-size limit the write fails: the old file stays whole and nothing is left beside.
+file(WRITE ${WORK}/limited.kcir "precious")
+execute_process(COMMAND sh -c "ulimit -f 1 && exec \"$0\" \"$@\"" ${CLI} convert
+  ${SRC}/examples/npn.kcir ${WORK}/limited.kcir RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(READ ${WORK}/limited.kcir kept)
+file(GLOB leftovers ${WORK}/.kes*)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "limited.kcir: cannot write the file: File too large"
+   OR NOT kept STREQUAL "precious" OR leftovers)
+  message(FATAL_ERROR "convert past the size limit: rc=${rc} err=${err} kept=${kept} left=${leftovers}")
 endif()
 refused(2 "cannot create a file" convert ${SRC}/examples/diode.kcir ${WORK}/no/such/dir/x.kcir)
 run(2 convert ${SRC}/examples/diode.kcir)

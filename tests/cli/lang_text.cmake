@@ -47,3 +47,16 @@ file(MAKE_DIRECTORY ${WORK}/inst/bin ${WORK}/inst/share/kestrelion/language)
 file(COPY ${CLI} DESTINATION ${WORK}/inst/bin)
 file(COPY_FILE ${SRC}/resources/LANGUAGE/LANGUAGE.INI ${WORK}/inst/share/kestrelion/language/language.ini)
 run(0 "Análisis en CC\n" ${WORK}/inst/bin/${cli_name} --lang es text MainForm_btnDCAnalysis)
+
+# A language file that is there but no text file is named with the reason, and the command goes on
+# without texts.
+file(MAKE_DIRECTORY ${WORK}/broken/bin/LANGUAGE)
+file(COPY ${CLI} DESTINATION ${WORK}/broken/bin)
+file(WRITE ${WORK}/broken/bin/LANGUAGE/LANGUAGE.INI "")
+file(REAL_PATH ${WORK}/broken/bin broken_dir)
+run(1 "" ${WORK}/broken/bin/${cli_name} text MainForm_btnSDomain)
+set(want "File error: Cannot read the language file, \"${broken_dir}/LANGUAGE/LANGUAGE.INI\": it is empty.")
+string(FIND "${err}" "${want}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "empty language file: err=${err}\nwant=${want}")
+endif()

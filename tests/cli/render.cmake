@@ -108,6 +108,20 @@ if(NOT err MATCHES "cannot write")
   message(FATAL_ERROR "render to a missing folder: ${err}")
 endif()
 
+# Past the file-size limit the picture cannot be written: the earlier one stays whole and no
+# temporary file is left beside it.
+file(MAKE_DIRECTORY ${WORK}/limit)
+file(COPY_FILE ${screen} ${WORK}/limit/keep.png)
+execute_process(COMMAND sh -c "ulimit -f 8 && exec \"$0\" \"$@\"" ${CLI} render
+  ${SRC}/examples/npn.kcir ${WORK}/limit/keep.png RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(GLOB leftovers ${WORK}/limit/.kes*)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${screen} ${WORK}/limit/keep.png
+  RESULT_VARIABLE differs)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "cannot write '.*keep.png': cannot write the file: File too large"
+   OR differs OR leftovers)
+  message(FATAL_ERROR "render past the size limit: rc=${rc} err=${err} differs=${differs} left=${leftovers}")
+endif()
+
 execute_process(COMMAND ${CLI} --help OUTPUT_VARIABLE out)
 if(NOT out MATCHES "render FILE OUT.png \\[--copy\\]")
   message(FATAL_ERROR "--help does not show render: ${out}")

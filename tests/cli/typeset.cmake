@@ -37,3 +37,15 @@ execute_process(COMMAND ${CLI} typeset "a = b" ${WORK}/no/such/dir/x.png
 if(NOT rc EQUAL 1 OR NOT err MATCHES "cannot write")
   message(FATAL_ERROR "typeset to a missing folder: rc=${rc} err=${err}")
 endif()
+
+# Past the file-size limit the picture cannot be written and the earlier one stays whole.
+file(COPY_FILE ${png} ${WORK}/keep.png)
+execute_process(COMMAND sh -c "ulimit -f 1 && exec \"$0\" \"$@\"" ${CLI} typeset
+  "(v0 - v1)/R0 - (v1 - 0)/R1 + (v0 - v2)/(s*C0) = 0" ${WORK}/keep.png
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(GLOB leftovers ${WORK}/.kes*)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${png} ${WORK}/keep.png
+  RESULT_VARIABLE differs)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "File too large" OR differs OR leftovers)
+  message(FATAL_ERROR "typeset past the size limit: rc=${rc} err=${err} differs=${differs} left=${leftovers}")
+endif()

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+
+#include <sys/stat.h>
 
 #include "ShellTestSupport.h"
 #include "localisation/frmLang.h"
@@ -247,6 +250,74 @@ class TestLangChooser : public QObject {
     QCOMPARE(w.messages.shown.size(), size_t(1));
     QCOMPARE(w.messages.shown[0].title, std::string("File not found"));
     QVERIFY(w.settings.values.empty());
+  }
+
+  // A language file that is there but no text file is named once by each reader, and the chooser
+  // offers the built-in captions so that the program can start.
+  void unusableLanguageFileLeavesTheBuiltInLanguage() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("LANGUAGE")));
+    QFile ini(dir.filePath(QStringLiteral("LANGUAGE/LANGUAGE.INI")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(QByteArray("\xFF\xFE[\0l\0a\0n\0", 10));
+    ini.close();
+
+    Window w(dir.path().toStdString() + "/");
+    kes::test::WhenModal(w.form.get(), [](QWidget* modal) {
+      auto* chooser = qobject_cast<frmLang*>(modal);
+      QCOMPARE(chooser->lvwLang()->count(), 1);
+      Choose(chooser, QStringLiteral("Français (textes intégrés)"));
+      QTest::mouseClick(chooser->BtnOK(), Qt::LeftButton);
+    });
+    QVERIFY(w.form->Start());
+    QCOMPARE(kes::test::LanguageSetting(w.settings), std::string("fr"));
+    QCOMPARE(w.form->btnSDomain()->text(), QStringLiteral("Équations domaine S"));
+    QVERIFY(!w.messages.shown.empty());
+    for (const kes::Message& m : w.messages.shown) {
+      QCOMPARE(m.title, std::string("File error"));
+      QVERIFY2(m.text.find("LANGUAGE/LANGUAGE.INI\": it is UTF-16 text") != std::string::npos,
+               m.text.c_str());
+    }
+  }
+
+  // Neither the chooser nor the main window may wait on a FIFO named as a flag, nor open a
+  // picture outside the LANGUAGE folder.
+  void flagsThatAreNoFilesOrLeaveTheFolderAreNeverOpened() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("LANGUAGE")));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(dir.filePath(QStringLiteral("outside.png")), "PNG"));
+    QVERIFY(mkfifo(dir.filePath(QStringLiteral("LANGUAGE/fifo.png")).toLocal8Bit().constData(),
+                   0600) == 0);
+    QFile ini(dir.filePath(QStringLiteral("LANGUAGE/LANGUAGE.INI")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(
+        "[language_selector]\r\nxx=Piped\r\nyy=Outside\r\n"
+        "[language_icons]\r\nxx=fifo.png\r\nyy=../outside.png\r\n");
+    ini.close();
+
+    for (const QString& language : {QStringLiteral("Piped"), QStringLiteral("Outside")}) {
+      Window w(dir.path().toStdString() + "/");
+      kes::test::WhenModal(w.form.get(), [&language](QWidget* modal) {
+        auto* chooser = qobject_cast<frmLang*>(modal);
+        QCOMPARE(chooser->lvwLang()->count(), 2);
+        QVERIFY(chooser->lvwLang()->item(0)->icon().isNull());
+        QVERIFY(chooser->lvwLang()->item(1)->icon().isNull());
+        Choose(chooser, language);
+        QTest::mouseClick(chooser->BtnOK(), Qt::LeftButton);
+      });
+      QVERIFY(w.form->Start());
+      QVERIFY(w.form->FlagBox()->pixmap().isNull());
+      QCOMPARE(w.messages.shown.size(), size_t(2));
+      QCOMPARE(w.messages.shown[0].text,
+               std::string("The image file specified in LANGUAGE.INI, \"fifo.png\", is not a "
+                           "valid image file."));
+      QCOMPARE(w.messages.shown[1].title, std::string("File not found"));
+      QVERIFY(w.messages.shown[1].text.find("\"../outside.png\"") != std::string::npos);
+    }
   }
 
   void qtSettingsKeepTheLanguageUnderTheProgramsNames() {

@@ -1,9 +1,9 @@
 #include "localisation/LangFiles.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "fileformat/FileAccess.h"
 
 #include "localisation/LangMessages.h"
 #include "localisation/LangText.h"
@@ -76,19 +76,14 @@ std::optional<fs::path> FindNoCase(const fs::path& dir, std::string_view name) {
   return dir / *std::min_element(matches.begin(), matches.end());
 }
 
-std::optional<fs::path> ResolveNoCase(const fs::path& dir, std::string_view relative) {
-  fs::path current = dir;
-  bool any = false;
-  for (const fs::path& part : fs::path(std::string(relative)).relative_path()) {
-    const std::string name = part.string();
-    if (name.empty()) continue;
-    auto next = FindNoCase(current, name);
-    if (!next) return std::nullopt;
-    current = *next;
-    any = true;
-  }
-  if (!any) return std::nullopt;
-  return current;
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::optional<fs::path> ResolveNoCase(const fs::path& dir, std::string_view name) {
+  if (!IsPlainFileName(name)) return std::nullopt;
+  return FindNoCase(dir, name);
 }
 
 std::vector<std::string> SplitLangLines(std::string_view text) {
@@ -121,15 +116,33 @@ LangFileContents ReadLanguageFile(std::string_view appDir, IMessageService& mess
   contents.File = located->file;
   contents.Folder = located->folder;
   contents.Status = LangLoadStatus::CannotOpen;
-  std::error_code ec;
-  if (!fs::is_regular_file(contents.File, ec)) return contents;
-  std::ifstream in(contents.File, std::ios::binary);
-  if (!in) return contents;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return contents;
-  contents.Lines = SplitLangLines(DecodeLangFileBytes(bytes));
+  const FileText file = ReadRegularFile(contents.File.string(), kMaxLangFileBytes);
+  std::string reason = file.ok ? RefusedLangFileBytes(file.text) : file.error;
+  if (reason.empty()) {
+    std::vector<std::string> lines = SplitLangLines(DecodeLangFileBytes(file.text));
+    for (std::size_t i = 0; i < lines.size() && reason.empty(); ++i) {
+      if (lines[i].size() > kMaxLangLineBytes)
+        reason = "line " + std::to_string(i + 1) + " is longer than " +
+                 std::to_string(kMaxLangLineBytes / 1024) + " KB";
+    }
+    contents.Lines = std::move(lines);
+  }
+  if (!reason.empty()) {
+    contents.Lines.clear();
+    messages.Show(LanguageFileUnreadableMessage(contents.File.string(), reason));
+    return contents;
+  }
   contents.Status = LangLoadStatus::Loaded;
   return contents;
+}
+
+std::string RefusedLangFileBytes(std::string_view bytes) {
+  if (bytes.empty()) return "it is empty";
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+    return "it is UTF-16 text; it must be saved as UTF-8 or Windows-1252 text";
+  if (bytes.find('\0') != std::string_view::npos)
+    return "it holds NUL bytes, so it is no text file (UTF-16 text or binary data)";
+  return {};
 }
 
 }  // namespace kes

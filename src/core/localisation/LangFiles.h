@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,10 +22,20 @@ std::string WithTrailingSlash(std::string_view dir);
 std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& dir,
                                                 std::string_view name);
 
-// A relative path below `dir` ("fr.png", "flags/fr.png"), each component matched without regard
-// to case. Nothing when some component is not there.
+// A name of a file in a folder, and nothing else: not empty, no separator of either kind, no NUL,
+// not "." nor "..". Names that the language file gives for its pictures must be such names, so
+// that they never lead out of the LANGUAGE folder.
+bool IsPlainFileName(std::string_view name);
+
+// The file `name` of `dir`, matched without regard to case. Nothing when it is not there or when
+// `name` is not a plain file name.
 std::optional<std::filesystem::path> ResolveNoCase(const std::filesystem::path& dir,
-                                                   std::string_view relative);
+                                                   std::string_view name);
+
+// The shipped language file is far smaller; these bounds keep a broken or hostile one from
+// costing every start its time and memory.
+inline constexpr std::size_t kMaxLangFileBytes = 4u * 1024u * 1024u;
+inline constexpr std::size_t kMaxLangLineBytes = 64u * 1024u;
 
 enum class LangLoadStatus { Loaded, FileMissing, CannotOpen };
 
@@ -38,9 +49,14 @@ struct LangFileContents {
 };
 
 // Looks for LANGUAGE/LANGUAGE.INI in `appDir`, then in the installed data folder
-// `appDir`/../share/kestrelion. When neither has it, shows the fixed "File not found" message; any
-// other failure to read it gives CannotOpen without a message.
+// `appDir`/../share/kestrelion. When neither has it, shows the fixed "File not found" message. A
+// file that cannot be read or is no language file (not a regular file, larger than
+// kMaxLangFileBytes, a line longer than kMaxLangLineBytes, empty, UTF-16 or binary) gives
+// CannotOpen, no lines, and one fixed message naming the file and the reason.
 LangFileContents ReadLanguageFile(std::string_view appDir, IMessageService& messages);
+
+// Why these bytes cannot be a language file, or an empty text when they can.
+std::string RefusedLangFileBytes(std::string_view bytes);
 
 // The LANGUAGE folder that holds the language file, beside the program or installed.
 std::optional<std::filesystem::path> FindLanguageFolder(std::string_view appDir);

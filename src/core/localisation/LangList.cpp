@@ -1,8 +1,10 @@
 #include "localisation/LangList.h"
 
-#include <filesystem>
+#include <unistd.h>
+
 #include <map>
-#include <system_error>
+
+#include "fileformat/FileAccess.h"
 
 #include "localisation/LangLine.h"
 #include "localisation/LangMessages.h"
@@ -15,12 +17,27 @@ namespace {
 constexpr std::string_view kSelectorSection = "language_selector";
 constexpr std::string_view kIconsSection = "language_icons";
 
+// A flag must be a regular file before any picture loader sees it: opening a FIFO for reading
+// would wait for a writer forever.
+FlagLoadResult CheckFlagFile(const std::string& path) {
+  const OpenedFile opened = OpenRegularFileForReading(path);
+  if (opened.fd >= 0) {
+    ::close(opened.fd);
+    return {};
+  }
+  if (opened.errorNumber == 0) return {FlagLoadResult::Kind::NotAPicture, 0, {}};
+  return {FlagLoadResult::Kind::Failed, opened.errorNumber, opened.error};
+}
+
 }  // namespace
 
 LangList LoadLangList(std::string_view appDir, IMessageService& messages, IFlagImages* images) {
   LangList list;
   const LangFileContents file = ReadLanguageFile(appDir, messages);
   list.Status = file.Status;
+  // A file that is there but cannot be used has been reported; the built-in texts still let the
+  // program start. Without any file the chooser stays empty, as it always has.
+  if (file.Status == LangLoadStatus::CannotOpen) list.Items.push_back(BuiltInLanguage());
   if (file.Status != LangLoadStatus::Loaded) return list;
 
   std::map<std::string, std::string, std::less<>> flags;      // id -> path of the loaded picture
@@ -47,8 +64,9 @@ LangList LoadLangList(std::string_view appDir, IMessageService& messages, IFlagI
         messages.Show(FlagFileMissingMessage(line.Value, file.Folder.string()));
         continue;
       }
-      FlagLoadResult result;
-      if (images) result = images->Add(line.Key, path->string());
+      FlagLoadResult result = CheckFlagFile(path->string());
+      if (images && result.kind == FlagLoadResult::Kind::Loaded)
+        result = images->Add(line.Key, path->string());
       switch (result.kind) {
         case FlagLoadResult::Kind::Loaded:
           flags.emplace(line.Key, path->string());
@@ -73,13 +91,16 @@ LangList LoadLangList(std::string_view appDir, IMessageService& messages, IFlagI
   return list;
 }
 
+LangListItem BuiltInLanguage() {
+  return {std::string(kBuiltInLanguageID), "Français (textes intégrés)", {}, {}};
+}
+
 std::optional<std::string> FindFlagFile(std::string_view appDir, std::string_view fileName) {
   const auto folder = FindLanguageFolder(appDir);
   if (!folder) return std::nullopt;
   const auto path = ResolveNoCase(*folder, fileName);
-  if (!path) return std::nullopt;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
+  if (!path || CheckFlagFile(path->string()).kind != FlagLoadResult::Kind::Loaded)
+    return std::nullopt;
   return path->string();
 }
 

@@ -42,9 +42,17 @@ struct LangList {
   std::vector<LangListItem> Items;  // in file order, each identifier once
 };
 
+// The language of the built-in captions, offered alone when the language file exists but cannot
+// be used: choosing it keeps those captions.
+inline constexpr std::string_view kBuiltInLanguageID = "fr";
+LangListItem BuiltInLanguage();
+
 // Reads the languages and their flags from `appDir`/LANGUAGE/LANGUAGE.INI. Flag pictures go into
-// `images`; without an image list every flag file that exists counts as a picture. Problems are
-// reported through `messages` and reading goes on.
+// `images`; without an image list every regular flag file counts as a picture. A flag name that is
+// not a plain file name is reported as a missing file, and one that names no regular file as no
+// picture; no other file than a regular one is ever opened. Problems are reported through
+// `messages` and reading goes on. When the file itself cannot be used, the list holds
+// BuiltInLanguage() alone.
 LangList LoadLangList(std::string_view appDir, IMessageService& messages,
                       IFlagImages* images = nullptr);
 

@@ -29,6 +29,15 @@ Message LanguageFileMissingMessage(std::string_view appDir) {
   return OkMessage(std::move(text), kNotFoundTitle);
 }
 
+Message LanguageFileUnreadableMessage(std::string_view path, std::string_view reason) {
+  std::string text = "Cannot read the language file, \"";
+  text += path;
+  text += "\": ";
+  text += reason;
+  text += ". The built-in texts are used instead.";
+  return OkMessage(std::move(text), "File error");
+}
+
 Message FlagFileMissingMessage(std::string_view fileName, std::string_view languageFolder) {
   std::string text = "Cannot find the image file, \"";
   text += fileName;

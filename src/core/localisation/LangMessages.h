@@ -13,6 +13,9 @@ namespace kes {
 // `appDir` is the program's folder; the message names its LANGUAGE sub-directory.
 Message LanguageFileMissingMessage(std::string_view appDir);
 
+// The language file exists but cannot be used; `reason` says why.
+Message LanguageFileUnreadableMessage(std::string_view path, std::string_view reason);
+
 // `languageFolder` is the LANGUAGE folder that was searched, without a trailing "/".
 Message FlagFileMissingMessage(std::string_view fileName, std::string_view languageFolder);
 

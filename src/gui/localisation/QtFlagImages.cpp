@@ -1,7 +1,11 @@
 #include "localisation/QtFlagImages.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QImageReader>
+
+#include "fileformat/FileAccess.h"
 
 namespace kes::gui {
 namespace {
@@ -15,12 +19,17 @@ QString KeyOf(std::string_view id) {
 QPixmap LoadFlagPicture(const std::string& path, FlagLoadResult* result) {
   FlagLoadResult outcome;
   QPixmap picture;
-  const QString file = QString::fromStdString(path);
-  QFile device(file);
-  if (!device.open(QIODevice::ReadOnly)) {
+  // Only a regular file is read, checked on the descriptor that is read: a FIFO would block.
+  const OpenedFile opened = OpenRegularFileForReading(path);
+  QFile device;
+  if (opened.fd < 0 && opened.errorNumber == 0) {
+    outcome.kind = FlagLoadResult::Kind::NotAPicture;
+  } else if (opened.fd < 0 ||
+             !device.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (opened.fd >= 0) ::close(opened.fd);
     outcome.kind = FlagLoadResult::Kind::Failed;
-    outcome.errorNumber = static_cast<int>(device.error());
-    outcome.description = device.errorString().toStdString();
+    outcome.errorNumber = static_cast<int>(QFileDevice::OpenError);
+    outcome.description = opened.fd < 0 ? opened.error : device.errorString().toStdString();
   } else {
     QImageReader reader(&device);
     QImage image = reader.read();

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -142,6 +144,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"fr", "Français", "fr.png"}, {"en", "English", "en.png"}},
                  {"|The image file specified in LANGUAGE.INI, \"bad.png\", is not a valid image "
                   "file."}},
+        // Names that lead out of the LANGUAGE folder, or into a folder below it, are never looked
+        // up, even where a file of that name exists.
+        ListCase{
+            "FlagNamesOtherThanPlainFileNamesCountAsMissing",
+            "[language_selector]\nfr=Français\nen=English\nde=Deutsch\nes=Español\n"
+            "[language_icons]\nfr=../../../../etc/passwd\nen=sub/en.png\nde=/etc/passwd\n"
+            "es=..\n",
+            {{"sub/en.png", "PNG"}},
+            {{"fr", "Français", ""},
+             {"en", "English", ""},
+             {"de", "Deutsch", ""},
+             {"es", "Español", ""}},
+            {"File not found|Cannot find the image file, \"../../../../etc/passwd\"; it should "
+             "be located in sub-directory \"<L>\".",
+             "File not found|Cannot find the image file, \"sub/en.png\"; it should be located "
+             "in sub-directory \"<L>\".",
+             "File not found|Cannot find the image file, \"/etc/passwd\"; it should be located "
+             "in sub-directory \"<L>\".",
+             "File not found|Cannot find the image file, \"..\"; it should be located in "
+             "sub-directory \"<L>\"."}},
         ListCase{"FlagOfUnlistedLanguageNotShown",
                  "[language_icons]\nde=de.png\n[language_selector]\nen=English\n",
                  {{"de.png", "PNG"}},
@@ -184,6 +206,25 @@ TEST(LangListFile, FlagFileFoundWithoutCaseWhereTheLanguageFileIs) {
   EXPECT_EQ(std::filesystem::path(*found).filename(), "fr.PNG");
   EXPECT_FALSE(FindFlagFile(dir.AppDir(), "de.png"));
   EXPECT_FALSE(FindFlagFile(dir.AppDir(), ""));
+  EXPECT_FALSE(FindFlagFile(dir.AppDir(), "../Language/fr.PNG"));
+}
+
+// The fake image list would wait on the FIFO forever if the reader handed it over.
+TEST(LangListFile, AFlagThatIsNoRegularFileIsNeverOpened) {
+  alarm(60);
+  test::TempAppDir dir;
+  dir.Write("LANGUAGE/LANGUAGE.INI",
+            "[language_selector]\nfr=Français\n[language_icons]\nfr=fr.png\n");
+  ASSERT_EQ(mkfifo((dir.AppDir() + "LANGUAGE/fr.png").c_str(), 0600), 0);
+  test::RecordingMessages messages;
+  FakeFlagImages images;
+  const LangList list = LoadLangList(dir.AppDir(), messages, &images);
+  ASSERT_EQ(list.Items.size(), 1u);
+  EXPECT_EQ(list.Items[0].FlagPath, "");
+  EXPECT_TRUE(images.images.empty());
+  EXPECT_EQ(messages.shown, std::vector<Message>{FlagNotPictureMessage("fr.png")});
+  EXPECT_FALSE(FindFlagFile(dir.AppDir(), "fr.png"));
+  alarm(0);
 }
 
 TEST(LangMessageTexts, FixedTextsWithQuotedNames) {
@@ -195,6 +236,12 @@ TEST(LangMessageTexts, FixedTextsWithQuotedNames) {
             "\"/opt/prog/LANGUAGE\".");
   EXPECT_EQ(FlagFileMissingMessage("fr.bmp", "/x").title, "File not found");
   EXPECT_EQ(FlagNotPictureMessage("fr.bmp").title, "");
+  const Message unreadable =
+      LanguageFileUnreadableMessage("/opt/prog/LANGUAGE/LANGUAGE.INI", "it is empty");
+  EXPECT_EQ(unreadable.text,
+            "Cannot read the language file, \"/opt/prog/LANGUAGE/LANGUAGE.INI\": it is empty. The "
+            "built-in texts are used instead.");
+  EXPECT_EQ(unreadable.title, "File error");
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "TempAppDir.h"
+#include "localisation/LangList.h"
+#include "localisation/LangMessages.h"
 #include "localisation/LangTexts.h"
 #include "support/RecordingMessages.h"
 
@@ -197,14 +202,103 @@ TEST_P(MissingLanguageFile, ReportedWithTheFolderItBelongsIn) {
 INSTANTIATE_TEST_SUITE_P(Cases, MissingLanguageFile,
                          ::testing::Values("LANGUAGE/OTHER.INI", "LANGUAGE.INI", ""));
 
-TEST(LangFileLocation, UnreadableFileFailsWithoutMessage) {
+struct UnusableCase {
+  const char* name;
+  std::function<void(const test::TempAppDir&)> make;  // puts the LANGUAGE.INI in place
+  std::string reason;
+};
+
+void PrintTo(const UnusableCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+void WriteIni(const test::TempAppDir& dir, const std::string& bytes) {
+  dir.Write("LANGUAGE/LANGUAGE.INI", bytes);
+}
+
+class UnusableLanguageFile : public ::testing::TestWithParam<UnusableCase> {};
+
+// Both readers name the file and the reason in one message each, read no line of it, and leave
+// the program its built-in texts: an empty table, and the chooser offers the built-in language.
+TEST_P(UnusableLanguageFile, ReportedOnceByEachReaderWithTheBuiltInTextsLeft) {
+  // Opening a FIFO for reading would wait for a writer; this test must end either way.
+  alarm(60);
+  const UnusableCase& c = GetParam();
   test::TempAppDir dir;
-  std::filesystem::create_directories(dir.Root() / "bin/LANGUAGE/LANGUAGE.INI");
+  dir.Write("LANGUAGE/fr.png", "PNG");
+  c.make(dir);
+  const Message expected =
+      LanguageFileUnreadableMessage(dir.AppDir() + "LANGUAGE/LANGUAGE.INI", c.reason);
+
   test::RecordingMessages messages;
   LangTexts texts;
   EXPECT_EQ(texts.LoadLangTexts(dir.AppDir(), "en", messages), LangLoadStatus::CannotOpen);
-  EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(texts.Count(), 0u);
+  EXPECT_EQ(messages.shown, std::vector<Message>{expected});
+
+  messages.shown.clear();
+  const LangList list = LoadLangList(dir.AppDir(), messages);
+  EXPECT_EQ(list.Status, LangLoadStatus::CannotOpen);
+  ASSERT_EQ(list.Items.size(), 1u);
+  EXPECT_EQ(list.Items[0].ID, "fr");
+  EXPECT_EQ(list.Items[0].Name, BuiltInLanguage().Name);
+  EXPECT_EQ(messages.shown, std::vector<Message>{expected});
+  alarm(0);
+}
+
+const std::string kGoodStart = "[language_selector]\nen=English\n[language_icons]\nen=fr.png\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableLanguageFile,
+    ::testing::Values(
+        UnusableCase{"Fifo",
+                     [](const test::TempAppDir& d) {
+                       std::filesystem::create_directories(d.Root() / "bin/LANGUAGE");
+                       ASSERT_EQ(mkfifo((d.AppDir() + "LANGUAGE/LANGUAGE.INI").c_str(), 0600), 0);
+                     },
+                     "it is a FIFO (named pipe), not a regular file"},
+        UnusableCase{"Folder",
+                     [](const test::TempAppDir& d) {
+                       std::filesystem::create_directories(d.Root() / "bin/LANGUAGE/LANGUAGE.INI");
+                     },
+                     "it is a folder, not a file"},
+        UnusableCase{"LargerThanTheLimit",
+                     [](const test::TempAppDir& d) {
+                       std::string big = kGoodStart;
+                       while (big.size() <= kMaxLangFileBytes) big += "% a comment line\n";
+                       WriteIni(d, big);
+                     },
+                     "the file is larger than 4 MB"},
+        UnusableCase{"LineLongerThanTheLimit",
+                     [](const test::TempAppDir& d) {
+                       WriteIni(d, kGoodStart +
+                                       "[Title]\nen=" + std::string(kMaxLangLineBytes, 'a') + "\n");
+                     },
+                     "line 6 is longer than 64 KB"},
+        UnusableCase{"Utf16",
+                     [](const test::TempAppDir& d) {
+                       std::string utf16 = "\xFF\xFE";
+                       for (char ch : kGoodStart) utf16 += std::string{ch, '\0'};
+                       WriteIni(d, utf16);
+                     },
+                     "it is UTF-16 text; it must be saved as UTF-8 or Windows-1252 text"},
+        UnusableCase{"Binary",
+                     [](const test::TempAppDir& d) {
+                       WriteIni(d, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+                     },
+                     "it holds NUL bytes, so it is no text file (UTF-16 text or binary data)"},
+        UnusableCase{"Empty", [](const test::TempAppDir& d) { WriteIni(d, ""); }, "it is empty"}),
+    [](const ::testing::TestParamInfo<UnusableCase>& row) { return std::string(row.param.name); });
+
+TEST(LangFileLocation, ALineAtTheLimitIsRead) {
+  test::TempAppDir dir;
+  const std::string text(kMaxLangLineBytes - 3, 'a');
+  dir.Write("LANGUAGE/LANGUAGE.INI", "[Title]\r\nen=" + text + "\r\n");
+  test::RecordingMessages messages;
+  LangTexts texts;
+  EXPECT_EQ(texts.LoadLangTexts(dir.AppDir(), "en", messages), LangLoadStatus::Loaded);
+  EXPECT_EQ(texts.GetLangText("title"), text);
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST(LangFileLocation, AppDirIsTheExecutablesFolder) {
