@@ -116,3 +116,10 @@ if(NOT rc EQUAL 0 OR NOT err MATCHES "ac.cir: line 2: the AC value of V1 is igno
    OR NOT out MATCHES "\"warnings\": \\[\n    {\n      \"key\": null,\n      \"text\": \"line 2: the AC")
   message(FATAL_ERROR "AC note: rc=${rc}\nerr=${err}\nout=${out}")
 endif()
+
+# Impulse sources from a netlist: in the S domain each is its weight, in DC it is zero.
+expect_output(impulse.expected.txt --numeric --format equations ${SRC}/examples/impulse.cir)
+expect_output(impulse-dc.expected.txt --dc --numeric --format equations ${SRC}/examples/impulse.cir)
+file(WRITE ${WORK}/bad-impulse.cir "t\nR1 a 0 1k\nV1 a 0 DIRAC(1m 2m)\n")
+expect_refusal(2 "bad-impulse.cir: line 3: DIRAC needs one value, its weight: V1 a 0 DIRAC\\(1m 2m\\)"
+               ${WORK}/bad-impulse.cir)

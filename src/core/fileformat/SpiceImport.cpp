@@ -42,10 +42,11 @@ struct Terminal {
 };
 
 // The classes a netlist becomes, and the two symbols the layout adds.
-constexpr std::array<std::string_view, 14> kClasses{"R",   "L",   "C", "VAC", "VDC", "IAC", "IDC",
-                                                    "DVS", "DCS", "D", "NPN", "PNP", "GND", "DOT"};
-constexpr size_t kGround = 12;
-constexpr size_t kDot = 13;
+constexpr std::array<std::string_view, 16> kClasses{"R",   "L",   "C",      "VAC", "VDC", "VDIRAC",
+                                                    "IAC", "IDC", "IDIRAC", "DVS", "DCS", "D",
+                                                    "NPN", "PNP", "GND",    "DOT"};
+constexpr size_t kGround = 14;
+constexpr size_t kDot = 15;
 
 size_t ClassOf(const SpiceElement& e) {
   switch (e.kind) {
@@ -56,17 +57,17 @@ size_t ClassOf(const SpiceElement& e) {
     case 'C':
       return 2;
     case 'V':
-      return e.sine ? 3 : 4;
+      return e.sine ? 3 : e.impulse ? 5 : 4;
     case 'I':
-      return e.sine ? 5 : 6;
+      return e.sine ? 6 : e.impulse ? 8 : 7;
     case 'E':
-      return 7;
-    case 'G':
-      return 8;
-    case 'D':
       return 9;
+    case 'G':
+      return 10;
+    case 'D':
+      return 11;
     default:
-      return e.npn ? 10 : 11;
+      return e.npn ? 12 : 13;
   }
 }
 
@@ -357,6 +358,8 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
         if (e.sine) {
           part.values[0].value = e.amplitude;
           SetValue(part, "frequency", e.frequency);
+        } else if (e.impulse) {
+          part.values[0].value = e.weight;
         } else {
           part.values[0].value = e.value;
         }

@@ -156,8 +156,23 @@ bool IsZero(const std::string& plain) {
   return plain == "0";
 }
 
-// V and I: [DC] value, SIN(0 amplitude frequency [0 [0 [0]]]), and AC values, which
-// belong to a small-signal analysis this program does not make.
+// The values of a source function written NAME(v1 v2 ...), from the token after its name; pos
+// ends past the closing bracket.
+std::vector<std::string> FunctionArgs(Tokens t, size_t& pos, std::string_view name,
+                                      std::string_view brackets, std::string_view what,
+                                      ValueReader& values) {
+  if (pos + 1 >= t.size() || t[pos + 1] != "(")
+    Refuse(std::string(name) + " needs " + std::string(brackets) + " in brackets");
+  pos += 2;
+  std::vector<std::string> args;
+  while (pos < t.size() && t[pos] != ")") args.push_back(values.Read(t[pos++], what));
+  if (pos >= t.size()) Refuse(std::string(name) + "( is not closed");
+  ++pos;
+  return args;
+}
+
+// V and I: [DC] value, SIN(0 amplitude frequency [0 [0 [0]]]), DIRAC(weight), and AC values,
+// which belong to a small-signal analysis this program does not make.
 void SourceValue(SpiceElement& e, Tokens t, size_t pos, ValueReader& values,
                  std::vector<std::string>& notes) {
   std::optional<std::string> dc;
@@ -175,12 +190,8 @@ void SourceValue(SpiceElement& e, Tokens t, size_t pos, ValueReader& values,
       for (int k = 0; k < 2 && values.IsValue(t, pos); ++k) ++pos;
     } else if (word == "sin") {
       if (e.sine) Refuse("SIN is given twice");
-      if (pos + 1 >= t.size() || t[pos + 1] != "(") Refuse("SIN needs its values in brackets");
-      pos += 2;
-      std::vector<std::string> args;
-      while (pos < t.size() && t[pos] != ")") args.push_back(values.Read(t[pos++], "sine"));
-      if (pos >= t.size()) Refuse("SIN( is not closed");
-      ++pos;
+      if (e.impulse) Refuse("SIN(...) and DIRAC(...) cannot be combined");
+      std::vector<std::string> args = FunctionArgs(t, pos, "SIN", "its values", "sine", values);
       if (args.size() < 3 || args.size() > 6)
         Refuse("SIN needs an offset, an amplitude and a frequency");
       if (!IsZero(args[0])) Refuse("a sine with an offset is not supported (give SIN(0 ...))");
@@ -189,11 +200,19 @@ void SourceValue(SpiceElement& e, Tokens t, size_t pos, ValueReader& values,
       e.sine = true;
       e.amplitude = args[1];
       e.frequency = args[2];
+    } else if (word == "dirac") {
+      if (e.impulse) Refuse("DIRAC is given twice");
+      if (e.sine) Refuse("SIN(...) and DIRAC(...) cannot be combined");
+      std::vector<std::string> args =
+          FunctionArgs(t, pos, "DIRAC", "its weight", "impulse weight", values);
+      if (args.size() != 1) Refuse("DIRAC needs one value, its weight");
+      e.impulse = true;
+      e.weight = args[0];
     } else if (word == "pulse" || word == "pwl" || word == "exp" || word == "sffm" ||
                word == "am") {
       Refuse("the source function " + std::string(t[pos]) +
-             " is not supported (DC, SIN or AC only)");
-    } else if (!dc && !e.sine && !ac && values.IsValue(t, pos)) {
+             " is not supported (DC, SIN, DIRAC or AC only)");
+    } else if (!dc && !e.sine && !e.impulse && !ac && values.IsValue(t, pos)) {
       dc = values.Read(t[pos], "DC value");
       ++pos;
     } else {
@@ -201,6 +220,7 @@ void SourceValue(SpiceElement& e, Tokens t, size_t pos, ValueReader& values,
     }
   }
   if (e.sine && dc && !IsZero(*dc)) Refuse("a DC value and SIN(...) cannot be combined");
+  if (e.impulse && dc && !IsZero(*dc)) Refuse("a DC value and DIRAC(...) cannot be combined");
   e.value = dc.value_or("0");
   if (ac)
     notes.push_back("line " + std::to_string(e.line) + ": the AC value of " + e.name +

@@ -22,6 +22,8 @@ struct SpiceElement {
   bool sine = false;  // V I given as SIN(0 amplitude frequency)
   std::string amplitude;
   std::string frequency;
+  bool impulse = false;  // V I given as DIRAC(weight)
+  std::string weight;
   bool npn = true;  // Q: the type of its .model
   // D and Q instance parameters in the order written; keys lower case ("mode", "vk", "beta",
   // "vbe", "va"), mode values lower case, numbers as plain number texts.

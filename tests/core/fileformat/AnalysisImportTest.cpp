@@ -94,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Q1 c b e qn beta=80 mode=active\nRe e 0 100\nQ2 0 c x qp mode=cutoff\n"
                 "Rx x vcc 1k\nD1 x 0 dm vk=0.6\n.model qn NPN\n.model qp PNP(bf=50)\n"
                 ".model dm D\n"},
+        Netlist{"impulses", "t\nV1 a 0 DIRAC(1m)\nR1 a b 1k\nI1 0 b DIRAC(2u)\nC1 b 0 1u\n"},
         Netlist{"controlled",
                 "t\nV1 a 0 1\nR1 a b 1k\nE1 c 0 b 0 10\nR2 c 0 1k\n"
                 "G1 d 0 a b 0.01\nR3 d 0 1k\nL1 b 0 1m\nC1 c d 1u\n"},

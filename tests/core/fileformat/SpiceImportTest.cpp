@@ -106,6 +106,28 @@ TEST(SpiceImport, SourcesAndSemiconductorsTakeTheirValues) {
   EXPECT_NE(c.import->notes[0].find("AC value of I1"), std::string::npos);
 }
 
+TEST(SpiceImport, ImpulseSourcesTakeTheirWeightAndThePlaceOfDcSources) {
+  const std::string body = "R1 a b 1k\nC1 b 0 1u\nL1 b 0 1m\n";
+  LoadedCircuit impulse = Loaded("t\nVin a 0 DIRAC(1m)\nIin 0 b dirac(2u)\n" + body);
+  LoadedCircuit dc = Loaded("t\nVin a 0 0.001\nIin 0 b 2e-06\n" + body);
+  const Context& ctx = *impulse.context;
+  EXPECT_EQ(PartOf(ctx, "Vin").Class(), "VDIRAC");
+  EXPECT_EQ(PartOf(ctx, "Vin").Values.Item("voltage").Value, "0.001");
+  EXPECT_EQ(PartOf(ctx, "Iin").Class(), "IDIRAC");
+  EXPECT_EQ(PartOf(ctx, "Iin").Values.Item("current").Value, "2e-06");
+  EXPECT_TRUE(impulse.import->fitsCanvas);
+  // Pins, places, wires and every value are those of the DC sources of the same value.
+  CircuitDescription laid = DescribeCircuit(ctx);
+  for (PartDescription& part : laid.parts)
+    if (part.partClass == "VDIRAC" || part.partClass == "IDIRAC")
+      part.partClass = part.partClass == "VDIRAC" ? "VDC" : "IDC";
+  EXPECT_EQ(laid, DescribeCircuit(*dc.context));
+  // A name the naming rules give another kind of object is derived from the impulse class.
+  using Names = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(Imported("t\nV1 a 0 DIRAC(1)\nI1 a 0 DIRAC(1)\nR1 a 0 1\n").partNames,
+            (Names{{"V1", "VDIRAC1"}, {"I1", "I1"}, {"R1", "R1"}}));
+}
+
 TEST(SpiceImport, KeepsAllowedNamesAndDerivesRecognisableOnes) {
   ImportedCircuit c = Imported(
       "t\nV1 a 0 1\nVdc1 b 0 1\nVa_x c 0 1\nR-1 a b 1\nRload a c 1\nvk_1 a c 1\nI1 b c 1\n");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "drawing/RecordingCanvas.h"
 #include "drawing/RedrawSchematic.h"
@@ -30,6 +31,23 @@ TEST(SpiceLayoutDrawing, TheFirstRowLeavesRoomForTheTallestLabels) {
     EXPECT_GE(drawn.MinY, 0) << "lines of " << lineHeight << " pixels";
     EXPECT_GE(drawn.MinX, 0) << "lines of " << lineHeight << " pixels";
   }
+}
+
+// An impulse source is drawn with its own symbol in the next cell of the row, as a DC source
+// of the same kind would be: one cell (96 pixels) to the right of the one before it.
+TEST(SpiceLayoutDrawing, ImpulseSourcesAreDrawnWithTheirOwnSymbolsInTheirCells) {
+  auto loaded = LoadCircuitFromText(
+      "t.cir", "t\nV1 a 0 1\nV2 a 0 DIRAC(1)\nI1 a 0 1\nI2 a 0 DIRAC(1)\n.end\n");
+  ASSERT_TRUE(std::holds_alternative<LoadedCircuit>(loaded)) << std::get<std::string>(loaded);
+  Context& ctx = *std::get<LoadedCircuit>(loaded).context;
+  test::FakeTexts texts;
+  ctx.SetTextSource(&texts);
+  test::RecordingCanvas canvas;
+  RedrawSchematic(ctx, canvas, false);
+  EXPECT_EQ(
+      canvas.Calls("Symbol "),
+      (std::vector<std::string>{"Symbol VDC0 29,68", "Symbol VDIRAC0 125,68", "Symbol IDC0 221,68",
+                                "Symbol IDIRAC0 317,68", "Symbol GND0 420,68"}));
 }
 
 }  // namespace

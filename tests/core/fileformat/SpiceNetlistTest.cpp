@@ -106,6 +106,68 @@ TEST(SpiceNetlist, RepeatedValuesJoinedLinesAndLineEndsReadAlike) {
   EXPECT_EQ(Parsed("t\nR1 a 0 1\n,.end\nR9 not read\n").elements.size(), 1u);
 }
 
+// An impulse source is written as the source function DIRAC(weight), read like SIN's values.
+struct ImpulseCase {
+  const char* line;    // the element line, after the title line
+  const char* weight;  // the weight read; nullptr when the line is refused
+  const char* error;   // the whole message of a refusal
+};
+
+class SpiceNetlistImpulse : public ::testing::TestWithParam<ImpulseCase> {};
+
+TEST_P(SpiceNetlistImpulse, ReadsTheWeightOrRefusesTheLine) {
+  const ImpulseCase& c = GetParam();
+  auto result = ParseSpiceNetlist(std::string("t\n") + c.line + "\nR1 a 0 1k\n");
+  if (c.weight == nullptr) {
+    ASSERT_TRUE(std::holds_alternative<SpiceError>(result)) << c.line;
+    EXPECT_EQ(std::get<SpiceError>(result).Describe(), c.error);
+    return;
+  }
+  ASSERT_TRUE(std::holds_alternative<SpiceNetlist>(result))
+      << std::get<SpiceError>(result).Describe();
+  const SpiceElement& e = std::get<SpiceNetlist>(result).elements[0];
+  EXPECT_TRUE(e.impulse);
+  EXPECT_FALSE(e.sine);
+  EXPECT_EQ(e.weight, c.weight);
+  EXPECT_EQ(e.value, "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpiceNetlistImpulse,
+    ::testing::Values(
+        ImpulseCase{"V1 a 0 DIRAC(1m)", "0.001", nullptr},
+        ImpulseCase{"I1 0 a dirac(2u)", "2e-06", nullptr},
+        ImpulseCase{"V1 a 0 Dirac( 1.5kV )", "1500", nullptr},
+        ImpulseCase{"V1 a 0 DC 0 DIRAC(-3)", "-3", nullptr},
+        ImpulseCase{"I1 a 0 DIRAC(0) DC 0", "0", nullptr},
+        ImpulseCase{"V1 a 0 DIRAC", nullptr,
+                    "line 2: DIRAC needs its weight in brackets: V1 a 0 DIRAC"},
+        ImpulseCase{"V1 a 0 DIRAC 1m", nullptr,
+                    "line 2: DIRAC needs its weight in brackets: V1 a 0 DIRAC 1m"},
+        ImpulseCase{"V1 a 0 DIRAC()", nullptr,
+                    "line 2: DIRAC needs one value, its weight: V1 a 0 DIRAC()"},
+        ImpulseCase{"I1 a 0 DIRAC(1 2)", nullptr,
+                    "line 2: DIRAC needs one value, its weight: I1 a 0 DIRAC(1 2)"},
+        ImpulseCase{"V1 a 0 DIRAC(w)", nullptr,
+                    "line 2: 'w' is not a number for the impulse weight: V1 a 0 DIRAC(w)"},
+        ImpulseCase{"V1 a 0 DIRAC(1m", nullptr, "line 2: DIRAC( is not closed: V1 a 0 DIRAC(1m"},
+        ImpulseCase{"V1 a 0 DC 1 DIRAC(1m)", nullptr,
+                    "line 2: a DC value and DIRAC(...) cannot be combined: V1 a 0 DC 1 DIRAC(1m)"},
+        ImpulseCase{"V1 a 0 5 DIRAC(1m)", nullptr,
+                    "line 2: a DC value and DIRAC(...) cannot be combined: V1 a 0 5 DIRAC(1m)"},
+        ImpulseCase{"V1 a 0 DIRAC(1m) 5", nullptr, "line 2: unexpected '5': V1 a 0 DIRAC(1m) 5"},
+        ImpulseCase{"V1 a 0 DIRAC(1) dirac(2)", nullptr,
+                    "line 2: DIRAC is given twice: V1 a 0 DIRAC(1) dirac(2)"},
+        ImpulseCase{"V1 a 0 SIN(0 1 1k) DIRAC(1)", nullptr,
+                    "line 2: SIN(...) and DIRAC(...) cannot be combined: V1 a 0 SIN(0 1 1k) "
+                    "DIRAC(1)"},
+        ImpulseCase{"V1 a 0 DIRAC(1) SIN(0 1 1k)", nullptr,
+                    "line 2: SIN(...) and DIRAC(...) cannot be combined: V1 a 0 DIRAC(1) SIN(0 1 "
+                    "1k)"},
+        ImpulseCase{"V1 a 0 EXP(0 1)", nullptr,
+                    "line 2: the source function EXP is not supported (DC, SIN, DIRAC or AC only): "
+                    "V1 a 0 EXP(0 1)"}));
+
 struct BadCase {
   const char* text;  // after the title line
   int line;
