@@ -180,6 +180,8 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
     WriteScript(out, result);
   }
   std::cout.flush();
+  // A full disk or a closed output must not pass for a written result.
+  const bool written = static_cast<bool>(std::cout);
   if (circuit.import)
     for (const auto& note : circuit.import->notes)
       std::cerr << "kestrelion-cli: " << request.file << ": " << note << "\n";
@@ -189,6 +191,10 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
   // cost more than analysing it, so it is left to the system, still reachable (no leak).
   static Context* const kept = circuit.context.release();
   (void)kept;
+  if (!written) {
+    std::cerr << "kestrelion-cli: cannot write the output\n";
+    return 2;
+  }
   if (result.stopped) {
     std::cerr << "kestrelion-cli: " << OneLine(result.stopMessage.text) << "\n";
     return 1;

@@ -123,3 +123,12 @@ expect_output(impulse-dc.expected.txt --dc --numeric --format equations ${SRC}/e
 file(WRITE ${WORK}/bad-impulse.cir "t\nR1 a 0 1k\nV1 a 0 DIRAC(1m 2m)\n")
 expect_refusal(2 "bad-impulse.cir: line 3: DIRAC needs one value, its weight: V1 a 0 DIRAC\\(1m 2m\\)"
                ${WORK}/bad-impulse.cir)
+
+# Output that cannot be written is an error, not a result.
+if(EXISTS /dev/full)
+  execute_process(COMMAND ${CLI} analyse ${SRC}/examples/divider.kcir OUTPUT_FILE /dev/full
+                  ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "cannot write the output")
+    message(FATAL_ERROR "analyse > /dev/full: rc=${rc}, stderr=${err}")
+  endif()
+endif()
