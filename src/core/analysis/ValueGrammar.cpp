@@ -60,7 +60,8 @@ bool IsGrammarChar(char c) {
   }
 }
 
-enum class Kind { Space, Number, Name, Operator, End };
+// Stray: a dot that neither begins nor continues a number.
+enum class Kind { Space, Number, Name, Operator, Stray, End };
 
 struct Token {
   Kind kind;
@@ -104,9 +105,12 @@ class Reader {
     for (std::size_t at = 0; at < text_.size(); ++at) {
       if (!IsGrammarChar(text_[at])) return CharacterFault(at);
     }
-    if (!Lex()) return fault_;
+    Lex();
     if (!Expression(0)) return fault_;
-    if (Peek().kind != Kind::End) return SyntaxFault(Peek().start);
+    if (Peek().kind != Kind::End) {
+      Unexpected(Peek());
+      return fault_;
+    }
     // The expression is written from the tokens read, never from the text as given.
     out.reserve(text_.size());
     for (const Token& token : tokens_) out.append(text_.substr(token.start, token.size));
@@ -127,8 +131,13 @@ class Reader {
     if (fault_.fault == ValueFault::None) fault_ = {ValueFault::Syntax, std::string(text_), at};
     return fault_;
   }
-  bool Syntax(std::size_t at) {
-    SyntaxFault(at);
+  // A token where it may not stand: a stray dot is shown as the character it is.
+  bool Unexpected(const Token& t) {
+    if (t.kind == Kind::Stray) {
+      fault_ = CharacterFault(t.start);
+    } else {
+      SyntaxFault(t.start);
+    }
     return false;
   }
   bool NameFault(const Token& token) {
@@ -136,8 +145,7 @@ class Reader {
     return false;
   }
 
-  // Splits the text into tokens; a dot that does not begin or continue a number is refused.
-  bool Lex() {
+  void Lex() {
     std::size_t at = 0;
     while (at < text_.size()) {
       const std::size_t start = at;
@@ -164,15 +172,12 @@ class Reader {
       } else if (IsNameChar(c)) {
         while (at < text_.size() && IsNameChar(text_[at])) ++at;
         kind = Kind::Name;
-      } else if (c == '.') {
-        fault_ = CharacterFault(at);
-        return false;
       } else {
+        if (c == '.') kind = Kind::Stray;
         ++at;
       }
       tokens_.push_back({kind, start, at - start});
     }
-    return true;
   }
 
   // The next token that is not a space.
@@ -190,7 +195,10 @@ class Reader {
 
   // expression := term (("+" | "-") term)*
   bool Expression(int depth) {
-    if (depth > kMaxNesting) return Syntax(Peek().start);
+    if (depth > kMaxNesting) {
+      SyntaxFault(Peek().start);
+      return false;
+    }
     if (!Term(depth)) return false;
     while (PeekOperator('+') || PeekOperator('-')) {
       ++next_;
@@ -236,11 +244,11 @@ class Reader {
     if (PeekOperator('(')) {
       ++next_;
       if (!Expression(depth + 1)) return false;
-      if (!PeekOperator(')')) return Syntax(Peek().start);
+      if (!PeekOperator(')')) return Unexpected(Peek());
       ++next_;
       return true;
     }
-    return Syntax(t.start);
+    return Unexpected(t);
   }
 
   bool Name(const Token& t, int depth) {
@@ -256,12 +264,12 @@ class Reader {
       ++next_;
       for (int a = 0; a < f->arguments; ++a) {
         if (a > 0) {
-          if (!PeekOperator(',')) return Syntax(Peek().start);
+          if (!PeekOperator(',')) return Unexpected(Peek());
           ++next_;
         }
         if (!Expression(depth + 1)) return false;
       }
-      if (!PeekOperator(')')) return Syntax(Peek().start);
+      if (!PeekOperator(')')) return Unexpected(Peek());
       ++next_;
       return true;
     }
