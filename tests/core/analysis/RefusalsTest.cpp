@@ -214,8 +214,8 @@ TEST(Refusals, ARunAfterARefusalStartsAfresh) {
 }
 
 // A part whose value is under test, wired so that the run reaches it: the part and R0 across a
-// grounded pair of nodes (R0 itself fed by a current source when it is the part), a transistor with its
-// emitter grounded and R0 from base to collector.
+// grounded pair of nodes (R0 itself fed by a current source when it is the part), a transistor with
+// its emitter grounded and R0 from base to collector.
 struct ValueSlot {
   const char* cls;
   const char* key;
