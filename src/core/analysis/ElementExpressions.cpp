@@ -8,9 +8,6 @@
 
 namespace kes {
 
-namespace {
-
-// The text of the value with this key (without regard to case); empty when the part has none.
 std::string ValueText(const clsPart& part, std::span<const std::string> texts,
                       std::string_view key) {
   std::size_t k = 0;
@@ -20,8 +17,6 @@ std::string ValueText(const clsPart& part, std::span<const std::string> texts,
   }
   return {};
 }
-
-}  // namespace
 
 bool ModeIs(const clsPart& part, std::string_view mode) {
   const clsValue* v = part.Values.Find("Mode");

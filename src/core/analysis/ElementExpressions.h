@@ -19,6 +19,11 @@ std::string sVal(const clsPart& part, bool numeric, int analysisMode);
 std::string sVal(const clsPart& part, std::span<const std::string> texts, bool numeric,
                  int analysisMode);
 
+// texts[k] for the part's value k + 1 whose key is `key` (without regard to case); empty when the
+// part has no such value.
+std::string ValueText(const clsPart& part, std::span<const std::string> texts,
+                      std::string_view key);
+
 // The name of a node's voltage in the equations: "0" for a ground node, else its Key.
 std::string voltage(const clsNode& node, const Context& ctx);
 

@@ -282,7 +282,7 @@ class Gatherer {
     if (ModeIs(part, "cutoff") || !e || !b || !e->Connected() || !b->Connected()) return true;
     const bool npn = KindOf(part) == PartKind::NPN;
     const std::string_view ve = V(e), vb = V(b);
-    const std::string vbe = Text(part, "Vbe");
+    const std::string vbe = ValueText(part, texts_, "Vbe");
     Add(npn ? Difference(vb, ve, vbe) : Difference(ve, vb, vbe));
     if (!c || !c->Connected()) return true;
     const std::string_view vc = V(c);
@@ -301,16 +301,6 @@ class Gatherer {
       }
     }
     return true;
-  }
-
-  // The rebuilt text of the part's value with this key, for the part whose values were read last.
-  std::string Text(const clsPart& part, std::string_view key) const {
-    std::size_t k = 0;
-    for (const clsValue& v : part.Values) {
-      if (EqualsNoCase(v.Key, key)) return k < texts_.size() ? texts_[k] : std::string();
-      ++k;
-    }
-    return {};
   }
 
   Context& ctx_;
