@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace kes {
 
@@ -61,7 +60,7 @@ bool IsGrammarChar(char c) {
 }
 
 // Stray: a dot that neither begins nor continues a number.
-enum class Kind { Space, Number, Name, Operator, Stray, End };
+enum class Kind { Number, Name, Operator, Stray, End };
 
 struct Token {
   Kind kind;
@@ -105,15 +104,14 @@ class Reader {
     for (std::size_t at = 0; at < text_.size(); ++at) {
       if (!IsGrammarChar(text_[at])) return CharacterFault(at);
     }
-    Lex();
-    if (!Expression(0)) return fault_;
-    if (Peek().kind != Kind::End) {
-      Unexpected(Peek());
+    // The expression is written from the tokens as they are read, never from the text as given.
+    out.reserve(text_.size());
+    out_ = &out;
+    if (!Expression(0) || (Peek().kind != Kind::End && !Unexpected(Peek()))) {
+      out.clear();
       return fault_;
     }
-    // The expression is written from the tokens read, never from the text as given.
-    out.reserve(text_.size());
-    for (const Token& token : tokens_) out.append(text_.substr(token.start, token.size));
+    out.append(text_.substr(written_));  // the spaces after the last token
     return {};
   }
 
@@ -145,47 +143,50 @@ class Reader {
     return false;
   }
 
-  void Lex() {
-    std::size_t at = 0;
-    while (at < text_.size()) {
-      const std::size_t start = at;
-      const char c = text_[at];
-      Kind kind = Kind::Operator;
-      if (IsSpace(c)) {
-        while (at < text_.size() && IsSpace(text_[at])) ++at;
-        kind = Kind::Space;
-      } else if (IsDigit(c) || (c == '.' && at + 1 < text_.size() && IsDigit(text_[at + 1]))) {
+  // The next token that is not a space, read once.
+  const Token& Peek() {
+    if (peeked_) return current_;
+    peeked_ = true;
+    std::size_t at = pos_;
+    while (at < text_.size() && IsSpace(text_[at])) ++at;
+    const std::size_t start = at;
+    if (at == text_.size()) {
+      current_ = {Kind::End, start, 0};
+      return current_;
+    }
+    const char c = text_[at];
+    Kind kind = Kind::Operator;
+    if (IsDigit(c) || (c == '.' && at + 1 < text_.size() && IsDigit(text_[at + 1]))) {
+      while (at < text_.size() && IsDigit(text_[at])) ++at;
+      if (at < text_.size() && text_[at] == '.') {
+        ++at;
         while (at < text_.size() && IsDigit(text_[at])) ++at;
-        if (at < text_.size() && text_[at] == '.') {
-          ++at;
+      }
+      if (at < text_.size() && (text_[at] == 'e' || text_[at] == 'E')) {
+        std::size_t look = at + 1;
+        if (look < text_.size() && (text_[look] == '+' || text_[look] == '-')) ++look;
+        if (look < text_.size() && IsDigit(text_[look])) {
+          at = look;
           while (at < text_.size() && IsDigit(text_[at])) ++at;
         }
-        if (at < text_.size() && (text_[at] == 'e' || text_[at] == 'E')) {
-          std::size_t look = at + 1;
-          if (look < text_.size() && (text_[look] == '+' || text_[look] == '-')) ++look;
-          if (look < text_.size() && IsDigit(text_[look])) {
-            at = look;
-            while (at < text_.size() && IsDigit(text_[at])) ++at;
-          }
-        }
-        kind = Kind::Number;
-      } else if (IsNameChar(c)) {
-        while (at < text_.size() && IsNameChar(text_[at])) ++at;
-        kind = Kind::Name;
-      } else {
-        if (c == '.') kind = Kind::Stray;
-        ++at;
       }
-      tokens_.push_back({kind, start, at - start});
+      kind = Kind::Number;
+    } else if (IsNameChar(c)) {
+      while (at < text_.size() && IsNameChar(text_[at])) ++at;
+      kind = Kind::Name;
+    } else {
+      if (c == '.') kind = Kind::Stray;
+      ++at;
     }
+    current_ = {kind, start, at - start};
+    return current_;
   }
-
-  // The next token that is not a space.
-  const Token& Peek() {
-    while (next_ < tokens_.size() && tokens_[next_].kind == Kind::Space) ++next_;
-    if (next_ < tokens_.size()) return tokens_[next_];
-    end_ = {Kind::End, text_.size(), 0};
-    return end_;
+  // Accepts the token peeked at: it is written out with the spaces before it.
+  void Take() {
+    const std::size_t end = current_.start + current_.size;
+    out_->append(text_.substr(written_, end - written_));
+    written_ = pos_ = end;
+    peeked_ = false;
   }
   bool PeekOperator(char op) {
     const Token& t = Peek();
@@ -201,7 +202,7 @@ class Reader {
     }
     if (!Term(depth)) return false;
     while (PeekOperator('+') || PeekOperator('-')) {
-      ++next_;
+      Take();
       if (!Term(depth)) return false;
     }
     return true;
@@ -211,7 +212,7 @@ class Reader {
   bool Term(int depth) {
     if (!Signed(depth)) return false;
     while (PeekOperator('*') || PeekOperator('/')) {
-      ++next_;
+      Take();
       if (!Signed(depth)) return false;
     }
     return true;
@@ -219,7 +220,7 @@ class Reader {
 
   // signed := ("+" | "-")* power
   bool Signed(int depth) {
-    while (PeekOperator('+') || PeekOperator('-')) ++next_;
+    while (PeekOperator('+') || PeekOperator('-')) Take();
     return Power(depth);
   }
 
@@ -227,8 +228,8 @@ class Reader {
   bool Power(int depth) {
     if (!Primary(depth)) return false;
     while (PeekOperator('^')) {
-      ++next_;
-      while (PeekOperator('+') || PeekOperator('-')) ++next_;
+      Take();
+      while (PeekOperator('+') || PeekOperator('-')) Take();
       if (!Primary(depth)) return false;
     }
     return true;
@@ -237,15 +238,15 @@ class Reader {
   bool Primary(int depth) {
     const Token t = Peek();
     if (t.kind == Kind::Number) {
-      ++next_;
+      Take();
       return true;
     }
     if (t.kind == Kind::Name) return Name(t, depth);
     if (PeekOperator('(')) {
-      ++next_;
+      Take();
       if (!Expression(depth + 1)) return false;
       if (!PeekOperator(')')) return Unexpected(Peek());
-      ++next_;
+      Take();
       return true;
     }
     return Unexpected(t);
@@ -254,23 +255,23 @@ class Reader {
   bool Name(const Token& t, int depth) {
     const std::string_view name = TextOf(t);
     if (!IsLetter(name.front()) || name.find("__") != std::string_view::npos) return NameFault(t);
-    ++next_;
+    Take();
     if (PeekOperator('(')) {
       const Function* f = nullptr;
       for (const Function& candidate : kFunctions) {
         if (candidate.name == name) f = &candidate;
       }
       if (!f) return NameFault(t);
-      ++next_;
+      Take();
       for (int a = 0; a < f->arguments; ++a) {
         if (a > 0) {
           if (!PeekOperator(',')) return Unexpected(Peek());
-          ++next_;
+          Take();
         }
         if (!Expression(depth + 1)) return false;
       }
       if (!PeekOperator(')')) return Unexpected(Peek());
-      ++next_;
+      Take();
       return true;
     }
     for (std::string_view constant : kConstants) {
@@ -282,9 +283,11 @@ class Reader {
 
   std::string_view text_;
   const KnownName& known_;
-  std::vector<Token> tokens_;
-  std::size_t next_ = 0;
-  Token end_{Kind::End, 0, 0};
+  std::string* out_ = nullptr;
+  std::size_t pos_ = 0;      // where the next token is looked for
+  std::size_t written_ = 0;  // how much of the text the tokens taken have written out
+  Token current_{Kind::End, 0, 0};
+  bool peeked_ = false;
   ValueReading fault_;
 };
 
