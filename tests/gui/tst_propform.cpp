@@ -142,10 +142,13 @@ class TestPropForm : public QObject {
                qPrintable(QString::fromUtf8(way.name) + QStringLiteral(": ") + box->text()));
     }
     if (clipboard->supportsSelection()) {
-      box->setText(QStringLiteral("1"));
-      clipboard->setText(hostile, QClipboard::Selection);
-      QTest::mouseClick(box, Qt::MiddleButton, Qt::NoModifier, QPoint(box->width() - 2, 5));
-      QCOMPARE(box->text(), QStringLiteral("1"));
+      // X11's selection: a middle click pastes it where it lands.
+      for (const QString& text : {hostile, QStringLiteral("5")}) {
+        box->setText(QStringLiteral("1"));
+        clipboard->setText(text, QClipboard::Selection);
+        QTest::mouseClick(box, Qt::MiddleButton, Qt::NoModifier, QPoint(box->width() - 2, 5));
+        QCOMPARE(box->text(), text == hostile ? QStringLiteral("1") : QStringLiteral("15"));
+      }
     }
     // Deleting is always accepted, even from a text the keys could not have typed.
     box->setText(QStringLiteral("1E+15"));
