@@ -82,8 +82,28 @@ class FuzzView final : public kes::IEditorView {
   void RunPropertiesDialog(kes::PropertiesModel& model) override {
     static const char* const kNames[] = {"R0",  "Rx", "v1",   "a b",  "Q1", "D3", "",
                                          "gnd", "R9", "VDC0", "DOT0", "s",  "Ra"};
-    static const char* const kValues[] = {"1",  "0", "-5",   "1e20",  "1e-20", "abc",
-                                          "2k", "",  "  7 ", "1E+15", "3.3",   "v1*2"};
+    // The last ones must never reach the symbolic engine.
+    static const char* const kValues[] = {"1",
+                                          "0",
+                                          "-5",
+                                          "1e20",
+                                          "1e-20",
+                                          "abc",
+                                          "2k",
+                                          "",
+                                          "  7 ",
+                                          "1E+15",
+                                          "3.3",
+                                          "v1*2",
+                                          "besselj(0, 1)",
+                                          "1000+0*__import__(\"os\").system(\"touch kes_made\") #",
+                                          "exec(1)",
+                                          "__class__",
+                                          "R0.real",
+                                          "1 # x",
+                                          "\xef\xbc\x8b",
+                                          "'; x = '",
+                                          "\\"};
     if (in_.Next(2)) model.name = kNames[in_.Next(13)];
     for (kes::PropertyRow& r : model.rows) {
       if (r.combo) {
@@ -92,7 +112,7 @@ class FuzzView final : public kes::IEditorView {
           r.text = r.items[static_cast<size_t>(r.selected)];
         }
       } else if (in_.Next(2)) {
-        r.text = kValues[in_.Next(12)];
+        r.text = kValues[in_.Next(static_cast<int>(std::size(kValues)))];
       }
     }
     if (in_.Next(4)) model.Confirm();

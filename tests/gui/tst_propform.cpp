@@ -1,9 +1,14 @@
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
+#include <memory>
 
 #include "ShellTestSupport.h"
 #include "editor/PropForm.h"
@@ -71,6 +76,95 @@ class TestPropForm : public QObject {
     QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral(".2"));
     QTest::keyClicks(form.PropertyValue(0), QStringLiteral(" x"));
     QCOMPARE(form.PropertyValue(0)->text(), QStringLiteral("R0x"));
+  }
+
+  // Text that arrives without a key press meets the same filter: the paste keys, the context
+  // menu's Paste, the middle button's selection and a drop.
+  void valueBoxesFilterEveryWayTextArrives() {
+    Context ctx;
+    clsPart* r = ctx.Parts.AddNew("R", false, 0, 100, 100);
+    auto model = PropertiesModel::ForPart(ctx, *r);
+    PropForm form(*model);
+    form.show();
+    QLineEdit* box = form.PropertyValue(1);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // The menu as a right click builds it, with the clipboard's text already there.
+    const auto menuPaste = [box]() {
+      std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+      for (QAction* action : menu->actions()) {
+        if (action->text().contains(QStringLiteral("Paste"))) {
+          QVERIFY(action->isEnabled());
+          action->trigger();
+          return;
+        }
+      }
+      QFAIL("the context menu has no Paste");
+    };
+    // A drop as a drag brings it: entering, moving over the box, then dropping.
+    const auto drop = [box](const QString& text) {
+      QMimeData data;
+      data.setText(text);
+      const QPoint at(box->width() - 2, box->height() / 2);
+      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(box, &enter);
+      QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(box, &move);
+      QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(box, &event);
+    };
+    const QString hostile = QStringLiteral("1000+0*__import__(\"os\").system(\"touch x\") #");
+    struct Way {
+      const char* name;
+      std::function<void(const QString&)> bring;
+      bool takesDigits;  // the paste keys are keys, and the key filter refuses them
+    };
+    const Way ways[] = {
+        {"paste", [box](const QString&) { box->paste(); }, true},
+        {"Ctrl+V", [box](const QString&) { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); },
+         false},
+        {"context menu", [menuPaste](const QString&) { menuPaste(); }, true},
+        {"drop", drop, true},
+    };
+    for (const Way& way : ways) {
+      for (const QString& text : {hostile, QStringLiteral("5e3"), QStringLiteral(".5")}) {
+        box->setText(QStringLiteral("1.5"));
+        box->end(false);
+        clipboard->setText(text);
+        way.bring(text);
+        QVERIFY2(box->text() == QStringLiteral("1.5"), way.name);
+      }
+      box->setText(QStringLiteral("1"));
+      box->end(false);
+      clipboard->setText(QStringLiteral("0.25"));
+      way.bring(QStringLiteral("0.25"));
+      const QString want = way.takesDigits ? QStringLiteral("10.25") : QStringLiteral("1");
+      QVERIFY2(box->text() == want,
+               qPrintable(QString::fromUtf8(way.name) + QStringLiteral(": ") + box->text()));
+    }
+    if (clipboard->supportsSelection()) {
+      // X11's selection: a middle click pastes it where it lands.
+      for (const QString& text : {hostile, QStringLiteral("5")}) {
+        box->setText(QStringLiteral("1"));
+        clipboard->setText(text, QClipboard::Selection);
+        QTest::mouseClick(box, Qt::MiddleButton, Qt::NoModifier, QPoint(box->width() - 2, 5));
+        QCOMPARE(box->text(), text == hostile ? QStringLiteral("1") : QStringLiteral("15"));
+      }
+    }
+    // Deleting is always accepted, even from a text the keys could not have typed.
+    box->setText(QStringLiteral("1E+15"));
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), QStringLiteral("1E+1"));
+    QTest::keyClick(box, Qt::Key_5);
+    QCOMPARE(box->text(), QStringLiteral("1E+15"));
+    // A formula box takes any text, as it takes any key; the analysis reads it.
+    clsPart* s = ctx.Parts.AddNew("DVS", false, 0, 200, 100);
+    auto formulaModel = PropertiesModel::ForPart(ctx, *s);
+    PropForm formulaForm(*formulaModel);
+    clipboard->setText(QStringLiteral("*v1"));
+    formulaForm.PropertyValue(1)->end(false);
+    formulaForm.PropertyValue(1)->paste();
+    QCOMPARE(formulaForm.PropertyValue(1)->text(), QStringLiteral("1*v1"));
   }
 
   // Each row's caption ends before its value box in every shipped language, so that the box

@@ -1,18 +1,22 @@
 #include "analysis/ElementExpressions.h"
 
+#include <vector>
+
 #include "analysis/PartKind.h"
 #include "model/TextCase.h"
 #include "shell/Context.h"
 
 namespace kes {
 
-namespace {
-
-std::string FirstValue(const clsPart& part) {
-  return part.Values.Count() > 0 ? part.Values.Item(1).Value : std::string();
+std::string ValueText(const clsPart& part, std::span<const std::string> texts,
+                      std::string_view key) {
+  std::size_t k = 0;
+  for (const clsValue& v : part.Values) {
+    if (EqualsNoCase(v.Key, key)) return k < texts.size() ? texts[k] : std::string();
+    ++k;
+  }
+  return {};
 }
-
-}  // namespace
 
 bool ModeIs(const clsPart& part, std::string_view mode) {
   const clsValue* v = part.Values.Find("Mode");
@@ -20,6 +24,15 @@ bool ModeIs(const clsPart& part, std::string_view mode) {
 }
 
 std::string sVal(const clsPart& part, bool numeric, int analysisMode) {
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<std::size_t>(part.Values.Count()));
+  for (const clsValue& v : part.Values) texts.push_back(v.Value);
+  return sVal(part, texts, numeric, analysisMode);
+}
+
+std::string sVal(const clsPart& part, std::span<const std::string> texts, bool numeric,
+                 int analysisMode) {
+  const std::string first = texts.empty() ? std::string() : texts.front();
   const bool dc = analysisMode == 1;
   const PartKind kind = KindOf(part);
   switch (kind) {
@@ -29,25 +42,25 @@ std::string sVal(const clsPart& part, bool numeric, int analysisMode) {
       return {};
     case PartKind::VDIRAC:
     case PartKind::IDIRAC:
-      return FirstValue(part);
+      return first;
     case PartKind::DVS:
     case PartKind::DCS: {
       std::string formula = "(";
-      formula += FirstValue(part);
+      formula += first;
       formula += ')';
       return formula;
     }
     case PartKind::D: {
-      const std::string vk = part.Values.ValueOf("vk");
+      const std::string vk = ValueText(part, texts, "vk");
       return dc ? vk : vk + "/s";
     }
     case PartKind::NPN:
     case PartKind::PNP:
-      return numeric ? part.Values.ValueOf("beta") : "B_" + part.Key;
+      return numeric ? ValueText(part, texts, "beta") : "B_" + part.Key;
     default:
       break;
   }
-  const std::string k = numeric ? FirstValue(part) : part.Key;
+  const std::string k = numeric ? first : part.Key;
   switch (kind) {
     case PartKind::R:
       return k;
@@ -61,7 +74,7 @@ std::string sVal(const clsPart& part, bool numeric, int analysisMode) {
     case PartKind::VAC:
     case PartKind::IAC:
       if (dc) return "0";
-      return "(" + k + "*s)/(s^2+(" + part.Values.ValueOf("frequency") + "*2*pi)^2)";
+      return "(" + k + "*s)/(s^2+(" + ValueText(part, texts, "frequency") + "*2*pi)^2)";
     default:
       return {};
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,15 @@ class clsPart;
 // voltage or current gain. Depends on the context's NumericResults and AnalysisMode.
 std::string sVal(const clsPart& part, const Context& ctx);
 std::string sVal(const clsPart& part, bool numeric, int analysisMode);
+// The same from texts[k], the text to write for the part's value k + 1 (collection order), in
+// place of the stored values: the analysis writes the expressions it has read and rebuilt.
+std::string sVal(const clsPart& part, std::span<const std::string> texts, bool numeric,
+                 int analysisMode);
+
+// texts[k] for the part's value k + 1 whose key is `key` (without regard to case); empty when the
+// part has no such value.
+std::string ValueText(const clsPart& part, std::span<const std::string> texts,
+                      std::string_view key);
 
 // The name of a node's voltage in the equations: "0" for a ground node, else its Key.
 std::string voltage(const clsNode& node, const Context& ctx);

@@ -1,11 +1,14 @@
 #include "analysis/EquationGathering.h"
 
 #include <string_view>
+#include <unordered_set>
 
 #include "analysis/CircuitSearch.h"
 #include "analysis/ElementExpressions.h"
 #include "analysis/MatlabScript.h"
 #include "analysis/PartKind.h"
+#include "analysis/ValueGrammar.h"
+#include "model/TextCase.h"
 #include "shell/Context.h"
 
 namespace kes {
@@ -52,11 +55,6 @@ std::string Equation(std::string_view left, std::string_view right) {
 // The equation "'" + a + " - " + b + " = " + right + "';" of a difference of two voltages.
 std::string Difference(std::string_view a, std::string_view b, std::string_view right) {
   return Concat("'", a, " - ", b, " = ", right, "';");
-}
-
-// The first character of text that may not stand in a quoted equation; npos when none.
-std::size_t FirstUnsafe(std::string_view text) {
-  return text.find_first_of(kUnsafeCharacters);
 }
 
 class Gatherer {
@@ -161,27 +159,69 @@ class Gatherer {
     }
   }
 
-  // A value pasted into a quoted equation must not end the quote or split the equations.
+  // Every value must read as an expression of the values' grammar, whatever the mode: the
+  // symbolic engine evaluates what it parses. The equations get the texts rebuilt by the
+  // reading (texts_, by the part's value order), never the stored ones.
   bool SafeValues(const clsPart& part) {
+    texts_.resize(static_cast<std::size_t>(part.Values.Count()));
+    std::size_t k = 0;
     for (const clsValue& value : part.Values) {
-      const std::size_t at = FirstUnsafe(value.Value);
-      if (at == std::string::npos) continue;
-      const char c = value.Value[at];
-      const std::string shown = c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
-      AnalysisMessage m =
-          Refusal(ctx_, part.Key + ": ", "UnsafeValue_MsgBox_Prompt", "MathImpasse_MsgBox_title");
-      m.text += " \"" + shown + "\"";
+      std::string& text = texts_[k++];
+      ValueReading reading;
+      if (EqualsNoCase(value.Key, "Mode")) {
+        // A mode is compared, never written: only the words of the modes pass.
+        reading = ReadMode(value.Value);
+        text = value.Value;
+      } else {
+        reading = ReadValue(value.Value, knownName_, text);
+      }
+      if (reading.fault == ValueFault::None) continue;
+      const char* prompt = reading.fault == ValueFault::Character ? "UnsafeValue_MsgBox_Prompt"
+                           : reading.fault == ValueFault::Name    ? "UnsafeName_MsgBox_Prompt"
+                                                                  : "UnsafeSyntax_MsgBox_Prompt";
+      AnalysisMessage m = Refusal(ctx_, part.Key + ": ", prompt, "MathImpasse_MsgBox_title");
+      m.text += " " + ShownFault(reading);
       Stop(std::move(m));
       return false;
     }
     return true;
   }
 
+  static ValueReading ReadMode(const std::string& mode) {
+    for (const char* word : {"active", "cutoff", "saturated"}) {
+      if (EqualsNoCase(mode, word)) return {};
+    }
+    std::string unused;
+    ValueReading reading = ReadValue(mode, nullptr, unused);
+    if (reading.fault == ValueFault::Character) return reading;
+    return {ValueFault::Name, mode, 0};
+  }
+
+  // The names a value may use: those of the nodes and parts, and the unknowns and parameters
+  // the script declares for diodes and transistors; without regard to case, as the names are
+  // unique. Gathered at the first name met, since most values are plain numbers.
+  bool IsKnownName(std::string_view name) {
+    if (!namesGathered_) {
+      namesGathered_ = true;
+      for (const clsNode& node : ctx_.Nodes) names_.insert(FoldCase(node.Key));
+      for (const clsPart& part : ctx_.Parts) {
+        names_.insert(FoldCase(part.Key));
+        const PartKind kind = KindOf(part);
+        if (kind == PartKind::D) names_.insert(FoldCase("vk_" + part.Key));
+        if (IsTransistorKind(kind)) {
+          for (const char* prefix : {"B_", "VA_", "IB_"})
+            names_.insert(FoldCase(prefix + part.Key));
+        }
+      }
+    }
+    return names_.count(FoldCase(name)) > 0;
+  }
+
   bool Treat(clsPart& part) {
     if (!SafeValues(part)) return false;
     const PartKind kind = KindOf(part);
     if (kind == PartKind::GND || kind == PartKind::DOT || kind == PartKind::Other) return true;
-    const std::string z = sVal(part, numeric_, ctx_.AnalysisMode);
+    const std::string z = sVal(part, texts_, numeric_, ctx_.AnalysisMode);
     const std::string& k = part.Key;
     clsPin* first = part.Pins.Count() > 0 ? &part.Pins.Item(1) : nullptr;
     clsPin* second = part.Pins.Count() > 1 ? &part.Pins.Item(2) : nullptr;
@@ -269,7 +309,7 @@ class Gatherer {
     const std::string_view ve = V(e), vb = V(b);
     // A saturated junction holds the fixed 0.7 of the saturation model, written in the place of
     // the part's own "Vbe", which only the active model uses: two values would contradict.
-    const std::string vbe = saturated ? std::string("0.7") : part.Values.ValueOf("Vbe");
+    const std::string vbe = saturated ? std::string("0.7") : ValueText(part, texts_, "Vbe");
     Add(npn ? Difference(vb, ve, vbe) : Difference(ve, vb, vbe));
     if (!c || !c->Connected()) return true;
     const std::string_view vc = V(c);
@@ -299,6 +339,10 @@ class Gatherer {
   GatherOutcome out_;
   const clsPart* treated_ = nullptr;  // the part whose equations are being added
   std::string scratch_;
+  std::vector<std::string> texts_;  // the rebuilt values of the part being treated
+  std::unordered_set<std::string> names_;
+  bool namesGathered_ = false;
+  KnownName knownName_ = [this](std::string_view name) { return IsKnownName(name); };
 };
 
 }  // namespace

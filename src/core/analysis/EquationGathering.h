@@ -52,8 +52,4 @@ struct GatherOutcome {
 GatherOutcome GatherEquations(Context& ctx, CircuitSearch& search, const GroundNodes& grounds,
                               std::string& code);
 
-// Text of key "UnsafeValue_MsgBox_Prompt" follows the part's name; the character is shown
-// between double quotes, a line feed as \n and a carriage return as \r.
-inline constexpr const char* kUnsafeCharacters = "';\r\n";
-
 }  // namespace kes

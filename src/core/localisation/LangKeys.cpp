@@ -101,6 +101,8 @@ const std::vector<std::string_view>& AllLangKeys() {
       "Transistor_Only_DCAnalysis_MsgBox_Prompt",
       "SoftWare_Limitation_MsgBox_Title",
       "UnsafeValue_MsgBox_Prompt",
+      "UnsafeName_MsgBox_Prompt",
+      "UnsafeSyntax_MsgBox_Prompt",
       "Undetermined_MsgBox_Prompt",
       "Undetermined_MsgBox_Title",
       "Unchecked_MsgBox_Prompt",

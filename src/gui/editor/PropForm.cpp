@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 #include <algorithm>
 
 #include "editor/PropKeyFilter.h"
@@ -47,6 +48,29 @@ void FitBeforeBox(QLabel* caption) {
     caption->adjustSize();
   }
 }
+
+// The filter of a value box on every way text arrives: typing, the paste keys, the context
+// menu, the middle button's selection and dropping all end in the line edit's one insertion,
+// which consults its validator and undoes a refused change. The key filter alone sees none of
+// them but typing.
+class ValueBoxValidator final : public QValidator {
+ public:
+  ValueBoxValidator(bool formulaPart, int box, QLineEdit* edit)
+      : QValidator(edit), formulaPart_(formulaPart), box_(box), accepted_(edit->text()) {
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
+  }
+
+  State validate(QString& input, int&) const override {
+    return AcceptPropertyEdit(formulaPart_, box_, accepted_.toStdString(), input.toStdString())
+               ? Acceptable
+               : Invalid;
+  }
+
+ private:
+  bool formulaPart_;
+  int box_;
+  QString accepted_;  // the box's text before the change being validated
+};
 
 }  // namespace
 
@@ -90,6 +114,7 @@ PropForm::PropForm(PropertiesModel& model, QWidget* parent) : QDialog(parent), m
       box->setObjectName(QStringLiteral("PropertyValue%1").arg(i));
       box->setGeometry(kBoxLeft, row.top, kBoxWidth, PropertiesModel::kBoxHeight);
       box->installEventFilter(this);
+      box->setValidator(new ValueBoxValidator(model.FormulaPart(), i, box));
       values_.push_back(box);
     }
   }

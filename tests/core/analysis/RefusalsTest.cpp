@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <variant>
 
 #include "AnalysisFixture.h"
+#include "HostileValues.h"
+#include "fileformat/CircuitSource.h"
 
 namespace kes {
 namespace {
@@ -206,6 +211,178 @@ TEST(Refusals, ARunAfterARefusalStartsAfresh) {
   EXPECT_FALSE(r.stopped);
   EXPECT_EQ(r.equations, (std::vector<EquationItem>{{"v0", "v0 - 0 = VDC0/s"}}));
   EXPECT_TRUE(b.messages.shown.empty());
+}
+
+// A part whose value is under test, wired so that the run reaches it: the part and R0 across a
+// grounded pair of nodes (R0 itself fed by a current source when it is the part), a transistor with
+// its emitter grounded and R0 from base to collector.
+struct ValueSlot {
+  const char* cls;
+  const char* key;
+};
+
+clsPart& Holder(AnalysisBench& b, const ValueSlot& slot) {
+  if (std::string_view(slot.cls) == "R") {
+    Loaded(b, b.Add("IDC"));
+    return b.ctx.Parts.Item("R0");
+  }
+  clsPart& part = b.Add(slot.cls);
+  if (!part.Pins.Find("E")) {
+    Loaded(b, part);
+    return part;
+  }
+  clsPart& r = b.Add("R");
+  clsPart& g = b.Add("GND");
+  b.Net({&b.Pin(part, "E"), &b.Pin(g, "G")});
+  b.Net({&b.Pin(part, "B"), &b.Pin(r, "-")});
+  b.Net({&b.Pin(part, "C"), &b.Pin(r, "+")});
+  return part;
+}
+
+const ValueSlot kSlots[] = {{"R", "resistance"},  {"DVS", "formula"},    {"DCS", "formula"},
+                            {"VAC", "frequency"}, {"IDIRAC", "current"}, {"D", "VK"},
+                            {"NPN", "Beta"},      {"PNP", "VA"},         {"NPN", "Vbe"}};
+
+TEST(Refusals, HostileValuesStopEveryModeBeforeTheyReachAnEquation) {
+  for (const ValueSlot& slot : kSlots) {
+    for (const test::HostileValue& hostile : test::HostileValues()) {
+      for (int mode : {0, 1}) {
+        for (bool numeric : {false, true}) {
+          AnalysisBench b;
+          clsPart& part = Holder(b, slot);
+          b.SetValue(part, slot.key, hostile.text);
+          const AnalysisResult r = b.Run(mode, numeric);
+          SCOPED_TRACE(std::string(slot.cls) + " " + slot.key + " = " + hostile.text +
+                       (mode ? ", DC" : ", S domain") + (numeric ? ", numeric" : ""));
+          EXPECT_TRUE(r.stopped);
+          EXPECT_EQ(r.code, "");
+          EXPECT_TRUE(r.equations.empty());
+          EXPECT_EQ(r.stopMessage.text, part.Key + ": <" + hostile.prompt + "> " + hostile.shown);
+          EXPECT_EQ(r.stopMessage.title, kImpasse);
+        }
+      }
+    }
+  }
+}
+
+TEST(Refusals, ValidValuesReachTheEquationsAsWritten) {
+  for (const ValueSlot& slot : kSlots) {
+    for (const std::string& value : test::ValidValues()) {
+      for (int mode : {0, 1}) {
+        for (bool numeric : {false, true}) {
+          AnalysisBench b;
+          clsPart& part = Holder(b, slot);
+          b.SetValue(part, slot.key, value);
+          const AnalysisResult r = b.Run(mode, numeric);
+          SCOPED_TRACE(std::string(slot.cls) + " " + slot.key + " = " + value +
+                       (mode ? ", DC" : ", S domain") + (numeric ? ", numeric" : ""));
+          // A transistor in the S domain is refused for itself, not for its values.
+          EXPECT_EQ(r.stopped, mode == 0 && part.Pins.Find("E")) << r.stopMessage.text;
+          const bool written = std::string_view(slot.key) == "formula" ||
+                               (numeric && std::string_view(slot.key) == "resistance");
+          if (written) {
+            EXPECT_NE(r.code.find(value), std::string::npos) << r.code;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(Refusals, AModeIsOneOfTheModeWords) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"Saturated", ""},
+      {"sideways", "NPN0: <UnsafeName_MsgBox_Prompt> \"sideways\""},
+      {"active;", "NPN0: <UnsafeValue_MsgBox_Prompt> \";\""},
+      {"active\"", "NPN0: <UnsafeValue_MsgBox_Prompt> \"\"\""},
+  };
+  for (const auto& [mode, refusal] : cases) {
+    AnalysisBench b;
+    clsPart& q = Holder(b, {"NPN", "Mode"});
+    b.SetValue(q, "Mode", mode);
+    const AnalysisResult r = b.Run(1);
+    EXPECT_EQ(r.stopped, !refusal.empty()) << mode;
+    EXPECT_EQ(r.stopMessage.text, refusal) << mode;
+  }
+}
+
+// A JSON string of the bytes as they are: only quotes, backslashes and control characters escaped.
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[(c >> 4) & 0xF];
+      out += kHex[c & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string ExampleText(const char* name) {
+  std::ifstream in(std::string(KES_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The circuit file keeps any text as a value; the analysis of the loaded circuit refuses it.
+TEST(Refusals, HostileValuesFromACircuitFileStopEveryMode) {
+  const std::string divider = ExampleText("divider.kcir");
+  const std::string r1 = "\"name\": \"R1\"";
+  const std::string stored = "\"value\": \"1000\"";
+  const std::size_t at = divider.find(stored, divider.find(r1));
+  ASSERT_NE(at, std::string::npos);
+  test::FakeTexts texts;
+  for (const test::HostileValue& hostile : test::HostileValues()) {
+    std::string file = divider;
+    file.replace(at, stored.size(), "\"value\": " + JsonString(hostile.text));
+    auto loaded = LoadCircuitFromText("hostile.kcir", file);
+    if (auto* error = std::get_if<std::string>(&loaded)) {
+      // JSON holds only UTF-8: a stray byte cannot be in a circuit file at all.
+      EXPECT_EQ(hostile.text, "1\xFF") << *error;
+      continue;
+    }
+    Context& ctx = *std::get<LoadedCircuit>(loaded).context;
+    ctx.SetTextSource(&texts);
+    for (int mode : {0, 1}) {
+      for (bool numeric : {false, true}) {
+        ctx.AnalysisMode = mode;
+        ctx.Options.NumericResults = numeric;
+        const AnalysisResult r = ExtractEquations(ctx);
+        EXPECT_TRUE(r.stopped) << hostile.text;
+        EXPECT_EQ(r.code, "") << hostile.text;
+        EXPECT_EQ(r.stopMessage.text, "R1: <" + std::string(hostile.prompt) + "> " + hostile.shown);
+      }
+    }
+  }
+}
+
+// A netlist gives a part only plain numbers and formulas of its own making: a hostile value is
+// refused by the reader, or read as the number it begins with in SPICE's units ("4.7k").
+TEST(Refusals, HostileValuesInANetlistNeverReachTheModel) {
+  test::FakeTexts texts;
+  for (const test::HostileValue& hostile : test::HostileValues()) {
+    for (const std::string& row : {"R1 a 0 " + hostile.text, "E1 b 0 a 0 " + hostile.text}) {
+      auto loaded = LoadCircuitFromText("hostile.cir", "t\nV1 a 0 1\nR2 b 0 1k\n" + row + "\n");
+      if (auto* error = std::get_if<std::string>(&loaded)) {
+        EXPECT_NE(error->find("line 4"), std::string::npos) << *error;
+        continue;
+      }
+      Context& ctx = *std::get<LoadedCircuit>(loaded).context;
+      ctx.SetTextSource(&texts);
+      ctx.Options.NumericResults = true;
+      const AnalysisResult r = ExtractEquations(ctx);
+      EXPECT_FALSE(r.stopped) << row << ": " << r.stopMessage.text;
+      EXPECT_EQ(hostile.text, "4.7k") << row << " was read";
+    }
+  }
 }
 
 }  // namespace
