@@ -56,7 +56,7 @@ inline std::vector<HostileValue> HostileValues() {
 inline std::vector<std::string> ValidValues() {
   return {"1000",      "1E+15",        "0.000000000001", "2.2e-08",     ".5",
           "5.",        "-1",           "\t7 ",           "2*(v1 - v0)", "besselj(0, 1)",
-          "s^-2*pi/t", "sqrt(R0)*Inf", "atan2(1, -v1)",  "r0 + V1",     "+(-(2))^-.5"};
+          "s^-2*pi/t", "sqrt(R0)*Inf", "atan2(1, -v1)",  "r0 * V1",     "+(-(2))^-.5"};
 }
 
 }  // namespace kes::test
