@@ -13,16 +13,7 @@ namespace {
 
 using test::NetlistBench;
 
-struct LoopRow {
-  std::string name;
-  int mode;
-  std::string netlist;
-  std::string text;  // empty: the run completes without a warning
-  std::string title;
-};
-void PrintTo(const LoopRow& row, std::ostream* os) {
-  *os << row.name;
-}
+using LoopRow = test::RefusalRow;
 
 std::string Loop(const std::string& part) {
   return part + ": <FixedVoltageLoop_MsgBox_Prompt>";
@@ -81,15 +72,7 @@ std::vector<LoopRow> Rows() {
 class FixedVoltageLoops : public ::testing::TestWithParam<LoopRow> {};
 
 TEST_P(FixedVoltageLoops, AreRefusedNamingThePartThatClosesThem) {
-  const LoopRow& row = GetParam();
-  NetlistBench b(row.netlist);
-  const AnalysisResult r = b.Run(row.mode);
-  if (row.text.empty()) {
-    EXPECT_FALSE(r.stopped) << r.stopMessage.text;
-    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front().text;
-  } else {
-    EXPECT_TRUE(test::RefusedWith(r, b, row.text, row.title));
-  }
+  EXPECT_TRUE(test::RunsAsTheRowSays(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Circuits, FixedVoltageLoops, ::testing::ValuesIn(Rows()), test::RowName{});

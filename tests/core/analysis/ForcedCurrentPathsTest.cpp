@@ -9,18 +9,7 @@
 namespace kes {
 namespace {
 
-using test::NetlistBench;
-
-struct PathRow {
-  std::string name;
-  int mode;
-  std::string netlist;
-  std::string text;  // empty: the run completes without a warning
-  std::string title;
-};
-void PrintTo(const PathRow& row, std::ostream* os) {
-  *os << row.name;
-}
+using PathRow = test::RefusalRow;
 
 std::string SourceOpen(const std::string& part) {
   return part + ": <CurrentSourceOpen_MsgBox_Prompt>";
@@ -71,15 +60,7 @@ std::vector<PathRow> Rows() {
 class ForcedCurrentPaths : public ::testing::TestWithParam<PathRow> {};
 
 TEST_P(ForcedCurrentPaths, AreRefusedWhenTheCurrentHasNowhereToGo) {
-  const PathRow& row = GetParam();
-  NetlistBench b(row.netlist);
-  const AnalysisResult r = b.Run(row.mode);
-  if (row.text.empty()) {
-    EXPECT_FALSE(r.stopped) << r.stopMessage.text;
-    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front().text;
-  } else {
-    EXPECT_TRUE(test::RefusedWith(r, b, row.text, row.title));
-  }
+  EXPECT_TRUE(test::RunsAsTheRowSays(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Circuits, ForcedCurrentPaths, ::testing::ValuesIn(Rows()),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -53,6 +54,30 @@ inline ::testing::AssertionResult RefusedWith(const AnalysisResult& r, const Net
   if (b.messages.shown.size() != 1 || b.messages.shown[0].text != text ||
       b.messages.shown[0].title != title || b.messages.shown[0].buttons != MsgButtons::Ok) {
     return ::testing::AssertionFailure() << "the box shown differs from the refusal";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// One circuit of a refusal table: refused with exactly text and title, or, when text is empty,
+// analysed without a refusal or a warning.
+struct RefusalRow {
+  std::string name;
+  int mode;
+  std::string netlist;
+  std::string text;
+  std::string title;
+};
+inline void PrintTo(const RefusalRow& row, std::ostream* os) {
+  *os << row.name;
+}
+
+inline ::testing::AssertionResult RunsAsTheRowSays(const RefusalRow& row) {
+  NetlistBench b(row.netlist);
+  const AnalysisResult r = b.Run(row.mode);
+  if (!row.text.empty()) return RefusedWith(r, b, row.text, row.title);
+  if (r.stopped) return ::testing::AssertionFailure() << "refused: " << r.stopMessage.text;
+  if (!r.warnings.empty()) {
+    return ::testing::AssertionFailure() << "warned: " << r.warnings.front().text;
   }
   return ::testing::AssertionSuccess();
 }
