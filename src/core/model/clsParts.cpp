@@ -47,10 +47,6 @@ std::optional<double> NumberAfterClass(const clsPart& part) {
   return LeadingNumber(rest);
 }
 
-}  // namespace
-
-namespace {
-
 RuleRefusal DuplicatedName() {
   return {"clsParts_Add_DuplicatedName_MsgBox_Prompt", "clsParts_Add_DuplicatedName_MsgBox_Title",
           RuleRefusal::Icon::Information, "", RuleRefusal::NameLead::None};
