@@ -48,7 +48,8 @@ struct EditorState {
 
   bool WireFromIsSegment() const { return std::holds_alternative<clsWire*>(WireFrom); }
 
-  // The model calls these before it destroys an object, so that no reference here outlives it.
+  // Called on the schematic's signals before it destroys an object, so that no reference here
+  // outlives it.
   // A wire with a successor (its copy, when a split moves it) is replaced, else forgotten.
   void Forget(const clsPart* part);
   void Forget(const clsWire* wire, clsWire* successor = nullptr);

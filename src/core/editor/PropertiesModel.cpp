@@ -88,9 +88,14 @@ bool PropertiesModel::Confirm() {
   clsPart& part = *part_;
   name = TrimSpaces(name);
   if (!EqualsNoCase(name, part.Key)) {
-    if (!IsValidName(ctx, name) || IsForbiddenName(ctx, part, name) || NameExists(ctx, name))
+    if (ctx.ShowRefused(InvalidName(name)) || ctx.ShowRefused(ForbiddenNameRefusals(part, name)) ||
+        ctx.ShowRefused(NameExists(ctx.Parts, ctx.Nodes, name)))
       return false;
-    if (!ctx.Parts.Rename(part, name)) return false;
+    Outcome renamed = ctx.Parts.Rename(part, name);
+    if (!renamed) {
+      ctx.ShowRefused(renamed.refused);
+      return false;
+    }
   }
   if (formula_) {
     if (clsValue* v = part.Values.Find("formula"); v && !rows.empty()) v->Value = rows[0].text;

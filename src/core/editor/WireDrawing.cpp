@@ -37,7 +37,7 @@ int Clamp(int v, int a, int b) {
 
 void SchematicEditor::StartWire(clsPin& pin, int px, int py) {
   EditorState& ed = ctx_.Editor;
-  ed.NewBranch = std::make_unique<clsBranch>(ctx_);
+  ed.NewBranch = std::make_unique<clsBranch>(ctx_.Schematic);
   ed.NewBranch->StartPin(&pin);
   ed.WireFrom = pin.Part;
   ed.DrawingWire = true;
@@ -174,7 +174,7 @@ bool SchematicEditor::FinishJoin() {
     int type = corner.CornerType();
     const clsWire* last = ed.NewBranch->Wires.Last();
     k = (last && last->IsVertical()) ? 3 - SinSign(type) : 2 - CosSign(type);
-    dot = node->SplitBranch(corner, corner.VWire->X1, corner.HWire->Y1);
+    dot = node->SplitBranch(corner, corner.VWire->X1, corner.HWire->Y1, ed.WireFromIsSegment());
   } else {
     clsWire* w = std::get<clsWire*>(ed.ObjUnderMouse);
     node = w->Node();
@@ -191,7 +191,7 @@ bool SchematicEditor::FinishJoin() {
       startPin = 2 - sg;
       endPin = sg + 2;
     }
-    dot = node->SplitBranch(*w, t.x2, t.y2);
+    dot = node->SplitBranch(*w, t.x2, t.y2, ed.WireFromIsSegment());
     if (dot) {
       wb->StartPin(&dot->Pins.Item(startPin));
       node->Branches.Item(node->Branches.Count()).EndPin(&dot->Pins.Item(endPin));
@@ -200,7 +200,7 @@ bool SchematicEditor::FinishJoin() {
   // Should the model refuse the split, the click counts as a waypoint.
   if (!dot) return false;
   ed.NewBranch->EndPin(&dot->Pins.Item(k));
-  if (sNode) ctx_.Nodes.Merge(sNode, node);
+  if (sNode) ctx_.ShowRefused(ctx_.Nodes.Merge(sNode, node).refused);
   node->Branches.Add(std::move(ed.NewBranch));
   FinishWire();
   return true;
@@ -217,7 +217,7 @@ void SchematicEditor::FinishOnPin(clsPin& p) {
   } else if (!sNode) {
     target = pNode;
   } else if (pNode) {
-    ctx_.Nodes.Merge(sNode, pNode);
+    ctx_.ShowRefused(ctx_.Nodes.Merge(sNode, pNode).refused);
     target = pNode;
   } else {
     target = sNode;

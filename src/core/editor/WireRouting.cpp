@@ -63,10 +63,11 @@ void RouteWire(Context& ctx, const LegTarget& to, Point end) {
   if (!ctx.Editor.NewBranch) return;
   Route r = PlanLeg(ctx, to, end);
   clsWires& wires = ctx.Editor.NewBranch->Wires;
+  bool extendStraight = ctx.Editor.WireFromIsSegment();
   for (size_t i = 1; i < r.points.size(); ++i) {
     const RoutePoint& a = r.points[i - 1];
     const RoutePoint& b = r.points[i];
-    wires.Add(a.x, a.y, b.x, b.y);
+    wires.Add(a.x, a.y, b.x, b.y, extendStraight);
   }
 }
 

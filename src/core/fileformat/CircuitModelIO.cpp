@@ -173,15 +173,19 @@ class Builder {
     context_.Nodes.Reserve(static_cast<int>(circuit_.nodes.size()));
     for (size_t i = 0; i < parts_.size(); ++i) {
       std::string name = parts_[i]->Key;
-      if (!context_.Parts.Add(std::move(parts_[i])))
+      Added<clsPart> added = context_.Parts.Add(std::move(parts_[i]));
+      if (!added) {
+        context_.ShowRefused(added.refused);
         Refuse(PartPath(i) + "/name", "the model refused the name " + name);
+      }
     }
     if (options_.keepOrder) CheckOrder();
     size_t next = 0;
     for (const auto& node : circuit_.nodes) {
       auto fresh = std::make_unique<clsNode>();
       fresh->Key = node.name;
-      clsNode* added = context_.Nodes.Add(std::move(fresh));
+      Added<clsNode> added = context_.Nodes.Add(std::move(fresh));
+      context_.ShowRefused(added.refused);
       added->Branches.Reserve(static_cast<int>(node.branches.size()));
       for (const auto& branch : node.branches) {
         clsBranch& b = added->Branches.AddNew();
@@ -461,8 +465,11 @@ void BuildTrusted(const CircuitDescription& circuit, Context& fresh,
       value.Value = d.values[k].value;
       value.Unit = d.values[k].unit;
     }
-    clsPart* added = fresh.Parts.Add(std::move(part));
-    if (!added) Refuse(PartPath(i) + "/name", "the model refused the name " + d.name);
+    Added<clsPart> added = fresh.Parts.Add(std::move(part));
+    if (!added) {
+      fresh.ShowRefused(added.refused);
+      Refuse(PartPath(i) + "/name", "the model refused the name " + d.name);
+    }
     placed.push_back(added);
   }
   size_t branches = 0;
@@ -492,8 +499,11 @@ void BuildTrusted(const CircuitDescription& circuit, Context& fresh,
     const NodeDescription& node = circuit.nodes[n];
     auto made = std::make_unique<clsNode>();
     made->Key = node.name;
-    clsNode* added = fresh.Nodes.Add(std::move(made));
-    if (!added) Refuse(NodePath(n) + "/name", "the model refused the name " + node.name);
+    Added<clsNode> added = fresh.Nodes.Add(std::move(made));
+    if (!added) {
+      fresh.ShowRefused(added.refused);
+      Refuse(NodePath(n) + "/name", "the model refused the name " + node.name);
+    }
     added->Branches.Reserve(static_cast<int>(node.branches.size()));
     for (size_t b = 0; b < node.branches.size(); ++b) {
       const BranchDescription& branch = node.branches[b];

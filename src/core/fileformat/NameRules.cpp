@@ -4,17 +4,15 @@
 #include "model/Names.h"
 #include "model/clsNode.h"
 #include "model/clsPart.h"
-#include "shell/Context.h"
 
 namespace kes {
 
-NameRules::NameRules()
-    : context_(std::make_unique<Context>()), nodeProbe_(std::make_unique<clsNode>()) {}
+NameRules::NameRules() : nodeProbe_(std::make_unique<clsNode>()) {}
 
 NameRules::~NameRules() = default;
 
 bool NameRules::IsValid(std::string_view name) {
-  return IsValidName(*context_, name);
+  return !InvalidName(name);
 }
 
 bool NameRules::IsAllowedForPart(std::string_view partClass, std::string_view name) {
@@ -32,11 +30,11 @@ bool NameRules::IsAllowedForPart(std::string_view partClass, std::string_view na
     probes_.back()->Class(Catalogue::CanonicalClass(partClass));
     probe = probes_.back().get();
   }
-  return !IsForbiddenName(*context_, *probe, name);
+  return ForbiddenNameRefusals(*probe, name).empty();
 }
 
 bool NameRules::IsAllowedForNode(std::string_view name) {
-  return IsValid(name) && !IsForbiddenName(*context_, *nodeProbe_, name);
+  return IsValid(name) && ForbiddenNameRefusals(*nodeProbe_, name).empty();
 }
 
 }  // namespace kes

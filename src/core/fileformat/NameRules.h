@@ -7,12 +7,11 @@
 
 namespace kes {
 
-class Context;
 class clsPart;
 class clsNode;
 
-// The model's naming rules asked silently: the model's checks show their messages on a private
-// context, and the caller words its own error.
+// The model's naming rules asked silently: the caller words its own error instead of the
+// refusals the model's checks return.
 class NameRules {
  public:
   NameRules();
@@ -26,7 +25,6 @@ class NameRules {
   bool IsAllowedForNode(std::string_view name);
 
  private:
-  std::unique_ptr<Context> context_;
   std::vector<std::unique_ptr<clsPart>> probes_;
   std::unique_ptr<clsNode> nodeProbe_;
 };

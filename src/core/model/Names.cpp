@@ -7,7 +7,6 @@
 #include "model/TextCase.h"
 #include "model/clsNodes.h"
 #include "model/clsParts.h"
-#include "shell/Context.h"
 
 namespace kes {
 
@@ -56,13 +55,10 @@ AutoName NextAutoNameIn(const Collection& items, std::string_view prefix, SameKi
   return {p + std::to_string(n), items.Count() + 1};
 }
 
-void Warn(Context& ctx, std::string_view name, std::string_view promptKey, MsgIcon icon,
-          bool withName) {
-  Message m;
-  m.text = withName ? std::string(name) + ": " + ctx.Text(promptKey) : ctx.Text(promptKey);
-  m.title = ctx.Text("RenamingFailed_MsgBox_Title");
-  m.icon = icon;
-  ctx.Show(m);
+RuleRefusal Renaming(std::string_view name, std::string_view promptKey, RuleRefusal::Icon icon,
+                     bool withName) {
+  return {std::string(promptKey), "RenamingFailed_MsgBox_Title", icon, std::string(name),
+          withName ? RuleRefusal::NameLead::Colon : RuleRefusal::NameLead::None};
 }
 
 struct Pattern {
@@ -79,17 +75,17 @@ constexpr std::array<Pattern, 21> kReserved{{
 }};
 
 // `ownPrefix` is the "#" prefix this object may carry: its class, or "v" for a node.
-bool IsForbiddenFor(Context& ctx, std::string_view ownPrefix, std::string_view name) {
-  bool result = false;
+std::vector<RuleRefusal> ForbiddenFor(std::string_view ownPrefix, std::string_view name) {
+  std::vector<RuleRefusal> refused;
   for (const Pattern& pat : kReserved) {
     bool matches =
         pat.Number ? IsPrefixedNumber(name, pat.Prefix) : StartsWithNoCase(name, pat.Prefix);
     if (!matches) continue;
-    if (pat.Number && EqualsNoCase(pat.Prefix, ownPrefix)) return result;
-    Warn(ctx, name, "NameForbiddenForObject_MsgBox_Prompt", MsgIcon::Exclamation, true);
-    result = true;
+    if (pat.Number && EqualsNoCase(pat.Prefix, ownPrefix)) return refused;
+    refused.push_back(Renaming(name, "NameForbiddenForObject_MsgBox_Prompt",
+                               RuleRefusal::Icon::Exclamation, true));
   }
-  return result;
+  return refused;
 }
 
 bool IsAsciiLetter(char c) {
@@ -125,33 +121,30 @@ int AutoNamePosition(const clsParts& parts, const clsPart& part) {
   return parts.Count() + 1;
 }
 
-bool NameExists(Context& ctx, std::string_view name) {
-  if (!ctx.Parts.Find(name) && !ctx.Nodes.Find(name)) return false;
-  Warn(ctx, name, "NameExists_MsgBox_Prompt", MsgIcon::Exclamation, true);
-  return true;
+std::optional<RuleRefusal> NameExists(const clsParts& parts, const clsNodes& nodes,
+                                      std::string_view name) {
+  if (!parts.Find(name) && !nodes.Find(name)) return std::nullopt;
+  return Renaming(name, "NameExists_MsgBox_Prompt", RuleRefusal::Icon::Exclamation, true);
 }
 
-bool IsForbiddenName(Context& ctx, const clsPart& object, std::string_view name) {
-  return IsForbiddenFor(ctx, object.Class(), name);
+std::vector<RuleRefusal> ForbiddenNameRefusals(const clsPart& object, std::string_view name) {
+  return ForbiddenFor(object.Class(), name);
 }
 
-bool IsForbiddenName(Context& ctx, const clsNode&, std::string_view name) {
-  return IsForbiddenFor(ctx, "v", name);
+std::vector<RuleRefusal> ForbiddenNameRefusals(const clsNode&, std::string_view name) {
+  return ForbiddenFor("v", name);
 }
 
 // Names become MATLAB identifiers, so only ASCII letters count as letters.
-bool IsValidName(Context& ctx, std::string_view name) {
-  if (name.empty() || !IsAsciiLetter(name[0])) {
-    Warn(ctx, name, "Name_FirstChar_InValid_MsgBox_Prompt", MsgIcon::Exclamation, false);
-    return false;
-  }
+std::optional<RuleRefusal> InvalidName(std::string_view name) {
+  if (name.empty() || !IsAsciiLetter(name[0]))
+    return Renaming(name, "Name_FirstChar_InValid_MsgBox_Prompt", RuleRefusal::Icon::Exclamation,
+                    false);
   for (char c : name.substr(1)) {
-    if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '_') {
-      Warn(ctx, name, "Name_InValid_MsgBox_Prompt", MsgIcon::Error, false);
-      return false;
-    }
+    if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '_')
+      return Renaming(name, "Name_InValid_MsgBox_Prompt", RuleRefusal::Icon::Error, false);
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace kes

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "model/RuleRefusal.h"
 
 namespace kes {
 
-class Context;
 class clsPart;
 class clsParts;
 class clsNode;
@@ -26,15 +29,16 @@ AutoName NextAutoName(const clsNodes& nodes, std::string_view prefix);
 // ascending order: the first part of the class with a larger number, else Count + 1.
 int AutoNamePosition(const clsParts& parts, const clsPart& part);
 
-// True, with a message, when a part or node already has the name.
-bool NameExists(Context& ctx, std::string_view name);
-// True, with a message for every matching pattern, when the name is reserved for another kind
-// of object or for symbols that the analysis generates.
-bool IsForbiddenName(Context& ctx, const clsPart& object, std::string_view name);
-bool IsForbiddenName(Context& ctx, const clsNode& object, std::string_view name);
-// True when the name is an ASCII letter followed by ASCII letters, digits and "_"; warns
-// otherwise.
-bool IsValidName(Context& ctx, std::string_view name);
+// The refusal of a name that a part or node already has; none when it is free.
+std::optional<RuleRefusal> NameExists(const clsParts& parts, const clsNodes& nodes,
+                                      std::string_view name);
+// One refusal for every matching pattern, in order, when the name is reserved for another kind
+// of object or for symbols that the analysis generates; none when the object may carry it.
+std::vector<RuleRefusal> ForbiddenNameRefusals(const clsPart& object, std::string_view name);
+std::vector<RuleRefusal> ForbiddenNameRefusals(const clsNode& object, std::string_view name);
+// None when the name is an ASCII letter followed by ASCII letters, digits and "_"; else the
+// refusal that says which rule it breaks.
+std::optional<RuleRefusal> InvalidName(std::string_view name);
 
 // True when the key is the prefix followed by a text that reads as a number.
 bool IsPrefixedNumber(std::string_view key, std::string_view prefix);

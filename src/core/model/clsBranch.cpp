@@ -4,7 +4,7 @@
 
 namespace kes {
 
-clsBranch::clsBranch(Context& context) : context_(&context) {
+clsBranch::clsBranch(Circuit& circuit) : circuit_(&circuit) {
   Wires.Branch = this;
 }
 

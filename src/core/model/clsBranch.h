@@ -6,15 +6,15 @@
 
 namespace kes {
 
-class Context;
+class Circuit;
 class clsNode;
 class clsPin;
 
 // One drawn wire run from StartPin to EndPin. Owned by its node's Branches once the wire is
-// finished (by the editor state while it is drawn). Pins and Node are back-references.
+// finished (by whoever draws it until then). Pins and Node are back-references.
 class clsBranch {
  public:
-  explicit clsBranch(Context& context);
+  explicit clsBranch(Circuit& circuit);
   clsBranch(const clsBranch&) = delete;
   clsBranch& operator=(const clsBranch&) = delete;
 
@@ -23,7 +23,7 @@ class clsBranch {
   clsNode* Node = nullptr;
   bool Selected = false;
 
-  Context& Ctx() const { return *context_; }
+  Circuit& Schematic() const { return *circuit_; }
 
   clsPin* StartPin() const { return startPin_; }
   clsPin* EndPin() const { return endPin_; }
@@ -35,7 +35,7 @@ class clsBranch {
   clsPin* FarEnd(const clsPin* pin) const { return pin == endPin_ ? startPin_ : endPin_; }
 
  private:
-  Context* context_;
+  Circuit* circuit_;
   clsPin* startPin_ = nullptr;
   clsPin* endPin_ = nullptr;
 };

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "model/Circuit.h"
 #include "model/clsNode.h"
 #include "model/clsNodes.h"
 #include "model/clsPart.h"
-#include "shell/Context.h"
 
 namespace kes {
 
@@ -17,32 +17,30 @@ clsBranch& clsBranches::Add(std::unique_ptr<clsBranch>&& branch) {
 }
 
 clsBranch& clsBranches::Add(clsBranch& branch) {
-  Context& ctx = branch.Ctx();
-  if (auto owned = ctx.Nodes.TakeSetAside(branch)) return Add(std::move(owned));
+  if (auto owned = branch.Schematic().Nodes.TakeSetAside(branch)) return Add(std::move(owned));
   if (branch.Node) {
     if (auto owned = branch.Node->Branches.Take(branch)) return Add(std::move(owned));
   }
-  if (ctx.Editor.NewBranch.get() == &branch) return Add(std::move(ctx.Editor.NewBranch));
   // A branch nobody holds cannot be given an owner from a reference.
   throw std::logic_error("branch added by reference is held by no collection");
 }
 
 clsBranch& clsBranches::AddNew() {
   if (!Node || !Node->Owner()) throw std::logic_error("AddNew on branches of no schematic");
-  return Add(std::make_unique<clsBranch>(Node->Owner()->Ctx()));
+  return Add(std::make_unique<clsBranch>(Node->Owner()->Schematic()));
 }
 
 void clsBranches::Clear() {
   std::vector<std::unique_ptr<clsBranch>> all = items_.TakeAll();
   for (auto& b : all) {
-    Context& ctx = b->Ctx();
-    ctx.Nodes.SetAside(std::move(b));
+    clsNodes& nodes = b->Schematic().Nodes;
+    nodes.SetAside(std::move(b));
   }
 }
 
 void clsBranches::Remove(clsBranch& branch) {
-  Context& ctx = branch.Ctx();
-  clsNodes& nodes = ctx.Nodes;
+  Circuit& circuit = branch.Schematic();
+  clsNodes& nodes = circuit.Nodes;
   clsPin* start = branch.StartPin();
   clsPin* end = branch.EndPin();
   if (start && start->Branch == &branch) start->Branch = nullptr;
@@ -58,7 +56,7 @@ void clsBranches::Remove(clsBranch& branch) {
       if (nodes.PositionOf(*n) != 0) {
         nodes.Remove(n);
       } else {
-        ctx.Editor.Forget(branch);
+        circuit.BranchGoing.Emit(branch);
         own.Take(branch);
       }
     } else if (!endNode) {
@@ -77,7 +75,7 @@ void clsBranches::Remove(clsBranch& branch) {
     }
     nodes.DestroySetAside();
   }
-  if (!ctx.Editor.BulkDelete) ctx.RedrawSchematic();
+  if (!circuit.Parts.Removing()) circuit.Changed.Emit({CircuitChange::Kind::RemovalDone});
 }
 
 }  // namespace kes

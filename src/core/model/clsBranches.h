@@ -31,9 +31,9 @@ class clsBranches {
   // branch deletion destroys the ones left over.
   void Clear();
   // Deletes a branch from the schematic: frees its end pins and rebuilds, splits or deletes the
-  // node from the junction dots at its ends. Redraws unless BulkDelete is set. The collection
-  // (and its node) may be destroyed by this call. A branch in no node (a wire being drawn) only
-  // has its pins freed; it stays with its owner.
+  // node from the junction dots at its ends. Tells RemovalDone unless a part removal runs it. The
+  // collection (and its node) may be destroyed by this call. A branch in no node (a wire being
+  // drawn) only has its pins freed; it stays with its owner.
   void Remove(clsBranch& branch);
 
   // Hands branches to the caller, who becomes their owner.

@@ -1,10 +1,10 @@
 #include "model/clsNode.h"
 
+#include "model/Circuit.h"
 #include "model/Geometry.h"
 #include "model/clsCorner.h"
 #include "model/clsNodes.h"
 #include "model/clsParts.h"
-#include "shell/Context.h"
 
 namespace kes {
 
@@ -20,32 +20,32 @@ struct SplitStart {
   clsPart* dot;
 };
 
-SplitStart BeginSplit(Context& ctx, clsBranch& b, int x, int y) {
-  SplitStart s{std::make_unique<clsBranch>(ctx), nullptr};
+SplitStart BeginSplit(Circuit& circuit, clsBranch& b, int x, int y) {
+  SplitStart s{std::make_unique<clsBranch>(circuit), nullptr};
   if (clsPin* start = b.StartPin()) {
     start->Branch = s.b2.get();
     s.b2->StartPin(start);
   }
-  s.dot = ctx.Parts.AddNew("DOT", false, 0, x - 12, y - 12);
+  s.dot = circuit.Parts.AddNew("DOT", false, 0, x - 12, y - 12);
   return s;
 }
 
-// Moves the first segment of `from` to the end of `to` as a copy; the editor's references to the
-// old segment move to what now holds it.
-void MoveFirstSegment(Context& ctx, clsBranch& from, clsBranch& to) {
+// Moves the first segment of `from` to the end of `to` as a copy; those who hold the old segment
+// are told what now holds it.
+void MoveFirstSegment(Circuit& circuit, clsBranch& from, clsBranch& to, bool extendStraight) {
   clsWire& w = from.Wires.Item(1);
-  to.Wires.Add(w.X1, w.Y1, w.X2, w.Y2);
-  ctx.Editor.Forget(&w, to.Wires.Last());
+  to.Wires.Add(w.X1, w.Y1, w.X2, w.Y2, extendStraight);
+  circuit.WireGoing.Emit(w, to.Wires.Last());
   from.Wires.Remove(1);
 }
 
 }  // namespace
 
-clsPart* clsNode::SplitBranch(clsWire& segment, int SplitX, int SplitY) {
+clsPart* clsNode::SplitBranch(clsWire& segment, int SplitX, int SplitY, bool extendStraight) {
   clsBranch* b = segment.Branch;
   if (!b || b->Wires.PositionOf(segment) == 0) return nullptr;
-  Context& ctx = b->Ctx();
-  SplitStart s = BeginSplit(ctx, *b, SplitX, SplitY);
+  Circuit& circuit = b->Schematic();
+  SplitStart s = BeginSplit(circuit, *b, SplitX, SplitY);
   while (b->Wires.Count() > 0) {
     clsWire& w = b->Wires.Item(1);
     if (&w == &segment) {
@@ -54,14 +54,15 @@ clsPart* clsNode::SplitBranch(clsWire& segment, int SplitX, int SplitY) {
       segment.Y1 = SplitY;
       break;
     }
-    MoveFirstSegment(ctx, *b, *s.b2);
+    MoveFirstSegment(circuit, *b, *s.b2, extendStraight);
   }
   clsBranch& b2 = Branches.Add(std::move(s.b2));
   b2.Node = segment.Node();
   return s.dot;
 }
 
-clsPart* clsNode::SplitBranch(const clsCorner& corner, int SplitX, int SplitY) {
+clsPart* clsNode::SplitBranch(const clsCorner& corner, int SplitX, int SplitY,
+                              bool extendStraight) {
   clsBranch* b = corner.Branch();
   if (!b || !corner.VWire || b->Wires.PositionOf(*corner.HWire) == 0 ||
       b->Wires.PositionOf(*corner.VWire) == 0) {
@@ -72,13 +73,13 @@ clsPart* clsNode::SplitBranch(const clsCorner& corner, int SplitX, int SplitY) {
   const clsWire* v = corner.VWire;
   int t = corner.CornerType();
   clsNode* node = corner.Node();
-  Context& ctx = b->Ctx();
-  SplitStart s = BeginSplit(ctx, *b, SplitX, SplitY);
+  Circuit& circuit = b->Schematic();
+  SplitStart s = BeginSplit(circuit, *b, SplitX, SplitY);
   clsPin* hPin = s.dot ? &s.dot->Pins.Item(2 + CosSign(t)) : nullptr;
   clsPin* vPin = s.dot ? &s.dot->Pins.Item(3 + SinSign(t)) : nullptr;
   while (b->Wires.Count() > 0) {
     const clsWire* w = &b->Wires.Item(1);
-    MoveFirstSegment(ctx, *b, *s.b2);
+    MoveFirstSegment(circuit, *b, *s.b2, extendStraight);
     if (w == v) {
       s.b2->EndPin(vPin);
       b->StartPin(hPin);

@@ -29,11 +29,12 @@ class clsNode {
 
   // Splits the branch of `segment` at (SplitX, SplitY), a point of that segment, and inserts a
   // junction dot centred there; returns the dot. The dot's pins stay free: the caller connects
-  // the two halves (the new branch, added last to this node, and the segment's branch).
-  clsPart* SplitBranch(clsWire& segment, int SplitX, int SplitY);
+  // the two halves (the new branch, added last to this node, and the segment's branch). The
+  // segments moved to the new branch go through clsWires::Add with `extendStraight`.
+  clsPart* SplitBranch(clsWire& segment, int SplitX, int SplitY, bool extendStraight);
   // Splits the corner's branch at the corner point (SplitX, SplitY) and connects both halves to
   // the dot pins that face the corner's segments; returns the dot.
-  clsPart* SplitBranch(const clsCorner& corner, int SplitX, int SplitY);
+  clsPart* SplitBranch(const clsCorner& corner, int SplitX, int SplitY, bool extendStraight);
 
  private:
   friend class clsNodes;

@@ -1,25 +1,25 @@
 #include "model/clsNodes.h"
 
+#include "model/Circuit.h"
 #include "model/Names.h"
 #include "model/clsPart.h"
-#include "shell/Context.h"
 
 namespace kes {
 
-clsNodes::clsNodes(Context& context) : context_(&context) {}
+clsNodes::clsNodes(Circuit& circuit) : circuit_(&circuit) {}
 clsNodes::~clsNodes() {
   Clear();
 }
 
-clsNode* clsNodes::Add(std::unique_ptr<clsNode>&& node) {
-  if (!node) return nullptr;
+Added<clsNode> clsNodes::Add(std::unique_ptr<clsNode>&& node) {
+  if (!node) return {};
   int before = 0;
   if (!node->Key.empty()) {
     if (items_.Contains(node->Key)) {
-      context_->ShowKeyed("clsNodes_Add_NameDuplicated_MsgBox_Prompt",
-                          "clsNodes_Add_NameDuplicated_MsgBox_Title", MsgIcon::Exclamation,
-                          "\"" + node->Key + "\"");
-      return nullptr;
+      return {nullptr, RuleRefusal{"clsNodes_Add_NameDuplicated_MsgBox_Prompt",
+                                   "clsNodes_Add_NameDuplicated_MsgBox_Title",
+                                   RuleRefusal::Icon::Exclamation, node->Key,
+                                   RuleRefusal::NameLead::Quoted}};
     }
   } else {
     AutoName next = NextAutoName(*this, "v");
@@ -28,22 +28,22 @@ clsNode* clsNodes::Add(std::unique_ptr<clsNode>&& node) {
   }
   clsNode* added = items_.Insert(std::move(node), node->Key, before);
   if (added) added->owner_ = this;
-  return added;
+  return {added, std::nullopt};
 }
 
-bool clsNodes::Merge(Selector<clsNode> Source, Selector<clsNode> Dest) {
+Outcome clsNodes::Merge(Selector<clsNode> Source, Selector<clsNode> Dest) {
   clsNode* source = Source.Resolve(items_);
   clsNode* dest = Dest.Resolve(items_);
-  if (!source || !dest) return false;
+  if (!source || !dest) return {};
   if (source == dest) {
     // Joining a node to itself would make a loop of branches; refuse and keep the run going.
-    context_->ShowKeyed("clsNodes_Merge_S_is_D_MsgBox_Prompt", "clsNodes_Merge_S_is_D_MsgBox_Title",
-                        MsgIcon::None);
-    return false;
+    return {false,
+            RuleRefusal{"clsNodes_Merge_S_is_D_MsgBox_Prompt", "clsNodes_Merge_S_is_D_MsgBox_Title",
+                        RuleRefusal::Icon::None, "", RuleRefusal::NameLead::None}};
   }
   for (auto& b : source->Branches.TakeAll()) dest->Branches.Add(std::move(b));
   Remove(source);
-  return true;
+  return {true, std::nullopt};
 }
 
 // Only the pins at the ends of the node's branches can lie on it, so those are all that is
@@ -69,7 +69,7 @@ void clsNodes::Remove(Selector<clsNode> which) {
     // Pins that still name a branch about to go would dangle.
     if (b.StartPin() && b.StartPin()->Branch == &b) b.StartPin()->Branch = nullptr;
     if (b.EndPin() && b.EndPin()->Branch == &b) b.EndPin()->Branch = nullptr;
-    context_->Editor.Forget(b);
+    circuit_->BranchGoing.Emit(b);
   }
   items_.Remove(*n);
 }
@@ -96,7 +96,7 @@ void clsNodes::DestroySetAside() {
   for (auto& [key, b] : setAside_) {
     if (b->StartPin() && b->StartPin()->Branch == b.get()) b->StartPin()->Branch = nullptr;
     if (b->EndPin() && b->EndPin()->Branch == b.get()) b->EndPin()->Branch = nullptr;
-    context_->Editor.Forget(*b);
+    circuit_->BranchGoing.Emit(*b);
   }
   setAside_.clear();
 }

@@ -5,29 +5,30 @@
 #include <vector>
 
 #include "model/KeyedList.h"
+#include "model/RuleRefusal.h"
 #include "model/Selector.h"
 #include "model/clsNode.h"
 
 namespace kes {
 
-class Context;
+class Circuit;
 
 // Every node of the schematic. Automatically named nodes stand in ascending order.
 class clsNodes {
  public:
-  explicit clsNodes(Context& context);
+  explicit clsNodes(Circuit& circuit);
   clsNodes(const clsNodes&) = delete;
   clsNodes& operator=(const clsNodes&) = delete;
   ~clsNodes();
 
-  Context& Ctx() const { return *context_; }
+  Circuit& Schematic() const { return *circuit_; }
 
-  // Adds a node; an empty key gets the next free "v" name and its place in the run. nullptr,
-  // after the duplicated-name message, when the key is taken; the node then stays with the caller.
-  clsNode* Add(std::unique_ptr<clsNode>&& node);
+  // Adds a node; an empty key gets the next free "v" name and its place in the run. Refused with
+  // the duplicated-name message when the key is taken; the node then stays with the caller.
+  Added<clsNode> Add(std::unique_ptr<clsNode>&& node);
   // Moves every branch of Source into Dest and deletes Source. Merging a node with itself is
-  // refused with its message (false).
-  bool Merge(Selector<clsNode> Source, Selector<clsNode> Dest);
+  // refused with its message.
+  Outcome Merge(Selector<clsNode> Source, Selector<clsNode> Dest);
   clsNode& Item(int position) const { return items_.Item(position); }
   clsNode& Item(std::string_view key) const { return items_.Item(key); }
   clsNode* Find(std::string_view key) const { return items_.Find(key); }
@@ -52,7 +53,7 @@ class clsNodes {
   // Destroys what is still set aside, first freeing any pin that refers to it.
   void DestroySetAside();
 
-  Context* context_;
+  Circuit* circuit_;
   KeyedList<clsNode> items_;
   std::unordered_map<const clsBranch*, std::unique_ptr<clsBranch>> setAside_;
 };

@@ -1,9 +1,9 @@
 #include "model/clsPart.h"
 
 #include "model/Catalogue.h"
+#include "model/Circuit.h"
 #include "model/TextCase.h"
 #include "model/clsParts.h"
-#include "shell/Context.h"
 
 namespace kes {
 
@@ -164,7 +164,7 @@ Point clsPart::Center() const {
 void clsPart::Visible(bool newVisible) {
   if (newVisible == visible_) return;
   visible_ = newVisible;
-  if (owner_) owner_->Ctx().RedrawSchematic();
+  if (owner_) owner_->Schematic().Changed.Emit({CircuitChange::Kind::Redraw});
 }
 
 }  // namespace kes

@@ -63,7 +63,7 @@ class clsPart {
   Point Center() const;
 
   bool Visible() const { return visible_; }
-  // A change redraws the whole canvas for the screen; assigning the same value does nothing.
+  // A change tells Redraw; assigning the same value does nothing.
   void Visible(bool newVisible);
 
  private:

@@ -1,20 +1,20 @@
 #include "model/clsParts.h"
 
+#include "model/Circuit.h"
 #include "model/Names.h"
 #include "model/Numbers.h"
 #include "model/TextCase.h"
 #include "model/clsBranch.h"
 #include "model/clsNode.h"
-#include "shell/Context.h"
 
 namespace kes {
 
-clsParts::clsParts(Context& context) : context_(&context) {}
+clsParts::clsParts(Circuit& circuit) : circuit_(&circuit) {}
 clsParts::~clsParts() = default;
 
-clsPart* clsParts::AddNew(std::string_view Class, bool Flipped, int Rotation, int Left, int Top,
-                          std::string_view Key, std::optional<int> Width,
-                          std::optional<int> Height) {
+Added<clsPart> clsParts::AddNew(std::string_view Class, bool Flipped, int Rotation, int Left,
+                                int Top, std::string_view Key, std::optional<int> Width,
+                                std::optional<int> Height) {
   auto part = std::make_unique<clsPart>();
   if (!Key.empty()) part->Key = std::string(Key);
   part->Class(Class);
@@ -47,10 +47,15 @@ std::optional<double> NumberAfterClass(const clsPart& part) {
   return LeadingNumber(rest);
 }
 
+RuleRefusal DuplicatedName() {
+  return {"clsParts_Add_DuplicatedName_MsgBox_Prompt", "clsParts_Add_DuplicatedName_MsgBox_Title",
+          RuleRefusal::Icon::Information, "", RuleRefusal::NameLead::None};
+}
+
 }  // namespace
 
-clsPart* clsParts::Add(std::unique_ptr<clsPart>&& part) {
-  if (!part) return nullptr;
+Added<clsPart> clsParts::Add(std::unique_ptr<clsPart>&& part) {
+  if (!part) return {};
   int before = 0;
   std::optional<double> number;
   if (part->Key.empty()) {
@@ -59,10 +64,8 @@ clsPart* clsParts::Add(std::unique_ptr<clsPart>&& part) {
     before = next.Position;
     number = NumberAfterClass(*part);
   } else if (Exists(part->Key)) {
-    context_->ShowKeyed("clsParts_Add_DuplicatedName_MsgBox_Prompt",
-                        "clsParts_Add_DuplicatedName_MsgBox_Title", MsgIcon::Information);
     part->Key.clear();
-    return nullptr;
+    return {nullptr, DuplicatedName()};
   } else if (number = NumberAfterClass(*part); number) {
     // An automatic-style name of its own class.
     before = BeyondAllNumbers(*part, *number) ? Count() + 1 : AutoNamePosition(*this, *part);
@@ -71,8 +74,8 @@ clsPart* clsParts::Add(std::unique_ptr<clsPart>&& part) {
   clsPart* added = items_.InsertNew(std::move(part), part->Key, before);
   added->owner_ = this;
   if (number) NoteNumber(*added, *number);
-  context_->SetMainButtons(true, true);
-  return added;
+  circuit_->Changed.Emit({CircuitChange::Kind::PartAdded});
+  return {added, std::nullopt};
 }
 
 clsParts::NumberBound* clsParts::BoundOf(std::string_view cls) {
@@ -95,9 +98,8 @@ void clsParts::NoteNumber(const clsPart& part, double number) {
 }
 
 void clsParts::Remove(Selector<clsPart> which) {
-  EditorState& editor = context_->Editor;
-  bool wasBulk = editor.BulkDelete;
-  editor.BulkDelete = true;
+  bool wasRemoving = removing_;
+  removing_ = true;
   clsPart* part = which.Resolve(items_);
   if (part && items_.PositionOf(*part) != 0) {
     for (clsPin& pin : part->Pins) {
@@ -112,31 +114,26 @@ void clsParts::Remove(Selector<clsPart> which) {
         pin.Branch = nullptr;
       }
     }
-    editor.Forget(part);
+    circuit_->PartGoing.Emit(*part);
     items_.Remove(*part);
-    bool deleteEnabled = context_->DeleteEnabled() && Count() > 0;
-    context_->SetMainButtons(deleteEnabled, deleteEnabled);
+    circuit_->Changed.Emit({CircuitChange::Kind::PartRemoved});
   }
-  if (wasBulk) return;
-  editor.BulkDelete = false;
-  context_->RedrawSchematic();
+  removing_ = wasRemoving;
+  if (!removing_) circuit_->Changed.Emit({CircuitChange::Kind::RemovalDone});
 }
 
-bool clsParts::Rename(clsPart& part, std::string_view NewName) {
+Outcome clsParts::Rename(clsPart& part, std::string_view NewName) {
   clsPart* holder = Find(NewName);
-  if (holder && holder != &part) {
-    context_->ShowKeyed("clsParts_Add_DuplicatedName_MsgBox_Prompt",
-                        "clsParts_Add_DuplicatedName_MsgBox_Title", MsgIcon::Information);
-    return false;
-  }
+  if (holder && holder != &part) return {false, DuplicatedName()};
   std::unique_ptr<clsPart> taken = items_.Take(part);
-  if (!taken) return false;
+  if (!taken) return {};
   std::string oldKey = taken->Key;
   taken->Key = std::string(NewName);
-  if (Add(std::move(taken))) return true;
+  Added<clsPart> renamed = Add(std::move(taken));
+  if (renamed) return {true, std::nullopt};
   taken->Key = oldKey;
   Add(std::move(taken));
-  return false;
+  return {false, renamed.refused};
 }
 
 }  // namespace kes

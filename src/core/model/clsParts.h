@@ -7,33 +7,34 @@
 #include <vector>
 
 #include "model/KeyedList.h"
+#include "model/RuleRefusal.h"
 #include "model/Selector.h"
 #include "model/clsPart.h"
 
 namespace kes {
 
-class Context;
+class Circuit;
 
 // Every part of the schematic, in drawing and analysis order: automatically named parts of one
 // class stand together in ascending number; other names follow in the order they were added or
 // last renamed.
 class clsParts {
  public:
-  explicit clsParts(Context& context);
+  explicit clsParts(Circuit& circuit);
   clsParts(const clsParts&) = delete;
   clsParts& operator=(const clsParts&) = delete;
   ~clsParts();
 
-  Context& Ctx() const { return *context_; }
+  Circuit& Schematic() const { return *circuit_; }
 
-  // Creates a part of a class at a place and adds it; nullptr when the key is taken.
-  clsPart* AddNew(std::string_view Class, bool Flipped, int Rotation, int Left, int Top,
-                  std::string_view Key = {}, std::optional<int> Width = {},
-                  std::optional<int> Height = {});
-  // Adds a part, naming it automatically when its key is empty. Returns nullptr after the
-  // duplicate-name message when the key is taken; the part then stays with the caller, key
-  // cleared. Enables the main window's delete and screenshot buttons on success.
-  clsPart* Add(std::unique_ptr<clsPart>&& part);
+  // Creates a part of a class at a place and adds it; refused when the key is taken.
+  Added<clsPart> AddNew(std::string_view Class, bool Flipped, int Rotation, int Left, int Top,
+                        std::string_view Key = {}, std::optional<int> Width = {},
+                        std::optional<int> Height = {});
+  // Adds a part, naming it automatically when its key is empty. Refused with the duplicate-name
+  // message when the key is taken; the part then stays with the caller, key cleared. Tells
+  // PartAdded on success.
+  Added<clsPart> Add(std::unique_ptr<clsPart>&& part);
 
   clsPart& Item(int position) const { return items_.Item(position); }
   clsPart& Item(std::string_view key) const { return items_.Item(key); }
@@ -44,11 +45,14 @@ class clsParts {
   int PositionOf(const clsPart& part) const { return items_.PositionOf(part); }
   bool Exists(std::string_view key) const { return items_.Contains(key); }
 
-  // Removes the part with every branch attached to its pins; redraws unless BulkDelete is set.
+  // Removes the part with every branch attached to its pins, telling PartRemoved when there was
+  // one, then RemovalDone once (its branch removals tell none).
   void Remove(Selector<clsPart> which);
-  // Gives the part a new key and moves it to the place that key gives it. Refused (false, with
-  // the duplicate-name message) when another part holds the name.
-  bool Rename(clsPart& part, std::string_view NewName);
+  // True while Remove takes away the branches of a part.
+  bool Removing() const { return removing_; }
+  // Gives the part a new key and moves it to the place that key gives it. Refused with the
+  // duplicate-name message when another part holds the name.
+  Outcome Rename(clsPart& part, std::string_view NewName);
 
   // Destroys every part without touching branches or nodes (end of the run).
   void Clear() { items_.Clear(); }
@@ -72,7 +76,8 @@ class clsParts {
   };
   NumberBound* BoundOf(std::string_view cls);
 
-  Context* context_;
+  Circuit* circuit_;
+  bool removing_ = false;
   KeyedList<clsPart> items_;
   std::vector<NumberBound> numberBound_;  // one entry per class that has numbers, a handful
 };

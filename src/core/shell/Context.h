@@ -1,12 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/SEquations.h"
 #include "editor/EditorState.h"
-#include "model/clsNodes.h"
-#include "model/clsParts.h"
+#include "model/Circuit.h"
+#include "model/RuleRefusal.h"
 #include "platform/MessageService.h"
 #include "platform/TextSource.h"
 #include "shell/ViewHooks.h"
@@ -24,7 +26,8 @@ struct OptionFlags {
 
 // The single instances of one run: the schematic, the options, the editor state and the services
 // the core talks to. The shell owns one; tests create as many as they like. Destroying it frees
-// the whole schematic.
+// the whole schematic. It follows the schematic's signals: the editor state forgets what goes, and
+// the view redraws and sets the main buttons as the changes ask.
 class Context {
  public:
   Context();
@@ -32,9 +35,10 @@ class Context {
   Context& operator=(const Context&) = delete;
   ~Context();
 
-  // Declared first so that it is destroyed last: parts outlive the branches that name their pins.
-  clsParts Parts;
-  clsNodes Nodes;
+  // Declared first so that it is destroyed last.
+  Circuit Schematic;
+  clsParts& Parts = Schematic.Parts;
+  clsNodes& Nodes = Schematic.Nodes;
   OptionFlags Options;
   int AnalysisMode = 0;         // 0: S domain, 1: DC
   SEquations CircuitEquations;  // the equations of the last analysis
@@ -54,16 +58,24 @@ class Context {
   // Shows text and title looked up by key.
   MsgAnswer ShowKeyed(std::string_view promptKey, std::string_view titleKey, MsgIcon icon,
                       std::string_view textBefore = {}) const;
+  // Shows what the schematic's rules refused, with an Ok button.
+  MsgAnswer Show(const RuleRefusal& refusal) const;
+  // Shows the refusals, if any, in order; true when there was one.
+  bool ShowRefused(const std::optional<RuleRefusal>& refused) const;
+  bool ShowRefused(const std::vector<RuleRefusal>& refused) const;
 
   // The main window's btnDelete and btnScreenShot: their state is kept here and told to the view.
+  // Adding a part enables both; removing one keeps them only while parts are left.
   bool DeleteEnabled() const { return deleteEnabled_; }
   bool ScreenShotEnabled() const { return screenShotEnabled_; }
-  void SetMainButtons(bool deleteEnabled, bool screenShotEnabled);
 
   // A full redraw for the screen.
   void RedrawSchematic() const { view_->RedrawSchematic(); }
 
  private:
+  void SetMainButtons(bool deleteEnabled, bool screenShotEnabled);
+  void Follow(const CircuitChange& change);
+
   SilentMessageService silent_;
   IViewHooks noView_;
   IMessageService* messages_ = &silent_;

@@ -54,7 +54,7 @@ class Ladder {
     return *added;
   }
   void Connect(clsNode& node, clsPin& a, clsPin& b) {
-    auto branch = std::make_unique<clsBranch>(ctx_);
+    auto branch = std::make_unique<clsBranch>(ctx_.Schematic);
     branch->StartPin(&a);
     branch->EndPin(&b);
     node.Branches.Add(std::move(branch));

@@ -69,7 +69,7 @@ TEST_F(Redraw, DrawsInLayersAndCountsWiresAndSymbols) {
   ctx.Options.ShowNodeNames = true;
   TwoResistors();
   b.Wire(R0().Pins.Item("+"), R1().Pins.Item("-"));
-  ctx.Editor.NewBranch = std::make_unique<clsBranch>(ctx);
+  ctx.Editor.NewBranch = std::make_unique<clsBranch>(ctx.Schematic);
   ctx.Editor.NewBranch->Wires.Add(20, 200, 20, 240);
   canvas.calls.clear();
 

@@ -13,7 +13,18 @@ inline std::ostream& operator<<(std::ostream& os, const AutoName& n) {
 namespace kes::test {
 namespace {
 
-class Names : public ModelTest {};
+// The checks as the properties dialog runs them: each refusal shown on the context.
+class Names : public ModelTest {
+ protected:
+  bool Exists(std::string_view name) {
+    return ctx.ShowRefused(NameExists(ctx.Parts, ctx.Nodes, name));
+  }
+  template <class Object>
+  bool Forbidden(const Object& object, std::string_view name) {
+    return ctx.ShowRefused(ForbiddenNameRefusals(object, name));
+  }
+  bool Valid(std::string_view name) { return !ctx.ShowRefused(InvalidName(name)); }
+};
 
 TEST_F(Names, NextAutoNameScansTheRun) {
   struct Case {
@@ -61,10 +72,10 @@ TEST_F(Names, AutoNamePosition) {
 TEST_F(Names, NameExistsFindsPartsAndNodesInAnyCase) {
   AddKeyed({{"R", "Rload"}});
   ctx.Nodes.Add(std::make_unique<clsNode>());
-  EXPECT_FALSE(NameExists(ctx, "v1"));
+  EXPECT_FALSE(Exists("v1"));
   EXPECT_TRUE(messages.shown.empty());
-  EXPECT_TRUE(NameExists(ctx, "V0"));
-  EXPECT_TRUE(NameExists(ctx, "RLOAD"));
+  EXPECT_TRUE(Exists("V0"));
+  EXPECT_TRUE(Exists("RLOAD"));
   ASSERT_EQ(messages.shown.size(), 2u);
   EXPECT_EQ(messages.shown[0],
             (Message{"V0: <NameExists_MsgBox_Prompt>", "<RenamingFailed_MsgBox_Title>",
@@ -90,8 +101,7 @@ TEST_F(Names, ForbiddenNames) {
   };
   for (const Case& c : cases) {
     messages.shown.clear();
-    bool result =
-        c.forPart ? IsForbiddenName(ctx, resistor, c.name) : IsForbiddenName(ctx, node, c.name);
+    bool result = c.forPart ? Forbidden(resistor, c.name) : Forbidden(node, c.name);
     EXPECT_EQ(result, c.forbidden) << c.name;
     EXPECT_EQ(messages.shown.size(), c.messages) << c.name;
     for (const Message& m : messages.shown) {
@@ -122,7 +132,7 @@ TEST_F(Names, ValidNames) {
   };
   for (const Case& c : cases) {
     messages.shown.clear();
-    EXPECT_EQ(IsValidName(ctx, c.name), c.valid) << c.name;
+    EXPECT_EQ(Valid(c.name), c.valid) << c.name;
     if (c.valid) {
       EXPECT_TRUE(messages.shown.empty()) << c.name;
       continue;
@@ -136,7 +146,7 @@ TEST_F(Names, ValidNames) {
 
 TEST_F(Names, MessagesFallBackToTheKeyWithoutATextSource) {
   ctx.SetTextSource(nullptr);
-  IsValidName(ctx, "1");
+  Valid("1");
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "Name_FirstChar_InValid_MsgBox_Prompt");
 }

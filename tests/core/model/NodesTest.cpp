@@ -48,8 +48,10 @@ TEST_F(Nodes, AddWithATakenKeyIsRefusedWithAQuotedMessage) {
   ctx.Nodes.Add(std::make_unique<clsNode>());
   auto n = std::make_unique<clsNode>();
   n->Key = "V0";
-  EXPECT_EQ(ctx.Nodes.Add(std::move(n)), nullptr);
+  Added<clsNode> refused = ctx.Nodes.Add(std::move(n));
+  EXPECT_EQ(refused, nullptr);
   ASSERT_NE(n, nullptr);
+  ctx.ShowRefused(refused.refused);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0], (Message{"\"V0\"<clsNodes_Add_NameDuplicated_MsgBox_Prompt>",
                                         "<clsNodes_Add_NameDuplicated_MsgBox_Title>",
@@ -79,7 +81,9 @@ TEST_F(Nodes, MergingANodeWithItselfIsRefusedAndTheRunGoesOn) {
   clsPart& r0 = b.Add("R", 100, 100);
   clsPart& r1 = b.Add("R", 200, 100);
   b.Wire(r0.Pins.Item("+"), r1.Pins.Item("-"));
-  EXPECT_FALSE(ctx.Nodes.Merge(1, "V0"));
+  Outcome merged = ctx.Nodes.Merge(1, "V0");
+  EXPECT_FALSE(merged);
+  ctx.ShowRefused(merged.refused);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0],
             (Message{"<clsNodes_Merge_S_is_D_MsgBox_Prompt>",
@@ -162,7 +166,7 @@ TEST_F(Star, AWireBeingDrawnFromTheDotStaysTheEditorsWhenTheNodeIsRebuilt) {
   b.Wire(r4.Pins.Item("-"), r2->Pins.Item("-"));
   node->Branches.Remove(*fromDot);
   // Start a wire on the dot's now free top pin, then delete a branch at the dot meanwhile.
-  ctx.Editor.NewBranch = std::make_unique<clsBranch>(ctx);
+  ctx.Editor.NewBranch = std::make_unique<clsBranch>(ctx.Schematic);
   ctx.Editor.NewBranch->StartPin(&dot->Pins.Item("2"));
   node->Branches.Remove(node->Branches.Item(1));
   ASSERT_NE(ctx.Editor.NewBranch, nullptr);
@@ -250,7 +254,7 @@ class Split : public Nodes {
     r1 = &b.Add("R", 300, 200);
     auto n = std::make_unique<clsNode>();
     node = ctx.Nodes.Add(std::move(n));
-    auto br = std::make_unique<clsBranch>(ctx);
+    auto br = std::make_unique<clsBranch>(ctx.Schematic);
     br->Wires.Add(0, 0, 0, 40);
     br->Wires.Add(0, 40, 80, 40);
     br->Wires.Add(80, 40, 80, 80);
@@ -271,7 +275,7 @@ class Split : public Nodes {
 TEST_F(Split, AtASegment) {
   clsWire& middle = old->Wires.Item(2);
   ctx.Editor.ObjUnderMouse = &old->Wires.Item(1);
-  clsPart* dot = node->SplitBranch(middle, 32, 40);
+  clsPart* dot = node->SplitBranch(middle, 32, 40, false);
   ASSERT_NE(dot, nullptr);
   EXPECT_EQ(dot->Key, "DOT0");
   EXPECT_EQ(dot->Left, 20);
@@ -296,7 +300,7 @@ TEST_F(Split, AtACornerConnectsBothHalvesToTheFacingPins) {
   // Corner at (0, 40): the vertical segment goes up from it, the horizontal one right.
   clsCorner corner{&old->Wires.Item(2), &old->Wires.Item(1)};
   ASSERT_EQ(corner.CornerType(), 225);
-  clsPart* dot = node->SplitBranch(corner, 0, 40);
+  clsPart* dot = node->SplitBranch(corner, 0, 40, false);
   ASSERT_NE(dot, nullptr);
   clsBranch& added = node->Branches.Item(2);
   EXPECT_EQ(Coords(added), (std::vector<std::vector<int>>{{0, 0, 0, 40, 1}}));
@@ -309,7 +313,7 @@ TEST_F(Split, AtACornerConnectsBothHalvesToTheFacingPins) {
   // The second corner: horizontal (0,40)-(80,40) comes first, vertical goes down at (80, 40).
   clsCorner second{&old->Wires.Item(1), &old->Wires.Item(2)};
   ASSERT_EQ(second.CornerType(), 45);
-  clsPart* dot2 = node->SplitBranch(second, 80, 40);
+  clsPart* dot2 = node->SplitBranch(second, 80, 40, false);
   clsBranch& third = node->Branches.Item(3);
   EXPECT_EQ(third.StartPin(), &dot->Pins.Item("1"));
   EXPECT_EQ(third.EndPin(), &dot2->Pins.Item("3")) << "the horizontal segment came first";
@@ -330,7 +334,7 @@ TEST_F(Split, WiresAddMergesOnlyWhileTheWireStartsFromASegment) {
       {true, {0, 0, 0, 40}, {0, 40, 0, 40}, true},
   };
   for (const Case& c : cases) {
-    clsBranch br(ctx);
+    clsBranch br(ctx.Schematic);
     br.Wires.Add(c.last[0], c.last[1], c.last[2], c.last[3]);
     if (c.fromSegment) {
       ctx.Editor.WireFrom = br.Wires.Last();
@@ -338,7 +342,8 @@ TEST_F(Split, WiresAddMergesOnlyWhileTheWireStartsFromASegment) {
       ctx.Editor.WireFrom = r0;
     }
     view.segments.clear();
-    clsWire* added = br.Wires.Add(c.next[0], c.next[1], c.next[2], c.next[3]);
+    clsWire* added =
+        br.Wires.Add(c.next[0], c.next[1], c.next[2], c.next[3], ctx.Editor.WireFromIsSegment());
     EXPECT_EQ(added == nullptr, c.merged);
     ASSERT_EQ(view.segments.size(), 1u);
     if (c.merged) {

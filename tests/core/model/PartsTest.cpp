@@ -52,8 +52,10 @@ TEST_F(Parts, DuplicateKeyInAnyCaseIsRefusedWithItsMessage) {
   auto part = std::make_unique<clsPart>();
   part->Key = "r0";
   part->Class("R");
-  EXPECT_EQ(ctx.Parts.Add(std::move(part)), nullptr);
+  Added<clsPart> refused = ctx.Parts.Add(std::move(part));
+  EXPECT_EQ(refused, nullptr);
   ASSERT_NE(part, nullptr) << "the refused part stays with the caller";
+  ctx.ShowRefused(refused.refused);
   EXPECT_EQ(part->Key, "");
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0], (Message{"<clsParts_Add_DuplicatedName_MsgBox_Prompt>",
@@ -117,7 +119,9 @@ TEST_F(Parts, RenameMovesThePartToTheNewNamesPlace) {
 
 TEST_F(Parts, RenameToANameAnotherPartHoldsChangesNothing) {
   AddKeyed({{"R", "R0"}, {"R", "R1"}});
-  EXPECT_FALSE(ctx.Parts.Rename(ctx.Parts.Item("R1"), "r0"));
+  Outcome renamed = ctx.Parts.Rename(ctx.Parts.Item("R1"), "r0");
+  EXPECT_FALSE(renamed);
+  ctx.ShowRefused(renamed.refused);
   EXPECT_EQ(PartKeys(), (Keys{"R0", "R1"}));
   EXPECT_EQ(messages.shown.size(), 1u);
   EXPECT_TRUE(ctx.Parts.Rename(ctx.Parts.Item("R1"), "r1")) << "its own name in another case";

@@ -24,19 +24,20 @@ clsPart& Builder::Add(std::string_view cls, int cx, int cy, int rotation, bool f
 
 void Builder::Leg(Point a, Point b) {
   clsWires& wires = ctx_.Editor.NewBranch->Wires;
+  bool extendStraight = ctx_.Editor.WireFromIsSegment();
   if (a == b) return;
   if (a.X == b.X || a.Y == b.Y) {
-    wires.Add(a.X, a.Y, b.X, b.Y);
+    wires.Add(a.X, a.Y, b.X, b.Y, extendStraight);
     return;
   }
-  wires.Add(a.X, a.Y, b.X, a.Y);
-  wires.Add(b.X, a.Y, b.X, b.Y);
+  wires.Add(a.X, a.Y, b.X, a.Y, extendStraight);
+  wires.Add(b.X, a.Y, b.X, b.Y, extendStraight);
 }
 
 bool Builder::Route(clsPin& from, const std::vector<Point>& waypoints, Point end) {
   if (from.Connected() || ctx_.Editor.DrawingWire) return false;
   EditorState& ed = ctx_.Editor;
-  ed.NewBranch = std::make_unique<clsBranch>(ctx_);
+  ed.NewBranch = std::make_unique<clsBranch>(ctx_.Schematic);
   ed.NewBranch->StartPin(&from);
   ed.WireFrom = from.Part;
   ed.DrawingWire = true;
@@ -84,7 +85,7 @@ clsBranch* Builder::Wire(clsPin& from, clsPin& to, const std::vector<Point>& way
     return Finish(ctx_, *pNode);
   }
   if (pNode) {
-    ctx_.Nodes.Merge(sNode, pNode);
+    ctx_.ShowRefused(ctx_.Nodes.Merge(sNode, pNode).refused);
     clsBranch* b = Finish(ctx_, *pNode);
     b->EndPin(&to);
     return b;
@@ -120,7 +121,7 @@ clsBranch* Builder::WireToSegment(clsPin& from, clsWire& target, Point join,
     s = Sign(target.X2 - join.X);
     k = Sign(tempStart.Y - join.Y) + 3;
   }
-  clsPart* dot = node->SplitBranch(target, join.X, join.Y);
+  clsPart* dot = node->SplitBranch(target, join.X, join.Y, ctx_.Editor.WireFromIsSegment());
   if (!dot) return nullptr;
   clsBranch& added = node->Branches.Item(node->Branches.Count());
   if (vertical) {
@@ -131,7 +132,7 @@ clsBranch* Builder::WireToSegment(clsPin& from, clsWire& target, Point join,
     added.EndPin(&dot->Pins.Item(s + 2));
   }
   ctx_.Editor.NewBranch->EndPin(&dot->Pins.Item(k));
-  if (clsNode* sNode = from.Node()) ctx_.Nodes.Merge(sNode, node);
+  if (clsNode* sNode = from.Node()) ctx_.ShowRefused(ctx_.Nodes.Merge(sNode, node).refused);
   return Finish(ctx_, *node);
 }
 
@@ -145,10 +146,10 @@ clsBranch* Builder::WireToCorner(clsPin& from, const clsCorner& corner,
   if (!Route(from, waypoints, join)) return nullptr;
   clsWire* last = ctx_.Editor.NewBranch->Wires.Last();
   int k = (last && last->IsVertical()) ? 3 - SinSign(t) : 2 - CosSign(t);
-  clsPart* dot = node->SplitBranch(corner, join.X, join.Y);
+  clsPart* dot = node->SplitBranch(corner, join.X, join.Y, ctx_.Editor.WireFromIsSegment());
   if (!dot) return nullptr;
   ctx_.Editor.NewBranch->EndPin(&dot->Pins.Item(k));
-  if (clsNode* sNode = from.Node()) ctx_.Nodes.Merge(sNode, node);
+  if (clsNode* sNode = from.Node()) ctx_.ShowRefused(ctx_.Nodes.Merge(sNode, node).refused);
   return Finish(ctx_, *node);
 }
 
