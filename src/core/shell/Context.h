@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/SEquations.h"
 #include "editor/EditorState.h"
 #include "model/clsNodes.h"
 #include "model/clsParts.h"
@@ -36,8 +35,7 @@ class Context {
   clsParts Parts;
   clsNodes Nodes;
   OptionFlags Options;
-  int AnalysisMode = 0;         // 0: S domain, 1: DC
-  SEquations CircuitEquations;  // the equations of the last analysis
+  int AnalysisMode = 0;  // 0: S domain, 1: DC
   EditorState Editor;
 
   // Services. Passing nullptr restores the default (silent messages, no view).
