@@ -74,13 +74,16 @@ std::size_t CircuitSearch::NextGround(std::size_t k) {
   return j;
 }
 
-void CircuitSearch::Mark(const clsNode* node) {
-  // A node outside the collection (none in a sound circuit) is numbered when first met.
+std::size_t CircuitSearch::NumberOf(const clsNode* node) {
   const std::size_t k = nodeIndex_.Add(node);
   if (k >= processed_.size()) processed_.resize(k + 1, 0);
-  if (!processed_[k]) {
-    processed_[k] = 1;
-    marked_.push_back(k);
+  return k;
+}
+
+void CircuitSearch::Mark(std::size_t number) {
+  if (!processed_[number]) {
+    processed_[number] = 1;
+    marked_.push_back(number);
   }
 }
 
@@ -118,8 +121,10 @@ void CircuitSearch::NodeCurrentSum(const clsPin* pin, const clsPin* entry, std::
   auto call = [&](const clsPin* p, const clsPin* e) {
     if (!p) return;
     const clsNode* n = p->Node();
-    if (!n || Processed(n)) return;
-    stack.push_back(SumFrame{p, e, n});
+    if (!n) return;
+    const std::size_t k = NumberOf(n);
+    if (processed_[k]) return;
+    stack.push_back(SumFrame{p, e, n, k});
   };
   call(pin, entry);
   while (!stack.empty()) {
@@ -154,7 +159,7 @@ void CircuitSearch::NodeCurrentSum(const clsPin* pin, const clsPin* entry, std::
       f.end = 0;
       ++f.branch;
     }
-    Mark(f.node);
+    Mark(f.number);
     if (!r) continue;
     const clsPart& part = *r->Part;
     const PartKind kind = KindOf(part);
@@ -246,8 +251,9 @@ bool CircuitSearch::PathExists(const clsPin* start, const clsPin* target) {
     const clsNode* n = from ? from->Node() : nullptr;
     if (!n) return false;
     if (n == goal) return true;
-    if (Processed(n)) return false;
-    Mark(n);
+    const std::size_t k = NumberOf(n);
+    if (processed_[k]) return false;
+    Mark(k);
     stack.push_back(Frame{from, n});
     return false;
   };

@@ -124,7 +124,10 @@ class CircuitSearch {
   bool Continues(const clsPin& p, const clsPin& q) const;
   // Whether pin stands on a node no search has passed yet.
   bool Live(const clsPin* pin) const;
-  void Mark(const clsNode* node);
+  // The node's number in the marks; a node outside the collection (none in a sound circuit) is
+  // numbered when first met. A search asks once per node it enters and keeps the number.
+  std::size_t NumberOf(const clsNode* node);
+  void Mark(std::size_t number);
   // The first ground symbol at or after k whose node can still be entered; grounds.size() when
   // none. Grounds are skipped only while marks only grow (one search, or the current laws).
   std::size_t NextGround(std::size_t k);
@@ -136,7 +139,8 @@ class CircuitSearch {
     const clsPin* pin;
     const clsPin* entry;
     const clsNode* node;
-    int branch = 1;  // 1-based
+    std::size_t number;  // the node's
+    int branch = 1;      // 1-based
     int end = 0;
     Phase phase = Phase::Ends;
     const clsPin* r = nullptr;

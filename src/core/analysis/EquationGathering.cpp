@@ -82,7 +82,8 @@ class Gatherer {
       return std::move(out_);
     }
 
-    search_.Currents.Reserve(2 * static_cast<std::size_t>(in_.parts.Count()));
+    // A first size: a two-pin part gives both pins a current, a ground symbol or a dot none.
+    search_.Currents.Reserve(static_cast<std::size_t>(in_.parts.Count()));
     for (const clsPart& part : in_.parts) Declare(part);
     code_ += kLineEnd;
 
