@@ -242,6 +242,8 @@ void OrderEquations(const AnalysisInput& circuit, const GroundNodes& grounds,
 
   // Views into the gathered equations or the collection's entries, which outlive them.
   std::vector<std::string_view> finalTexts(unknowns.size());
+  std::vector<std::optional<std::size_t>> finalEquations(unknowns.size());  // gathered numbers
+  std::vector<std::optional<EquationTree>> parsed;  // per gathered equation, when kept
   std::optional<std::string> uncheckedFrom;
   auto StopAtPassLimit = [&] {
     result.stopped = true;
@@ -265,6 +267,7 @@ void OrderEquations(const AnalysisInput& circuit, const GroundNodes& grounds,
       return;
     }
     AssignmentInput input;
+    input.keepParsed = options.keepParsed;
     input.gathered = pending;
     input.classOf = lists.classOf;
     input.unknowns.reserve(unknowns.size());
@@ -276,7 +279,7 @@ void OrderEquations(const AnalysisInput& circuit, const GroundNodes& grounds,
       input.reduced.push_back(lists.items[i].empty() ? std::nullopt
                                                      : std::optional(lists.items[i][0]));
     }
-    const AssignmentOutcome chosen = AssignEquations(input);
+    AssignmentOutcome chosen = AssignEquations(input);
     if (chosen.contradiction) {
       // No solution: a refusal like those of the gathering, with nothing written or listed.
       std::vector<std::size_t> involved = chosen.contradiction->chosen;
@@ -289,6 +292,8 @@ void OrderEquations(const AnalysisInput& circuit, const GroundNodes& grounds,
       result.code.clear();
       return;
     }
+    parsed = std::move(chosen.parsed);
+    finalEquations = chosen.chosen;
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
       if (chosen.chosen[i]) finalTexts[i] = pending[*chosen.chosen[i]];
       collection.Add(std::string(finalTexts[i]), std::string(unknowns[i].name));
@@ -324,12 +329,26 @@ void OrderEquations(const AnalysisInput& circuit, const GroundNodes& grounds,
     }
   }
   result.equations.reserve(unknowns.size());
+  if (options.keepParsed) result.parsed.reserve(unknowns.size());
+  constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> listedAt(parsed.size(), kNotListed);  // per gathered equation
   for (std::size_t i = 0; i < unknowns.size(); ++i) {
     const std::string_view text = finalTexts[i];
     if (text.empty()) continue;
     result.equations.push_back(
         {std::string(unknowns[i].name),
          text.size() >= 3 ? std::string(text.substr(1, text.size() - 3)) : std::string()});
+    if (!options.keepParsed) continue;
+    std::optional<EquationTree>& tree = result.parsed.emplace_back();
+    const std::optional<std::size_t> e = finalEquations[i];
+    if (!e || *e >= parsed.size()) continue;
+    // An equation listed twice (unchecked unknowns keep the reduction's choice) is copied.
+    if (listedAt[*e] != kNotListed) {
+      tree = result.parsed[listedAt[*e]];
+    } else {
+      listedAt[*e] = result.parsed.size() - 1;
+      tree = std::move(parsed[*e]);
+    }
   }
   result.copyEnabled = true;
 
