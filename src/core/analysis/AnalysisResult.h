@@ -49,8 +49,8 @@ struct AnalysisResult {
   std::optional<ScriptBody> scriptBody;
   std::vector<EquationItem> equations;  // in the order of the list
   // With AnalysisOptions::keepParsed, per item of equations: its equation as the equation check
-  // parsed it, or nothing where the check could not read it or did not run (equations of an
-  // unusual shape). Empty otherwise.
+  // parsed it, or nothing where the parser does not read it or the check did not run (equations
+  // of an unusual shape). Empty otherwise.
   std::vector<std::optional<EquationTree>> parsed;
   bool stopped = false;         // the run ended at a message
   AnalysisMessage stopMessage;  // meaningful when stopped
