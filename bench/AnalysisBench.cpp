@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "analysis/ExtractEquations.h"
 #include "analysis/LadderCircuit.h"
 #include "shell/Context.h"
+#include "shell/ContextAnalysis.h"
 
 namespace {
 

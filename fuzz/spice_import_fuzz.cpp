@@ -8,11 +8,11 @@
 #include <string_view>
 #include <variant>
 
-#include "analysis/ExtractEquations.h"
 #include "fileformat/CircuitSource.h"
 #include "fileformat/SpiceImport.h"
 #include "fileformat/SpiceNetlist.h"
 #include "shell/Context.h"
+#include "shell/ContextAnalysis.h"
 #include "support/FuzzChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

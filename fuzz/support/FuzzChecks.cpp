@@ -11,12 +11,12 @@
 #include "analysis/CircuitSearch.h"
 #include "analysis/EquationGathering.h"
 #include "analysis/ExpressionEvaluator.h"
-#include "analysis/ExtractEquations.h"
 #include "fileformat/CircuitJson.h"
 #include "fileformat/CircuitModelIO.h"
 #include "model/Numbers.h"
 #include "model/TextCase.h"
 #include "shell/Context.h"
+#include "shell/ContextAnalysis.h"
 #include "typeset/TypesetEquation.h"
 
 namespace kes::fuzz {
@@ -166,9 +166,10 @@ std::optional<std::vector<Complex>> SolveList(DoubleRows& rows,
 // contradicts: each holds where the listed ones put the unknowns.
 void CheckGatheredEquationsHold(Context& ctx, const AnalysisResult& r) {
   if (r.stopped || !r.warnings.empty() || r.equations.empty()) return;
-  CircuitSearch search(ctx);
+  const AnalysisInput input = AnalysisInputOf(ctx);
+  CircuitSearch search(input);
   std::string code;
-  const GatherOutcome gathered = GatherEquations(ctx, search, FindGroundNodes(search), code);
+  const GatherOutcome gathered = GatherEquations(input, search, FindGroundNodes(search), code);
   if (gathered.stopped) Fail("the gathering refuses a completed circuit", gathered.message.text);
   DoubleRows rows(r.equations);
   const auto x = SolveList(rows, r.equations);
@@ -354,7 +355,7 @@ void CheckAnalyses(Context& ctx) {
       const AnalysisResult quick = ExtractEquations(ctx, fast);
       if (quick.stopped && quick.stopMessage.text.empty()) Fail("a refusal without a text");
       if (small) CheckGatheredEquationsHold(ctx, quick);
-      // The analysis keeps working members in the model; a second run must not see the first.
+      // A second run must not see anything of the first.
       const AnalysisResult again = ExtractEquations(ctx, fast);
       if (again.equations != quick.equations || again.stopped != quick.stopped)
         Fail("a second run differs", Describe(quick) + "---\n" + Describe(again) + DumpModel(ctx));

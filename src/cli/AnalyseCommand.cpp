@@ -4,13 +4,13 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "analysis/ExtractEquations.h"
 #include "analysis/JsonStringSink.h"
 #include "analysis/MatlabScript.h"
 #include "fileformat/CircuitSource.h"
 #include "model/clsNode.h"
 #include "model/clsPart.h"
 #include "shell/Context.h"
+#include "shell/ContextAnalysis.h"
 
 namespace kes::cli {
 

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "ShellTestSupport.h"
-#include "analysis/ExtractEquations.h"
 #include "analysis/LadderCircuit.h"
 #include "shell/Context.h"
+#include "shell/ContextAnalysis.h"
 #include "shell/MainForm.h"
 #include "support/CircuitBuilder.h"
 

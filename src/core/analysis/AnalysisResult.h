@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/EquationTree.h"
 #include "analysis/MatlabScript.h"
 #include "platform/MessageService.h"
 
@@ -47,8 +48,12 @@ struct AnalysisResult {
   // counts its size); empty whenever code holds the whole script.
   std::optional<ScriptBody> scriptBody;
   std::vector<EquationItem> equations;  // in the order of the list
-  bool stopped = false;                 // the run ended at a message
-  AnalysisMessage stopMessage;          // meaningful when stopped
+  // With AnalysisOptions::keepParsed, per item of equations: its equation as the equation check
+  // parsed it, or nothing where the parser does not read it or the check did not run (equations
+  // of an unusual shape). Empty otherwise.
+  std::vector<std::optional<EquationTree>> parsed;
+  bool stopped = false;         // the run ended at a message
+  AnalysisMessage stopMessage;  // meaningful when stopped
   std::vector<AnalysisMessage> warnings;
   bool copyEnabled = false;  // the code may be copied (the run completed)
 
@@ -62,6 +67,9 @@ struct AnalysisOptions {
   // The longest script kept whole in code; a longer one keeps its body apart, in scriptBody, so
   // that no circuit makes a run hold a script of unbounded size in memory.
   std::uint64_t codeLimit = kScriptTextLimit;
+  // Keep the listed equations as the check parsed them, in AnalysisResult::parsed: a tree costs
+  // several times the memory of its text, which only readers that evaluate need.
+  bool keepParsed = false;
 };
 
 }  // namespace kes

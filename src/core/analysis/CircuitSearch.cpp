@@ -1,24 +1,19 @@
 #include "analysis/CircuitSearch.h"
 
 #include <numeric>
-#include <unordered_map>
 
 #include "analysis/ElementExpressions.h"
 #include "analysis/PartKind.h"
 #include "model/TextCase.h"
-#include "shell/Context.h"
+#include "model/clsNodes.h"
+#include "model/clsParts.h"
 
 namespace kes {
 
 namespace {
 
-clsPin* EndOf(const clsBranch& b, int end) {
+const clsPin* EndOf(const clsBranch& b, int end) {
   return end == 0 ? b.StartPin() : b.EndPin();
-}
-
-bool Live(const clsPin* pin) {
-  const clsNode* n = pin ? pin->Node() : nullptr;
-  return n && !n->Processed;
 }
 
 bool Connected(const clsPin* pin) {
@@ -33,13 +28,23 @@ bool CurrentsSet(const clsPart& transistor) {
 
 }  // namespace
 
-CircuitSearch::CircuitSearch(const Context& ctx) : ctx_(ctx), dc_(ctx.AnalysisMode == 1) {
-  for (clsPart& part : ctx.Parts) {
+CircuitSearch::CircuitSearch(const AnalysisInput& input)
+    : parts_(input.parts), nodes_(input.nodes), dc_(input.Dc()) {
+  for (const clsPart& part : parts_) {
     if (KindOf(part) == PartKind::GND && part.Pins.Count() > 0)
       grounds_.push_back(&part.Pins.Item(1));
   }
   nextGround_.resize(grounds_.size() + 1);
   ResetGrounds();
+  const auto count = static_cast<std::size_t>(nodes_.Count());
+  nodeIndex_.Reserve(count);
+  for (const clsNode& node : nodes_) nodeIndex_.Add(&node);
+  processed_.assign(nodeIndex_.Size(), 0);
+}
+
+bool CircuitSearch::Live(const clsPin* pin) const {
+  const clsNode* n = pin ? pin->Node() : nullptr;
+  return n && !Processed(n);
 }
 
 void CircuitSearch::ResetGrounds() {
@@ -69,16 +74,21 @@ std::size_t CircuitSearch::NextGround(std::size_t k) {
   return j;
 }
 
-clsNode* CircuitSearch::Mark(clsNode* node) {
-  if (!node->Processed) {
-    node->Processed = true;
-    marked_.push_back(node);
+std::size_t CircuitSearch::NumberOf(const clsNode* node) {
+  const std::size_t k = nodeIndex_.Add(node);
+  if (k >= processed_.size()) processed_.resize(k + 1, 0);
+  return k;
+}
+
+void CircuitSearch::Mark(std::size_t number) {
+  if (!processed_[number]) {
+    processed_[number] = 1;
+    marked_.push_back(number);
   }
-  return node;
 }
 
 void CircuitSearch::ClearMarks() {
-  for (clsNode* n : marked_) n->Processed = false;
+  for (std::size_t k : marked_) processed_[k] = 0;
   marked_.clear();
   ResetGrounds();
 }
@@ -95,35 +105,37 @@ bool CircuitSearch::IsMerging(const clsPart& part, PartKind kind) const {
   return false;
 }
 
-std::string CircuitSearch::NodeCurrentSum(clsPin* pin, clsPin* entry) {
+std::string CircuitSearch::NodeCurrentSum(const clsPin* pin, const clsPin* entry) {
   std::string sum;
   NodeCurrentSum(pin, entry, sum);
   return sum;
 }
 
-void CircuitSearch::NodeCurrentSum(clsPin* pin, clsPin* entry, std::string& sum) {
+void CircuitSearch::NodeCurrentSum(const clsPin* pin, const clsPin* entry, std::string& sum) {
   // The sum of a call is its terms and its calls' sums in order, so all calls append to one text.
   using Phase = SumFrame::Phase;
   sum.clear();
   sum.reserve(128);  // a few terms: one allocation for most nodes
   std::vector<SumFrame>& stack = sumStack_;
   stack.clear();
-  auto call = [&](clsPin* p, clsPin* e) {
+  auto call = [&](const clsPin* p, const clsPin* e) {
     if (!p) return;
-    clsNode* n = p->Node();
-    if (!n || n->Processed) return;
-    stack.push_back(SumFrame{p, e, n});
+    const clsNode* n = p->Node();
+    if (!n) return;
+    const std::size_t k = NumberOf(n);
+    if (processed_[k]) return;
+    stack.push_back(SumFrame{p, e, n, k});
   };
   call(pin, entry);
   while (!stack.empty()) {
     SumFrame& f = stack.back();
     if (f.phase == Phase::Merging) {
-      clsPart& part = *f.r->Part;
+      const clsPart& part = *f.r->Part;
       if (f.q > part.Pins.Count()) {
         f.phase = Phase::Ends;
         continue;
       }
-      clsPin* q = &part.Pins.Item(f.q++);
+      const clsPin* q = &part.Pins.Item(f.q++);
       if (q != f.r && q != f.entry) call(q, f.pin);
       continue;
     }
@@ -142,12 +154,12 @@ void CircuitSearch::NodeCurrentSum(clsPin* pin, clsPin* entry, std::string& sum)
       continue;
     }
     const clsBranch& b = f.node->Branches.Item(f.branch);
-    clsPin* r = EndOf(b, f.end);
+    const clsPin* r = EndOf(b, f.end);
     if (++f.end > 1) {
       f.end = 0;
       ++f.branch;
     }
-    Mark(f.node);
+    Mark(f.number);
     if (!r) continue;
     const clsPart& part = *r->Part;
     const PartKind kind = KindOf(part);
@@ -158,8 +170,8 @@ void CircuitSearch::NodeCurrentSum(clsPin* pin, clsPin* entry, std::string& sum)
     } else if (kind == PartKind::GND) {
       f.phase = Phase::Grounds;
       f.ground = 0;
-    } else if (!r->Current.empty()) {
-      sum += r->Current;
+    } else if (const std::string& current = Currents.Of(r); !current.empty()) {
+      sum += current;
     }
   }
 }
@@ -220,27 +232,28 @@ bool CircuitSearch::Continues(const clsPin& p, const clsPin& q) const {
   }
 }
 
-bool CircuitSearch::PathExists(clsPin* start, clsPin* target) {
+bool CircuitSearch::PathExists(const clsPin* start, const clsPin* target) {
   enum class Phase { Ends, Part, Grounds };
   struct Frame {
-    clsPin* start;
-    clsNode* node;
+    const clsPin* start;
+    const clsNode* node;
     int branch = 1;
     int end = 0;
     Phase phase = Phase::Ends;
-    clsPin* p = nullptr;
+    const clsPin* p = nullptr;
     int q = 1;
     std::size_t ground = 0;
   };
-  clsNode* goal = target ? target->Node() : nullptr;
+  const clsNode* goal = target ? target->Node() : nullptr;
   std::vector<Frame> stack;
   // A call that answers at once: true when it stands on the target's node.
-  auto call = [&](clsPin* from) -> bool {
-    clsNode* n = from ? from->Node() : nullptr;
+  auto call = [&](const clsPin* from) -> bool {
+    const clsNode* n = from ? from->Node() : nullptr;
     if (!n) return false;
     if (n == goal) return true;
-    if (n->Processed) return false;
-    Mark(n);
+    const std::size_t k = NumberOf(n);
+    if (processed_[k]) return false;
+    Mark(k);
     stack.push_back(Frame{from, n});
     return false;
   };
@@ -249,12 +262,12 @@ bool CircuitSearch::PathExists(clsPin* start, clsPin* target) {
   while (!stack.empty()) {
     Frame& f = stack.back();
     if (f.phase == Phase::Part) {
-      clsPart& part = *f.p->Part;
+      const clsPart& part = *f.p->Part;
       if (f.q > part.Pins.Count()) {
         f.phase = Phase::Ends;
         continue;
       }
-      clsPin* q = &part.Pins.Item(f.q++);
+      const clsPin* q = &part.Pins.Item(f.q++);
       if (Continues(*f.p, *q) && call(q)) return true;
       continue;
     }
@@ -275,7 +288,7 @@ bool CircuitSearch::PathExists(clsPin* start, clsPin* target) {
       continue;
     }
     const clsBranch& b = f.node->Branches.Item(f.branch);
-    clsPin* p = EndOf(b, f.end);
+    const clsPin* p = EndOf(b, f.end);
     if (++f.end > 1) {
       f.end = 0;
       ++f.branch;
@@ -295,7 +308,7 @@ bool CircuitSearch::PathExists(clsPin* start, clsPin* target) {
   return false;
 }
 
-bool CircuitSearch::PinsShorted(clsPin* a, clsPin* b) {
+bool CircuitSearch::PinsShorted(const clsPin* a, const clsPin* b) {
   if ((a ? a->Node() : nullptr) == (b ? b->Node() : nullptr)) return true;
   LoopTestMode = LoopTest::Short;
   const bool shorted = PathExists(a, b);
@@ -310,10 +323,10 @@ bool CircuitSearch::VoltageSourceShorted(const clsPart& part) {
 
 bool CircuitSearch::CurrentSourceHasPath(const clsPart& part) {
   if (part.Pins.Count() < 2) return false;
-  clsPin* first = &part.Pins.Item(1);
-  clsPin* second = &part.Pins.Item(2);
-  clsNode* n1 = first->Node();
-  clsNode* n2 = second->Node();
+  const clsPin* first = &part.Pins.Item(1);
+  const clsPin* second = &part.Pins.Item(2);
+  const clsNode* n1 = first->Node();
+  const clsNode* n2 = second->Node();
   if (n1 && n1 == n2) return true;
   if (!n1 || !n2) return false;
   LoopTestMode = LoopTest::Current;
@@ -337,8 +350,8 @@ bool CircuitSearch::JunctionInLoop(const clsPart& part) {
 
 bool CircuitSearch::ForcedCurrentHasPath(const clsPart& part) {
   const PartKind kind = KindOf(part);
-  clsPin* from = nullptr;
-  clsPin* to = nullptr;
+  const clsPin* from = nullptr;
+  const clsPin* to = nullptr;
   if (IsCurrentSourceKind(kind) && part.Pins.Count() >= 2) {
     from = &part.Pins.Item(2);
     to = &part.Pins.Item(1);
@@ -348,8 +361,8 @@ bool CircuitSearch::ForcedCurrentHasPath(const clsPart& part) {
   } else {
     return true;
   }
-  clsNode* n1 = from->Node();
-  clsNode* n2 = to->Node();
+  const clsNode* n1 = from->Node();
+  const clsNode* n2 = to->Node();
   if (n1 && n1 == n2) return true;
   if (!n1 || !n2) return false;
   LoopTestMode = LoopTest::Forced;
@@ -359,21 +372,19 @@ bool CircuitSearch::ForcedCurrentHasPath(const clsPart& part) {
 }
 
 const clsPart* CircuitSearch::FixedVoltageLoop() {
-  // Union-find over the nodes, all grounds in one class.
-  std::unordered_map<const clsNode*, std::size_t> index;
-  index.reserve(static_cast<std::size_t>(ctx_.Nodes.Count()));
-  for (const clsNode& node : ctx_.Nodes) index.emplace(&node, index.size());
-  std::vector<std::size_t> parent(index.size() + 1);
+  // Union-find over the nodes of the collection, all grounds in one class, as is any other node.
+  const auto count = static_cast<std::size_t>(nodes_.Count());
+  std::vector<std::size_t> parent(count + 1);
   std::iota(parent.begin(), parent.end(), std::size_t{0});
-  const std::size_t ground = index.size();
+  const std::size_t ground = count;
   auto find = [&](std::size_t k) {
     while (parent[k] != k) k = parent[k] = parent[parent[k]];
     return k;
   };
   auto classOf = [&](const clsPin* pin) {
     const clsNode* n = pin ? pin->Node() : nullptr;
-    const auto it = n ? index.find(n) : index.end();
-    return it == index.end() ? ground : find(it->second);
+    const std::size_t k = n ? nodeIndex_.Find(n) : PointerIndex::npos;
+    return k >= count ? ground : find(k);
   };
   for (const clsPin* g : grounds_) {
     if (Connected(g)) parent[classOf(g)] = ground;
@@ -387,7 +398,7 @@ const clsPart* CircuitSearch::FixedVoltageLoop() {
   };
   enum Stage { Inductors, Sources, Junctions, CollectorEmitter, Stages };
   for (int stage = Inductors; stage < Stages; ++stage) {
-    for (const clsPart& part : ctx_.Parts) {
+    for (const clsPart& part : parts_) {
       const PartKind kind = KindOf(part);
       const clsPin* a = nullptr;
       const clsPin* b = nullptr;

@@ -4,14 +4,42 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisInput.h"
 #include "analysis/PartKind.h"
+#include "analysis/PointerIndex.h"
 
 namespace kes {
 
-class Context;
 class clsNode;
+class clsNodes;
 class clsPart;
+class clsParts;
 class clsPin;
+
+// The current each pin's branch carries into its node, as the gathering writes it for the
+// current laws: " + " or " - " and a term. A pin without one carries none.
+class PinCurrents {
+ public:
+  const std::string& Of(const clsPin* pin) const {
+    const std::size_t k = index_.Find(pin);
+    return k == PointerIndex::npos ? none_ : texts_[k];
+  }
+  // The pin's text, to be replaced.
+  std::string& Edit(const clsPin* pin) {
+    const std::size_t k = index_.Add(pin);
+    if (k == texts_.size()) texts_.emplace_back();
+    return texts_[k];
+  }
+  void Reserve(std::size_t pins) {
+    index_.Reserve(pins);
+    texts_.reserve(pins);
+  }
+
+ private:
+  PointerIndex index_;
+  std::vector<std::string> texts_;  // by the pins' numbers
+  std::string none_;
+};
 
 // Which parts the path search may pass.
 enum class LoopTest {
@@ -22,28 +50,39 @@ enum class LoopTest {
 };
 
 // The searches over the circuit: the current sums of node groups and the path tests. They mark
-// nodes Processed as they go. Every search is iterative and visits in the recursive order, so
-// neither a long ladder nor a deep chain of parts can exhaust the stack.
+// the nodes they pass as processed, in a table of their own: the circuit is only read. Every search
+// is iterative and visits in the recursive order, so neither a long ladder nor a deep chain of
+// parts can exhaust the stack.
 //
-// Build one per analysis run: it takes the ground symbols and the analysis mode from the context
+// Build one per analysis run: it takes the ground symbols and the analysis mode from the input
 // at construction, and the circuit must not change while it is used.
 class CircuitSearch {
  public:
-  explicit CircuitSearch(const Context& ctx);
+  explicit CircuitSearch(const AnalysisInput& input);
 
   LoopTest LoopTestMode = LoopTest::Short;
+  // What the current sums add up; the gathering fills it before it asks for them.
+  PinCurrents Currents;
 
   // The current flowing into the group reached from pin (nodes joined by merging parts), as
-  // the concatenation of the pins' Current texts, marking the group's nodes Processed.
-  std::string NodeCurrentSum(clsPin* pin, clsPin* entry);
+  // the concatenation of the pins' Currents, marking the group's nodes processed.
+  std::string NodeCurrentSum(const clsPin* pin, const clsPin* entry);
   // The same into sum, replacing its text and keeping its storage.
-  void NodeCurrentSum(clsPin* pin, clsPin* entry, std::string& sum);
+  void NodeCurrentSum(const clsPin* pin, const clsPin* entry, std::string& sum);
   // Whether target's node can be reached from start's node through parts LoopTestMode lets
-  // the search pass. Leaves its Processed marks.
-  bool PathExists(clsPin* start, clsPin* target);
+  // the search pass. Leaves its marks.
+  bool PathExists(const clsPin* start, const clsPin* target);
 
-  // These set LoopTestMode and clear every Processed mark afterwards.
-  bool PinsShorted(clsPin* a, clsPin* b);
+  // Whether a search since the last clearing has passed the node.
+  bool Processed(const clsNode* node) const {
+    const std::size_t k = nodeIndex_.Find(node);
+    return k != PointerIndex::npos && processed_[k];
+  }
+  // Forgets every mark.
+  void ClearMarks();
+
+  // These set LoopTestMode and clear every mark afterwards.
+  bool PinsShorted(const clsPin* a, const clsPin* b);
   bool VoltageSourceShorted(const clsPart& part);
   bool CurrentSourceHasPath(const clsPart& part);
   bool JunctionInLoop(const clsPart& part);
@@ -51,7 +90,7 @@ class CircuitSearch {
   // Whether the current forced by a current source, or by the collector of an active transistor
   // whose three pins are connected, can flow from its node back to the part's other side (the
   // first pin; the emitter) through parts that may carry it. Sets LoopTestMode and clears every
-  // Processed mark afterwards.
+  // mark afterwards.
   bool ForcedCurrentHasPath(const clsPart& part);
 
   // The part whose fixed voltage closes a loop of fixed voltages, nullptr when none. A fixed
@@ -67,7 +106,7 @@ class CircuitSearch {
   const clsPart* FixedVoltageLoop();
 
   // The pin of every ground symbol, in collection order.
-  const std::vector<clsPin*>& GroundPins() const { return grounds_; }
+  const std::vector<const clsPin*>& GroundPins() const { return grounds_; }
 
  private:
   // Whether the path search may pass the part of the branch end p.
@@ -83,8 +122,12 @@ class CircuitSearch {
   // source, an inductor in DC and a saturated transistor whose base and emitter are connected.
   bool IsMerging(const clsPart& part, PartKind kind) const;
   bool Continues(const clsPin& p, const clsPin& q) const;
-  clsNode* Mark(clsNode* node);
-  void ClearMarks();
+  // Whether pin stands on a node no search has passed yet.
+  bool Live(const clsPin* pin) const;
+  // The node's number in the marks; a node outside the collection (none in a sound circuit) is
+  // numbered when first met. A search asks once per node it enters and keeps the number.
+  std::size_t NumberOf(const clsNode* node);
+  void Mark(std::size_t number);
   // The first ground symbol at or after k whose node can still be entered; grounds.size() when
   // none. Grounds are skipped only while marks only grow (one search, or the current laws).
   std::size_t NextGround(std::size_t k);
@@ -93,23 +136,28 @@ class CircuitSearch {
   // One pending call of NodeCurrentSum; the stack is kept from one call to the next.
   struct SumFrame {
     enum class Phase { Ends, Merging, Grounds };
-    clsPin* pin;
-    clsPin* entry;
-    clsNode* node;
-    int branch = 1;  // 1-based
+    const clsPin* pin;
+    const clsPin* entry;
+    const clsNode* node;
+    std::size_t number;  // the node's
+    int branch = 1;      // 1-based
     int end = 0;
     Phase phase = Phase::Ends;
-    clsPin* r = nullptr;
+    const clsPin* r = nullptr;
     int q = 1;  // next pin of the merging part, 1-based
     std::size_t ground = 0;
   };
   std::vector<SumFrame> sumStack_;
 
-  const Context& ctx_;
+  const clsParts& parts_;
+  const clsNodes& nodes_;
   bool dc_;
-  std::vector<clsPin*> grounds_;  // the pin of every ground symbol, in collection order
+  std::vector<const clsPin*> grounds_;  // the pin of every ground symbol, in collection order
   std::vector<std::size_t> nextGround_;
-  std::vector<clsNode*> marked_;
+  // The nodes of the collection first, in its order, then any other node a search meets.
+  PointerIndex nodeIndex_;
+  std::vector<char> processed_;      // by the nodes' numbers
+  std::vector<std::size_t> marked_;  // the numbers of the marked nodes
 };
 
 }  // namespace kes

@@ -95,7 +95,9 @@ class RowReader {
     return slots_.size() - 1;
   }
 
-  Row Read(const std::string& text) {
+  // Parses into keep, when given, instead of the reader's own buffers; keep is reset when the
+  // text does not parse.
+  Row Read(const std::string& text, std::optional<EquationTree>* keep = nullptr) {
     Row row;
     if (text.size() < 3) return row;
     const std::string_view body = std::string_view(text).substr(1, text.size() - 3);
@@ -106,9 +108,16 @@ class RowReader {
     slots_.clear();
     names_.clear();
     hashes_.clear();
-    if (!CompileExpressionInto(body.substr(0, equals), *this, left_)) return row;
-    if (!CompileExpressionInto(body.substr(equals + 1), *this, right_)) return row;
-    if (!program_.Assign(left_, right_)) return row;
+    if (keep) keep->emplace();
+    CompiledExpression& left = keep ? (*keep)->left : left_;
+    CompiledExpression& right = keep ? (*keep)->right : right_;
+    if (!CompileExpressionInto(body.substr(0, equals), *this, left) ||
+        !CompileExpressionInto(body.substr(equals + 1), *this, right)) {
+      if (keep) keep->reset();
+      return row;
+    }
+    if (keep) (*keep)->symbols.assign(names_.begin(), names_.end());
+    if (!program_.Assign(left, right)) return row;
 
     unknownSlots_.clear();
     for (std::size_t k = 0; k < slots_.size(); ++k) {
@@ -380,7 +389,11 @@ AssignmentOutcome Assign(const AssignmentInput& input, bool logged) {
   std::vector<Row> rows;
   rows.reserve(input.gathered.size());
   RowReader reader(bindings);
-  for (const auto& text : input.gathered) rows.push_back(reader.Read(text));
+  // The second run of a refusal needs no parse kept: a refused circuit lists nothing.
+  if (input.keepParsed && !logged) out.parsed.resize(input.gathered.size());
+  for (std::size_t e = 0; e < input.gathered.size(); ++e) {
+    rows.push_back(reader.Read(input.gathered[e], out.parsed.empty() ? nullptr : &out.parsed[e]));
+  }
   Elimination elimination(std::move(rows), n, logged);
 
   std::vector<bool> taken(input.gathered.size(), false);  // by class

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/EquationTree.h"
+
 namespace kes {
 
 // What the choice of one equation per unknown starts from.
@@ -22,6 +24,8 @@ struct AssignmentInput {
   // Units of elimination work (terms touched) before the check gives way: about a second. No
   // circuit the canvas holds comes near it.
   std::size_t workBudget = 100'000'000;
+  // Keep each equation as parsed, in AssignmentOutcome::parsed.
+  bool keepParsed = false;
 };
 
 // A gathered equation that no solution of the chosen ones satisfies: its unknowns' coefficients
@@ -42,6 +46,9 @@ struct AssignmentOutcome {
   // The first unknown whose choice stands unchecked, with all after it; nothing when every
   // choice was checked.
   std::optional<std::size_t> uncheckedFrom;
+  // With keepParsed, per gathered equation: as the check parsed it, or nothing when the parser
+  // does not read it. Empty otherwise.
+  std::vector<std::optional<EquationTree>> parsed;
 };
 
 // Keeps the reduction's choice for every unknown whose equation still depends on it once the

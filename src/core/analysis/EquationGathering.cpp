@@ -9,19 +9,20 @@
 #include "analysis/PartKind.h"
 #include "analysis/ValueGrammar.h"
 #include "model/TextCase.h"
-#include "shell/Context.h"
+#include "model/clsNodes.h"
+#include "model/clsParts.h"
 
 namespace kes {
 
 namespace {
 
-AnalysisMessage Refusal(const Context& ctx, const std::string& before, const char* promptKey,
-                        const char* titleKey) {
+AnalysisMessage Refusal(const AnalysisInput& input, const std::string& before,
+                        const char* promptKey, const char* titleKey) {
   AnalysisMessage m;
   m.promptKey = promptKey;
   m.titleKey = titleKey;
-  m.text = before + ctx.Text(promptKey);
-  m.title = ctx.Text(titleKey);
+  m.text = before + input.Text(promptKey);
+  m.title = input.Text(titleKey);
   m.icon = MsgIcon::None;
   return m;
 }
@@ -33,7 +34,7 @@ void AppendAll(std::string& out, const Pieces&... pieces) {
   (out.append(std::string_view(pieces)), ...);
 }
 
-// Replaces the text of out, keeping its storage: a pin's text of the last run is reused.
+// Replaces the text of out, keeping its storage.
 template <class... Pieces>
 void SetText(std::string& out, const Pieces&... pieces) {
   out.clear();
@@ -59,18 +60,17 @@ std::string Difference(std::string_view a, std::string_view b, std::string_view 
 
 class Gatherer {
  public:
-  Gatherer(Context& ctx, CircuitSearch& search, const GroundNodes& grounds, std::string& code)
-      : ctx_(ctx), search_(search), grounds_(grounds), code_(code) {
-    numeric_ = ctx.Options.NumericResults;
-    dc_ = ctx.AnalysisMode == 1;
+  Gatherer(const AnalysisInput& input, CircuitSearch& search, const GroundNodes& grounds,
+           std::string& code)
+      : in_(input), search_(search), grounds_(grounds), code_(code) {
+    numeric_ = input.numeric;
+    dc_ = input.Dc();
   }
 
   GatherOutcome Run() {
     code_ = std::string("clear all") + kLineEnd + "syms s t ";
     bool groundFound = false;
-    for (clsNode& node : ctx_.Nodes) {
-      node.EqCur.clear();
-      node.Processed = false;
+    for (const clsNode& node : in_.nodes) {
       if (grounds_.count(&node)) {
         groundFound = true;
       } else {
@@ -78,32 +78,35 @@ class Gatherer {
       }
     }
     if (!groundFound) {
-      Stop(Refusal(ctx_, "", "noGround_MsgBox_Prompt", "noGround_MsgBox_Title"));
+      Stop(Refusal(in_, "", "noGround_MsgBox_Prompt", "noGround_MsgBox_Title"));
       return std::move(out_);
     }
 
-    for (clsPart& part : ctx_.Parts) Declare(part);
+    // A first size: a two-pin part gives both pins a current, a ground symbol or a dot none.
+    search_.Currents.Reserve(static_cast<std::size_t>(in_.parts.Count()));
+    for (const clsPart& part : in_.parts) Declare(part);
     code_ += kLineEnd;
 
-    for (clsPart& part : ctx_.Parts) {
+    for (const clsPart& part : in_.parts) {
       treated_ = &part;
       if (!Treat(part)) return std::move(out_);
     }
     if (!TreatWhole()) return std::move(out_);
 
-    for (clsPart& part : ctx_.Parts) {
+    for (const clsPart& part : in_.parts) {
       if (KindOf(part) == PartKind::GND && part.AllPinsConnected() && part.Pins.Count() > 0) {
-        clsPin* pin = &part.Pins.Item(1);
+        const clsPin* pin = &part.Pins.Item(1);
         search_.NodeCurrentSum(pin, pin, scratch_);
         break;
       }
     }
-    for (clsNode& node : ctx_.Nodes) {
-      if (node.Processed || node.Branches.Count() == 0) continue;
-      clsPin* start = node.Branches.Item(1).StartPin();
-      search_.NodeCurrentSum(start, start, node.EqCur);
-      if (node.EqCur.compare(0, 3, " + ") == 0) node.EqCur.erase(0, 3);
-      out_.PendingEquations.push_back(Equation(node.EqCur, "0"));
+    for (const clsNode& node : in_.nodes) {
+      if (search_.Processed(&node) || node.Branches.Count() == 0) continue;
+      const clsPin* start = node.Branches.Item(1).StartPin();
+      search_.NodeCurrentSum(start, start, scratch_);
+      const std::string_view sum =
+          std::string_view(scratch_).substr(scratch_.compare(0, 3, " + ") == 0 ? 3 : 0);
+      out_.PendingEquations.push_back(Equation(sum, "0"));
       out_.origins.push_back({nullptr, &node});
     }
     return std::move(out_);
@@ -118,7 +121,7 @@ class Gatherer {
     out_.origins.clear();
   }
   bool Refuse(const std::string& before, const char* promptKey, const char* titleKey) {
-    Stop(Refusal(ctx_, before, promptKey, titleKey));
+    Stop(Refusal(in_, before, promptKey, titleKey));
     return false;
   }
 
@@ -133,8 +136,7 @@ class Gatherer {
     out_.origins.push_back({treated_, nullptr});
   }
 
-  void Declare(clsPart& part) {
-    for (clsPin& pin : part.Pins) pin.Current.clear();
+  void Declare(const clsPart& part) {
     switch (KindOf(part)) {
       case PartKind::R:
       case PartKind::L:
@@ -179,7 +181,7 @@ class Gatherer {
       const char* prompt = reading.fault == ValueFault::Character ? "UnsafeValue_MsgBox_Prompt"
                            : reading.fault == ValueFault::Name    ? "UnsafeName_MsgBox_Prompt"
                                                                   : "UnsafeSyntax_MsgBox_Prompt";
-      AnalysisMessage m = Refusal(ctx_, part.Key + ": ", prompt, "MathImpasse_MsgBox_title");
+      AnalysisMessage m = Refusal(in_, part.Key + ": ", prompt, "MathImpasse_MsgBox_title");
       m.text += " " + ShownFault(reading);
       Stop(std::move(m));
       return false;
@@ -203,8 +205,8 @@ class Gatherer {
   bool IsKnownName(std::string_view name) {
     if (!namesGathered_) {
       namesGathered_ = true;
-      for (const clsNode& node : ctx_.Nodes) names_.insert(FoldCase(node.Key));
-      for (const clsPart& part : ctx_.Parts) {
+      for (const clsNode& node : in_.nodes) names_.insert(FoldCase(node.Key));
+      for (const clsPart& part : in_.parts) {
         names_.insert(FoldCase(part.Key));
         const PartKind kind = KindOf(part);
         if (kind == PartKind::D) names_.insert(FoldCase("vk_" + part.Key));
@@ -217,14 +219,14 @@ class Gatherer {
     return names_.count(FoldCase(name)) > 0;
   }
 
-  bool Treat(clsPart& part) {
+  bool Treat(const clsPart& part) {
     if (!SafeValues(part)) return false;
     const PartKind kind = KindOf(part);
     if (kind == PartKind::GND || kind == PartKind::DOT || kind == PartKind::Other) return true;
-    const std::string z = sVal(part, texts_, numeric_, ctx_.AnalysisMode);
+    const std::string z = sVal(part, texts_, numeric_, in_.mode);
     const std::string& k = part.Key;
-    clsPin* first = part.Pins.Count() > 0 ? &part.Pins.Item(1) : nullptr;
-    clsPin* second = part.Pins.Count() > 1 ? &part.Pins.Item(2) : nullptr;
+    const clsPin* first = part.Pins.Count() > 0 ? &part.Pins.Item(1) : nullptr;
+    const clsPin* second = part.Pins.Count() > 1 ? &part.Pins.Item(2) : nullptr;
 
     if (IsVoltageSourceKind(kind)) {
       if (!part.AllPinsConnected()) return true;
@@ -240,8 +242,8 @@ class Gatherer {
         return Refuse(k + ": ", "CurrentSourceOpen_MsgBox_Prompt", "MathImpasse_MsgBox_title");
       }
       if (dc_ && (kind == PartKind::IAC || kind == PartKind::IDIRAC)) return true;
-      SetText(second->Current, " + ", z);
-      SetText(first->Current, " - ", z);
+      SetText(Current(second), " + ", z);
+      SetText(Current(first), " - ", z);
       return true;
     }
     if (kind == PartKind::R || kind == PartKind::L || kind == PartKind::C) {
@@ -251,8 +253,8 @@ class Gatherer {
         return true;
       }
       const std::string_view a = V(first), b = V(second);
-      SetText(second->Current, " + (", a, " - ", b, ")/", z);
-      SetText(first->Current, " - (", a, " - ", b, ")/", z);
+      SetText(Current(second), " + (", a, " - ", b, ")/", z);
+      SetText(Current(first), " - (", a, " - ", b, ")/", z);
       return true;
     }
     if (kind == PartKind::D) return TreatDiode(part, z, first, second);
@@ -266,7 +268,7 @@ class Gatherer {
     if (const clsPart* part = search_.FixedVoltageLoop()) {
       return Refuse(part->Key + ": ", "FixedVoltageLoop_MsgBox_Prompt", "Incoherence_MsgBox_Title");
     }
-    for (const clsPart& part : ctx_.Parts) {
+    for (const clsPart& part : in_.parts) {
       if (search_.ForcedCurrentHasPath(part)) continue;
       const bool source = IsCurrentSourceKind(KindOf(part));
       return Refuse(
@@ -277,7 +279,8 @@ class Gatherer {
     return true;
   }
 
-  bool TreatDiode(clsPart& part, const std::string& z, clsPin* first, clsPin* second) {
+  bool TreatDiode(const clsPart& part, const std::string& z, const clsPin* first,
+                  const clsPin* second) {
     if (search_.JunctionInLoop(part)) {
       return Refuse("", "Active_Diodes_Or_BJT_BE_Loop_MsgBox_Prompt", "Incoherence_MsgBox_Title");
     }
@@ -287,7 +290,7 @@ class Gatherer {
     return true;
   }
 
-  bool TreatTransistor(clsPart& part, const std::string& beta) {
+  bool TreatTransistor(const clsPart& part, const std::string& beta) {
     if (!dc_) {
       return Refuse("", "Transistor_Only_DCAnalysis_MsgBox_Prompt",
                     "SoftWare_Limitation_MsgBox_Title");
@@ -295,9 +298,9 @@ class Gatherer {
     if (search_.JunctionInLoop(part)) {
       return Refuse("", "Active_Diodes_Or_BJT_BE_Loop_MsgBox_Prompt", "Incoherence_MsgBox_Title");
     }
-    clsPin* e = part.Pins.Find("E");
-    clsPin* b = part.Pins.Find("B");
-    clsPin* c = part.Pins.Find("C");
+    const clsPin* e = part.Pins.Find("E");
+    const clsPin* b = part.Pins.Find("B");
+    const clsPin* c = part.Pins.Find("C");
     const clsNode* ne = e ? e->Node() : nullptr;
     const clsNode* nb = b ? b->Node() : nullptr;
     if (ne != nb && search_.PinsShorted(e, b)) {
@@ -315,9 +318,9 @@ class Gatherer {
     const std::string_view vc = V(c);
     const std::string& k = part.Key;
     if (ModeIs(part, "active")) {
-      e->Current = (npn ? " + (" : " - (") + beta + "+1) * IB_" + k;
-      b->Current = (npn ? " - IB_" : " + IB_") + k;
-      c->Current = (npn ? " - " : " + ") + beta + " * IB_" + k;
+      Current(e) = (npn ? " + (" : " - (") + beta + "+1) * IB_" + k;
+      Current(b) = (npn ? " - IB_" : " + IB_") + k;
+      Current(c) = (npn ? " - " : " + ") + beta + " * IB_" + k;
     } else if (saturated) {
       if (npn) {
         Add(Difference(vc, ve, "0.2"));
@@ -330,7 +333,9 @@ class Gatherer {
     return true;
   }
 
-  Context& ctx_;
+  std::string& Current(const clsPin* pin) { return search_.Currents.Edit(pin); }
+
+  const AnalysisInput& in_;
   CircuitSearch& search_;
   const GroundNodes& grounds_;
   std::string& code_;
@@ -365,9 +370,9 @@ GroundNodes FindGroundNodes(const CircuitSearch& search) {
   return grounds;
 }
 
-GatherOutcome GatherEquations(Context& ctx, CircuitSearch& search, const GroundNodes& grounds,
-                              std::string& code) {
-  return Gatherer(ctx, search, grounds, code).Run();
+GatherOutcome GatherEquations(const AnalysisInput& input, CircuitSearch& search,
+                              const GroundNodes& grounds, std::string& code) {
+  return Gatherer(input, search, grounds, code).Run();
 }
 
 }  // namespace kes

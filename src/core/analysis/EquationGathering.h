@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisInput.h"
 #include "analysis/AnalysisResult.h"
 
 namespace kes {
 
 class CircuitSearch;
-class Context;
 class clsNode;
 
 // The nodes on which a ground symbol stands, found once per run: a sorted list, since a circuit
@@ -47,9 +47,10 @@ struct GatherOutcome {
 };
 
 // The first half of the run: writes the script's two header lines into code (emptied on a
-// refusal), sets every pin's Current and node's EqCur, and gathers the equations of the parts
-// and the current laws of the node groups. Shows nothing: the caller shows the refusal.
-GatherOutcome GatherEquations(Context& ctx, CircuitSearch& search, const GroundNodes& grounds,
-                              std::string& code);
+// refusal), sets the pins' currents in the search's Currents, and gathers the equations of the
+// parts and the current laws of the node groups. Shows nothing: the caller shows the refusal.
+// search must be new and built from the same input.
+GatherOutcome GatherEquations(const AnalysisInput& input, CircuitSearch& search,
+                              const GroundNodes& grounds, std::string& code);
 
 }  // namespace kes

@@ -12,8 +12,10 @@
 #include "analysis/MatlabScript.h"
 #include "analysis/NameTable.h"
 #include "analysis/PartKind.h"
+#include "analysis/SEquations.h"
 #include "analysis/WordIndex.h"
-#include "shell/Context.h"
+#include "model/clsNodes.h"
+#include "model/clsParts.h"
 
 namespace kes {
 
@@ -90,13 +92,13 @@ struct AttachNames {
   std::vector<std::string_view> all;
 };
 
-AttachNames CollectNames(const Context& ctx, const GroundNodes& grounds) {
+AttachNames CollectNames(const AnalysisInput& input, const GroundNodes& grounds) {
   AttachNames names;
-  names.all.reserve(static_cast<std::size_t>(ctx.Nodes.Count()));
-  for (const clsNode& node : ctx.Nodes) {
+  names.all.reserve(static_cast<std::size_t>(input.nodes.Count()));
+  for (const clsNode& node : input.nodes) {
     if (!grounds.count(&node)) names.all.push_back(node.Key);
   }
-  for (const clsPart& part : ctx.Parts) {
+  for (const clsPart& part : input.parts) {
     const PartKind kind = KindOf(part);
     if (IsVoltageSourceKind(kind)) {
       names.all.push_back(part.Key);
@@ -115,13 +117,13 @@ AttachNames CollectNames(const Context& ctx, const GroundNodes& grounds) {
 // Each equation goes to each non-ground node whose name it contains, and once more for every
 // voltage source at the node whose name it contains (and diode, for "vk_" + name); then to the
 // base current of every transistor it names.
-void Attach(const Context& ctx, const GroundNodes& grounds, const AttachNames& names,
+void Attach(const AnalysisInput& input, const GroundNodes& grounds, const AttachNames& names,
             const WordIndex& words, Attachment& out) {
   std::vector<std::span<const std::size_t>> ends;
   std::vector<std::size_t> candidates;
   std::string diodeVoltage;
   std::size_t given = 0;  // the node's place among the names given to the index
-  for (const clsNode& node : ctx.Nodes) {
+  for (const clsNode& node : input.nodes) {
     if (grounds.count(&node)) continue;
     const std::span<const std::size_t> own = words.ContainingGiven(given++);
     ends.clear();
@@ -174,7 +176,7 @@ std::string Joined(const std::vector<std::string>& pending, const std::vector<st
 
 // The parts, then the nodes ("node" and its name), that the equations come from: each once,
 // sorted.
-std::string OriginNames(const Context& ctx, std::span<const EquationOrigin> origins,
+std::string OriginNames(const AnalysisInput& input, std::span<const EquationOrigin> origins,
                         const std::vector<std::size_t>& equations) {
   std::vector<std::string> parts, nodes;
   for (std::size_t e : equations) {
@@ -193,7 +195,7 @@ std::string OriginNames(const Context& ctx, std::span<const EquationOrigin> orig
                  names->end());
     for (const std::string& name : *names) {
       list += list.empty() ? " " : ", ";
-      if (names == &nodes) list += ctx.Text("node") + " ";
+      if (names == &nodes) list += input.Text("node") + " ";
       list += name;
     }
   }
@@ -202,17 +204,18 @@ std::string OriginNames(const Context& ctx, std::span<const EquationOrigin> orig
 
 }  // namespace
 
-void OrderEquations(Context& ctx, const GroundNodes& grounds,
+void OrderEquations(const AnalysisInput& circuit, const GroundNodes& grounds,
                     const std::vector<std::string>& pending, const AnalysisOptions& options,
-                    AnalysisResult& result, std::span<const EquationOrigin> origins) {
-  AttachNames names = CollectNames(ctx, grounds);
+                    AnalysisResult& result, SEquations& collection,
+                    std::span<const EquationOrigin> origins) {
+  AttachNames names = CollectNames(circuit, grounds);
   const WordIndex words(pending, std::move(names.all));
-  Attachment attachment(static_cast<std::size_t>(ctx.Nodes.Count()) + names.transistors.size());
-  Attach(ctx, grounds, names, words, attachment);
+  Attachment attachment(static_cast<std::size_t>(circuit.nodes.Count()) + names.transistors.size());
+  Attach(circuit, grounds, names, words, attachment);
 
   // Unknowns that no equation names have no entry; they are undetermined whatever follows.
   std::vector<std::string> undetermined;
-  for (const clsNode& node : ctx.Nodes) {
+  for (const clsNode& node : circuit.nodes) {
     if (!grounds.count(&node) && !attachment.Has(node.Key)) undetermined.push_back(node.Key);
   }
   for (std::size_t t = 0; t < names.transistors.size(); ++t) {
@@ -237,23 +240,22 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
   }
   for (const auto& u : unknowns) lists.items.push_back(u.attached);
 
-  SEquations& collection = ctx.CircuitEquations;
   // Views into the gathered equations or the collection's entries, which outlive them.
   std::vector<std::string_view> finalTexts(unknowns.size());
+  std::vector<std::optional<std::size_t>> finalEquations(unknowns.size());  // gathered numbers
+  std::vector<std::optional<EquationTree>> parsed;  // per gathered equation, when kept
   std::optional<std::string> uncheckedFrom;
   auto StopAtPassLimit = [&] {
     result.stopped = true;
     result.stopMessage = {"", "", kPassLimitText, kPassLimitTitle, MsgIcon::None};
-    ctx.Show(result.stopMessage.Box());
   };
   // A warning with the text of promptKey followed by detail.
   auto Warn = [&](std::string promptKey, std::string titleKey, const std::string& detail) {
     AnalysisMessage warning{std::move(promptKey), std::move(titleKey), "", "",
                             MsgIcon::Exclamation};
-    warning.text = ctx.Text(warning.promptKey) + detail;
-    warning.title = ctx.Text(warning.titleKey);
-    result.warnings.push_back(warning);
-    ctx.Show(warning.Box());
+    warning.text = circuit.Text(warning.promptKey) + detail;
+    warning.title = circuit.Text(warning.titleKey);
+    result.warnings.push_back(std::move(warning));
   };
   if (plain) {
     const bool complete = ReduceLists(lists);
@@ -265,6 +267,7 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
       return;
     }
     AssignmentInput input;
+    input.keepParsed = options.keepParsed;
     input.gathered = pending;
     input.classOf = lists.classOf;
     input.unknowns.reserve(unknowns.size());
@@ -276,20 +279,21 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
       input.reduced.push_back(lists.items[i].empty() ? std::nullopt
                                                      : std::optional(lists.items[i][0]));
     }
-    const AssignmentOutcome chosen = AssignEquations(input);
+    AssignmentOutcome chosen = AssignEquations(input);
     if (chosen.contradiction) {
       // No solution: a refusal like those of the gathering, with nothing written or listed.
       std::vector<std::size_t> involved = chosen.contradiction->chosen;
       involved.push_back(chosen.contradiction->equation);
       AnalysisMessage& m = result.stopMessage;
       m = {"Contradiction_MsgBox_Prompt", "Incoherence_MsgBox_Title", "", "", MsgIcon::None};
-      m.text = ctx.Text(m.promptKey) + OriginNames(ctx, origins, involved);
-      m.title = ctx.Text(m.titleKey);
+      m.text = circuit.Text(m.promptKey) + OriginNames(circuit, origins, involved);
+      m.title = circuit.Text(m.titleKey);
       result.stopped = true;
       result.code.clear();
-      ctx.Show(m.Box());
       return;
     }
+    parsed = std::move(chosen.parsed);
+    finalEquations = chosen.chosen;
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
       if (chosen.chosen[i]) finalTexts[i] = pending[*chosen.chosen[i]];
       collection.Add(std::string(finalTexts[i]), std::string(unknowns[i].name));
@@ -313,7 +317,7 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
 
   if (options.writeScript) {
     ScriptBody body;
-    body.numeric = ctx.Options.NumericResults;
+    body.numeric = circuit.numeric;
     body.entries.reserve(unknowns.size());
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
       body.entries.push_back({std::string(unknowns[i].name), std::string(finalTexts[i])});
@@ -325,12 +329,26 @@ void OrderEquations(Context& ctx, const GroundNodes& grounds,
     }
   }
   result.equations.reserve(unknowns.size());
+  if (options.keepParsed) result.parsed.reserve(unknowns.size());
+  constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> listedAt(parsed.size(), kNotListed);  // per gathered equation
   for (std::size_t i = 0; i < unknowns.size(); ++i) {
     const std::string_view text = finalTexts[i];
     if (text.empty()) continue;
     result.equations.push_back(
         {std::string(unknowns[i].name),
          text.size() >= 3 ? std::string(text.substr(1, text.size() - 3)) : std::string()});
+    if (!options.keepParsed) continue;
+    std::optional<EquationTree>& tree = result.parsed.emplace_back();
+    const std::optional<std::size_t> e = finalEquations[i];
+    if (!e || *e >= parsed.size()) continue;
+    // An equation listed twice (unchecked unknowns keep the reduction's choice) is copied.
+    if (listedAt[*e] != kNotListed) {
+      tree = result.parsed[listedAt[*e]];
+    } else {
+      listedAt[*e] = result.parsed.size() - 1;
+      tree = std::move(parsed[*e]);
+    }
   }
   result.copyEnabled = true;
 

@@ -4,21 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisInput.h"
 #include "analysis/AnalysisResult.h"
 #include "analysis/EquationGathering.h"
 
 namespace kes {
 
-class Context;
+class SEquations;
 
 // The second half of the run: attaches the gathered equations to the unknowns whose names they
-// contain (in the context's CircuitEquations), reduces each unknown to one equation, makes sure
+// contain (in collection, which must be empty), reduces each unknown to one equation, makes sure
 // the script can solve each unknown from its own equation, writes the rest of the script and
-// fills the list. Shows the pass-limit message or the warning through the context.
+// fills the list. Records the pass-limit stop or the warnings in the result and shows nothing.
 // Refuses a circuit whose equations contradict each other, naming what the origins (one per
 // pending equation, when given) say the contradicting equations come from.
-void OrderEquations(Context& ctx, const GroundNodes& grounds,
+void OrderEquations(const AnalysisInput& circuit, const GroundNodes& grounds,
                     const std::vector<std::string>& pending, const AnalysisOptions& options,
-                    AnalysisResult& result, std::span<const EquationOrigin> origins = {});
+                    AnalysisResult& result, SEquations& collection,
+                    std::span<const EquationOrigin> origins = {});
 
 }  // namespace kes

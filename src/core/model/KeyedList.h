@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +19,9 @@ namespace kes {
 // an item may carry a text key, unique without regard to case; items without a key are reached by
 // position only. Asking Item for a key or position that is not there is a caller error and throws
 // std::out_of_range; Find is the way to ask for something that may be missing.
+//
+// The const members may be called from several threads at once (the analyses of one circuit);
+// the others need the list to themselves.
 template <class T>
 class KeyedList {
   struct Entry {
@@ -54,6 +59,7 @@ class KeyedList {
   KeyedList() = default;
   KeyedList(const KeyedList&) = delete;
   KeyedList& operator=(const KeyedList&) = delete;
+  ~KeyedList() { DropIndex(); }
 
   int Count() const { return static_cast<int>(entries_.size()); }
   bool Empty() const { return entries_.empty(); }
@@ -69,15 +75,16 @@ class KeyedList {
   }
   T* Find(std::string_view key) const {
     if (key.empty()) return nullptr;
-    if (!index_) {
+    const FoldedIndex<T>* index = index_.load(std::memory_order_acquire);
+    if (!index) {
       if (entries_.size() <= kLinearLimit) {
         for (const Entry& e : entries_)
           if (EqualsNoCase(e.key, key)) return e.item.get();
         return nullptr;
       }
-      BuildIndex();
+      index = BuildIndex();
     }
-    return index_->Find(key);
+    return index->Find(key);
   }
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
 
@@ -112,7 +119,7 @@ class KeyedList {
       entry.key.assign(key);
       entry.item = std::move(item);
     }
-    if (index_ && !key.empty()) index_->Add(key, raw);
+    if (FoldedIndex<T>* index = Index(); index && !key.empty()) index->Add(key, raw);
     return raw;
   }
 
@@ -121,7 +128,7 @@ class KeyedList {
     if (position < 1 || position > Count()) return nullptr;
     auto it = entries_.begin() + (position - 1);
     std::unique_ptr<T> out = std::move(it->item);
-    if (index_ && !it->key.empty()) index_->Erase(it->key);
+    if (FoldedIndex<T>* index = Index(); index && !it->key.empty()) index->Erase(it->key);
     entries_.erase(it);
     return out;
   }
@@ -159,10 +166,7 @@ class KeyedList {
   void ReserveKeyed(int count) {
     const auto size = static_cast<std::size_t>(count);
     entries_.reserve(size);
-    if (size > kLinearLimit) {
-      if (!index_) BuildIndex();
-      index_->Reserve(size);
-    }
+    if (size > kLinearLimit) BuildIndex()->Reserve(size);
   }
 
   // A stable list of the items, for loops that change the collection while they run.
@@ -181,17 +185,28 @@ class KeyedList {
   // allocations. Past this size the index is built on the first lookup and kept from then on.
   static constexpr std::size_t kLinearLimit = 8;
 
-  void BuildIndex() const {
-    index_ = std::make_unique<FoldedIndex<T>>();
-    index_->Reserve(entries_.size());
+  // The index, built now unless it was. Two readers may come here at once: one builds under the
+  // lock and publishes the finished index, the other waits and takes it.
+  FoldedIndex<T>* BuildIndex() const {
+    static std::mutex building;
+    const std::lock_guard<std::mutex> lock(building);
+    if (FoldedIndex<T>* built = index_.load(std::memory_order_acquire)) return built;
+    auto index = std::make_unique<FoldedIndex<T>>();
+    index->Reserve(entries_.size());
     for (const Entry& e : entries_)
-      if (!e.key.empty()) index_->Add(e.key, e.item.get());
+      if (!e.key.empty()) index->Add(e.key, e.item.get());
+    FoldedIndex<T>* built = index.release();
+    index_.store(built, std::memory_order_release);
+    return built;
   }
-  void DropIndex() { index_.reset(); }
+  // For the members that have the list to themselves.
+  FoldedIndex<T>* Index() const { return index_.load(std::memory_order_relaxed); }
+  void DropIndex() { delete index_.exchange(nullptr, std::memory_order_relaxed); }
 
   std::vector<Entry> entries_;
-  // Built lazily by the const lookups, hence mutable; nullptr while the list is scanned.
-  mutable std::unique_ptr<FoldedIndex<T>> index_;
+  // Built lazily by the const lookups, hence mutable and atomic; nullptr while the list is
+  // scanned. Owned: deleted by DropIndex.
+  mutable std::atomic<FoldedIndex<T>*> index_{nullptr};
 };
 
 }  // namespace kes

@@ -19,9 +19,7 @@ class clsNode {
   clsNode& operator=(const clsNode&) = delete;
 
   std::string Key;  // "v0", "v1", ...; empty until the node is added to Nodes
-  std::string EqCur;
   clsBranches Branches;
-  bool Processed = false;
   bool Selected = false;
 
   // The collection holding the node (back-reference); nullptr until it is added.

@@ -18,7 +18,6 @@ class clsPin {
   std::string Key;
   clsPart* Part = nullptr;
   Point Center;  // relative to the part's Left and Top
-  std::string Current;
   clsBranch* Branch = nullptr;
 
   bool Connected() const { return Branch != nullptr; }

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/SEquations.h"
 #include "editor/EditorState.h"
 #include "model/Circuit.h"
 #include "model/RuleRefusal.h"
@@ -40,8 +39,7 @@ class Context {
   clsParts& Parts = Schematic.Parts;
   clsNodes& Nodes = Schematic.Nodes;
   OptionFlags Options;
-  int AnalysisMode = 0;         // 0: S domain, 1: DC
-  SEquations CircuitEquations;  // the equations of the last analysis
+  int AnalysisMode = 0;  // 0: S domain, 1: DC
   EditorState Editor;
 
   // Services. Passing nullptr restores the default (silent messages, no view).

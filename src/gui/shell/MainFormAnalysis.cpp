@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QThread>
 
-#include "analysis/ExtractEquations.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtMessageService.h"
 #include "shell/Context.h"
+#include "shell/ContextAnalysis.h"
 #include "shell/MainForm.h"
 #include "shell/ScriptView.h"
 #include "typeset/EquationPicture.h"
@@ -36,7 +36,7 @@ void MainForm::RunAnalysis(int mode) {
   repaint();
   QThread::msleep(100);
   ctx_.AnalysisMode = mode;
-  // The engine shows its own messages (warnings included) as they occur.
+  // The run's message or warnings are shown as it ends, before its results.
   const AnalysisResult result = ExtractEquations(ctx_);
   const ScriptView script = ScriptViewFor(ctx_, result);
   if (script.shown) formulaTxtBox_->setPlainText(DisplayText(result.code));

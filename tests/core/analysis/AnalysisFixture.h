@@ -5,8 +5,8 @@
 
 #include "analysis/CircuitSearch.h"
 #include "analysis/EquationGathering.h"
-#include "analysis/ExtractEquations.h"
 #include "shell/Context.h"
+#include "shell/ContextAnalysis.h"
 #include "support/CircuitBuilder.h"
 #include "support/RecordingMessages.h"
 
@@ -63,13 +63,17 @@ struct AnalysisBench {
     return ExtractEquations(ctx, options);
   }
 
-  // The first half of a run alone: the gathered equations in their order.
-  GatherOutcome Gather(int mode, bool numeric = false) {
+  // The first half of a run alone: the gathered equations in their order, and in currents the
+  // pins' currents it leaves for the current laws.
+  GatherOutcome Gather(int mode, bool numeric = false, PinCurrents* currents = nullptr) {
     ctx.AnalysisMode = mode;
     ctx.Options.NumericResults = numeric;
-    CircuitSearch search(ctx);
+    const AnalysisInput input = AnalysisInputOf(ctx);
+    CircuitSearch search(input);
     std::string code;
-    return GatherEquations(ctx, search, FindGroundNodes(search), code);
+    GatherOutcome out = GatherEquations(input, search, FindGroundNodes(search), code);
+    if (currents) *currents = std::move(search.Currents);
+    return out;
   }
 
   Context ctx;

@@ -64,8 +64,6 @@ TEST(ExtractionEdgeCases, AnUnknownLeftWithoutEquationKeepsOnlyItsExpansionLine)
   EXPECT_EQ(res.equations, (std::vector<EquationItem>{{"v0", "v0 - v1 = VDC0"}}));
   ASSERT_EQ(res.warnings.size(), 1u);
   EXPECT_EQ(res.warnings[0].text, "<Undetermined_MsgBox_Prompt> v0, v1");
-  EXPECT_EQ(b.ctx.CircuitEquations.Count(), 2);
-  EXPECT_EQ(b.ctx.CircuitEquations.Item(2)->Equation, "");
 }
 
 TEST(ExtractionEdgeCases, EquationsOnlyGivesTheSameListWithoutTheScript) {

@@ -98,9 +98,10 @@ TEST(SaturatedJunction, HoldsTheFixedVoltageInPlaceOfVbe) {
   for (const VbeRow& row : rows) {
     NetlistBench b(std::string(kBiased) + "RC in c 1k\n" + row.netlist);
     b.ctx().AnalysisMode = 1;
-    CircuitSearch search(b.ctx());
+    const AnalysisInput input = AnalysisInputOf(b.ctx());
+    CircuitSearch search(input);
     std::string code;
-    const GatherOutcome g = GatherEquations(b.ctx(), search, FindGroundNodes(search), code);
+    const GatherOutcome g = GatherEquations(input, search, FindGroundNodes(search), code);
     ASSERT_FALSE(g.stopped) << row.name;
     ASSERT_GE(g.PendingEquations.size(), 1 + row.junction.size()) << row.name;
     EXPECT_EQ(std::vector<std::string>(g.PendingEquations.begin() + 1,

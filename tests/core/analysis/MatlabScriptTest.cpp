@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/ExtractEquations.h"
 #include "analysis/LadderCircuit.h"
 #include "shell/Context.h"
+#include "shell/ContextAnalysis.h"
 
 namespace kes {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <variant>
 
-#include "analysis/ExtractEquations.h"
 #include "fileformat/CircuitSource.h"
 #include "shell/Context.h"
+#include "shell/ContextAnalysis.h"
 #include "support/RecordingMessages.h"
 
 namespace kes::test {

@@ -3,8 +3,9 @@
 #include <memory>
 
 #include "analysis/EquationOrdering.h"
+#include "analysis/SEquations.h"
 #include "shell/Context.h"
-#include "support/RecordingMessages.h"
+#include "shell/ContextAnalysis.h"
 
 namespace kes {
 namespace {
@@ -13,8 +14,6 @@ namespace {
 // removes one, and the limit stops the run with its fixed message.
 TEST(PassLimit, StopsTheRunKeepingTheHeaderAndThePartlyReducedEntries) {
   Context ctx;
-  test::RecordingMessages messages;
-  ctx.SetMessageService(&messages);
   std::vector<std::string> pending;
   auto node = [&](const std::string& key) {
     auto n = std::make_unique<clsNode>();
@@ -29,19 +28,19 @@ TEST(PassLimit, StopsTheRunKeepingTheHeaderAndThePartlyReducedEntries) {
   }
   AnalysisResult result;
   result.code = "clear all\r\nsyms s t \r\n";
-  OrderEquations(ctx, {}, pending, {}, result);
+  SEquations collection;
+  OrderEquations(AnalysisInputOf(ctx), {}, pending, {}, result, collection);
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(result.code, "clear all\r\nsyms s t \r\n");
   EXPECT_TRUE(result.equations.empty());
   EXPECT_FALSE(result.copyEnabled);
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text,
+  EXPECT_EQ(result.stopMessage.text,
             "Infinite loop detected while sorting equations. The sub-routine will be interrupted.");
-  EXPECT_EQ(messages.shown[0].title, "Need a break.");
-  EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
-  ASSERT_EQ(ctx.CircuitEquations.Count(), 1002);
-  EXPECT_EQ(ctx.CircuitEquations.Item(std::string("v0"))->Equation, "'v0 - x2000 = 0';");
-  EXPECT_EQ(ctx.CircuitEquations.Item(std::string("x1000"))->Equation, "'v0 - x1000 = 0';");
+  EXPECT_EQ(result.stopMessage.title, "Need a break.");
+  EXPECT_EQ(result.stopMessage.Box().buttons, MsgButtons::Ok);
+  ASSERT_EQ(collection.Count(), 1002);
+  EXPECT_EQ(collection.Item(std::string("v0"))->Equation, "'v0 - x2000 = 0';");
+  EXPECT_EQ(collection.Item(std::string("x1000"))->Equation, "'v0 - x1000 = 0';");
 }
 
 }  // namespace

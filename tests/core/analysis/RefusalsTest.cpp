@@ -190,7 +190,6 @@ TEST(Refusals, EachStopsTheRunWithItsMessage) {
     EXPECT_EQ(r.code, "") << c.what;
     EXPECT_TRUE(r.equations.empty()) << c.what;
     EXPECT_FALSE(r.copyEnabled) << c.what;
-    EXPECT_EQ(b.ctx.CircuitEquations.Count(), 0) << c.what;
     EXPECT_EQ(r.stopMessage.text, c.text) << c.what;
     EXPECT_EQ(r.stopMessage.title, c.title) << c.what;
     ASSERT_EQ(b.messages.shown.size(), 1u) << c.what;

@@ -17,8 +17,10 @@ using test::AnalysisBench;
 // The searches written as the straightforward recursions they replace.
 struct RecursiveSearch {
   const Context& ctx;
+  const PinCurrents& currents;
   LoopTest mode = LoopTest::Short;
   bool dc = false;
+  std::set<const clsNode*> marked;
 
   // Parts whose pins stand for one node in a current sum.
   bool IsMergingPart(const clsPart& part) const {
@@ -44,11 +46,11 @@ struct RecursiveSearch {
   std::string NodeCurrentSum(clsPin* pin, clsPin* entry) {
     if (!pin) return {};
     clsNode* node = pin->Node();
-    if (!node || node->Processed) return {};
+    if (!node || marked.count(node)) return {};
     std::string sum;
     for (clsBranch& b : node->Branches) {
       for (clsPin* r : {b.StartPin(), b.EndPin()}) {
-        node->Processed = true;
+        marked.insert(node);
         if (!r) continue;
         clsPart& part = *r->Part;
         if (IsMergingPart(part)) {
@@ -58,7 +60,7 @@ struct RecursiveSearch {
         } else if (part.IsClass("GND")) {
           for (clsPin* g : Grounds()) sum += NodeCurrentSum(g, g);
         } else {
-          sum += r->Current;
+          sum += currents.Of(r);
         }
       }
     }
@@ -82,8 +84,8 @@ struct RecursiveSearch {
     clsNode* node = start ? start->Node() : nullptr;
     if (!node) return false;
     if (node == target->Node()) return true;
-    if (node->Processed) return false;
-    node->Processed = true;
+    if (marked.count(node)) return false;
+    marked.insert(node);
     for (clsBranch& b : node->Branches) {
       for (clsPin* p : {b.StartPin(), b.EndPin()}) {
         if (!p || p == start) continue;
@@ -103,16 +105,12 @@ struct RecursiveSearch {
   }
 };
 
-std::set<const clsNode*> Marked(const Context& ctx) {
+std::set<const clsNode*> Marked(const Context& ctx, const CircuitSearch& search) {
   std::set<const clsNode*> out;
   for (const clsNode& n : ctx.Nodes) {
-    if (n.Processed) out.insert(&n);
+    if (search.Processed(&n)) out.insert(&n);
   }
   return out;
-}
-
-void Unmark(Context& ctx) {
-  for (clsNode& n : ctx.Nodes) n.Processed = false;
 }
 
 TEST(SearchOrder, IterativeSearchesVisitInTheRecursiveOrder) {
@@ -126,35 +124,33 @@ TEST(SearchOrder, IterativeSearchesVisitInTheRecursiveOrder) {
       continue;
     }
     const int mode = static_cast<int>(random() % 2);
-    b.Run(mode);  // sets the pins' currents
-    CircuitSearch search(b.ctx);
-    RecursiveSearch reference{b.ctx, LoopTest::Short, mode == 1};
+    PinCurrents currents;
+    b.Gather(mode, false, &currents);
+    const AnalysisInput input = AnalysisInputOf(b.ctx);
+    RecursiveSearch reference{b.ctx, currents, LoopTest::Short, mode == 1, {}};
     std::vector<clsPin*> pins;
     for (clsPart& part : b.ctx.Parts) {
       for (clsPin& pin : part.Pins) pins.push_back(&pin);
     }
     for (clsPin* start : pins) {
       for (clsPin* entry : {start, pins.front()}) {
-        Unmark(b.ctx);
+        reference.marked.clear();
         const std::string expected = reference.NodeCurrentSum(start, entry);
-        const auto expectedMarks = Marked(b.ctx);
-        Unmark(b.ctx);
-        CircuitSearch fresh(b.ctx);
+        CircuitSearch fresh(input);
+        fresh.Currents = currents;
         ASSERT_EQ(fresh.NodeCurrentSum(start, entry), expected) << "round " << round;
-        ASSERT_EQ(Marked(b.ctx), expectedMarks) << "round " << round;
+        ASSERT_EQ(Marked(b.ctx, fresh), reference.marked) << "round " << round;
         ++compared;
       }
       for (LoopTest m : {LoopTest::Short, LoopTest::Current, LoopTest::Junction}) {
         for (clsPin* target : pins) {
-          Unmark(b.ctx);
+          reference.marked.clear();
           reference.mode = m;
           const bool expected = reference.PathExists(start, target);
-          const auto expectedMarks = Marked(b.ctx);
-          Unmark(b.ctx);
-          CircuitSearch fresh(b.ctx);
+          CircuitSearch fresh(input);
           fresh.LoopTestMode = m;
           ASSERT_EQ(fresh.PathExists(start, target), expected) << "round " << round;
-          ASSERT_EQ(Marked(b.ctx), expectedMarks) << "round " << round;
+          ASSERT_EQ(Marked(b.ctx, fresh), reference.marked) << "round " << round;
         }
       }
     }
@@ -168,13 +164,13 @@ TEST(SearchOrder, AHundredThousandSectionLadderDoesNotExhaustTheStack) {
   test::Ladder ladder(ctx, sections);
   ctx.AnalysisMode = 0;
   // The ground group holds every capacitor's ground symbol: one search as deep as the ladder.
-  CircuitSearch search(ctx);
+  CircuitSearch search(AnalysisInputOf(ctx));
   clsPin* g = &ctx.Parts.Item("Gin").Pins.Item(1);
   search.NodeCurrentSum(g, g);
-  EXPECT_TRUE(ctx.Nodes.Item("w" + std::to_string(sections)).Processed);
-  EXPECT_FALSE(ctx.Nodes.Item("v1").Processed);
+  EXPECT_TRUE(search.Processed(&ctx.Nodes.Item("w" + std::to_string(sections))));
+  EXPECT_FALSE(search.Processed(&ctx.Nodes.Item("v1")));
   // A current path from one end of the ladder to the other.
-  for (clsNode& n : ctx.Nodes) n.Processed = false;
+  search.ClearMarks();
   search.LoopTestMode = LoopTest::Current;
   EXPECT_TRUE(search.PathExists(&ctx.Parts.Item("Ra1").Pins.Item("-"),
                                 &ctx.Parts.Item("Ca" + std::to_string(sections)).Pins.Item("-")));

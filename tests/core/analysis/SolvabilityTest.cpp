@@ -7,9 +7,9 @@
 #include <string>
 #include <variant>
 
-#include "analysis/ExtractEquations.h"
 #include "fileformat/CircuitSource.h"
 #include "shell/Context.h"
+#include "shell/ContextAnalysis.h"
 #include "support/RecordingMessages.h"
 
 namespace kes {
@@ -67,7 +67,6 @@ TEST(Contradiction, IsRefusedNamingWhatContradicts) {
     EXPECT_TRUE(r.equations.empty());
     EXPECT_TRUE(r.warnings.empty());
     EXPECT_FALSE(r.copyEnabled);
-    EXPECT_EQ(run.circuit.context->CircuitEquations.Count(), 0);
     ASSERT_EQ(run.messages.shown.size(), 1u);
     EXPECT_EQ(run.messages.shown[0].text, c.text);
   }

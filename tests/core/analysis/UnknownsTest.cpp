@@ -61,7 +61,6 @@ TEST(EveryUnknownSolvable, ExampleAGivesTheSecondSourceToTheLastNode) {
                                                     {"v2", "v0 - 0 = VDC1/s"}}));
   ExpectOneEquationEach(r, 3);
   EXPECT_TRUE(r.warnings.empty());
-  EXPECT_EQ(c.ctx.CircuitEquations.Item(3)->Equation, "'v0 - 0 = VDC1/s';");
 
   r = c.Run(1, true);
   ExpectOneEquationEach(r, 3);

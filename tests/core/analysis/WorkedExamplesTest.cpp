@@ -49,13 +49,12 @@ TEST(WorkedExamples, DividerInTheSDomainGivesTheTenLineScript) {
   EXPECT_TRUE(r.copyEnabled);
   EXPECT_TRUE(r.warnings.empty());
   EXPECT_TRUE(d.messages.shown.empty());
-  EXPECT_EQ(d.Pin(*d.r0, "+").Current, " + (v0 - v1)/R0");
-  EXPECT_EQ(d.Pin(*d.r0, "-").Current, " - (v0 - v1)/R0");
-  EXPECT_EQ(d.Pin(*d.r1, "+").Current, " + (v1 - 0)/R1");
-  EXPECT_EQ(d.Pin(*d.r1, "-").Current, " - (v1 - 0)/R1");
-  ASSERT_EQ(d.ctx.CircuitEquations.Count(), 2);
-  EXPECT_EQ(d.ctx.CircuitEquations.Item(1)->Equation, "'v0 - 0 = VDC0/s';");
-  EXPECT_EQ(d.ctx.CircuitEquations.Item(2)->Equation, "'(v0 - v1)/R0 - (v1 - 0)/R1 = 0';");
+  PinCurrents currents;
+  d.Gather(0, false, &currents);
+  EXPECT_EQ(currents.Of(&d.Pin(*d.r0, "+")), " + (v0 - v1)/R0");
+  EXPECT_EQ(currents.Of(&d.Pin(*d.r0, "-")), " - (v0 - v1)/R0");
+  EXPECT_EQ(currents.Of(&d.Pin(*d.r1, "+")), " + (v1 - 0)/R1");
+  EXPECT_EQ(currents.Of(&d.Pin(*d.r1, "-")), " - (v1 - 0)/R1");
 }
 
 }  // namespace
@@ -154,9 +153,11 @@ TEST(WorkedExamples, NpnActiveSymbolic) {
   const AnalysisResult r = c.Run(1);
   ASSERT_FALSE(r.stopped);
   EXPECT_EQ(Lines(r.code).at(1), "syms s t v0 v1 v2 v3 VDC0 VDC1 R0 R1 B_NPN0 VA_NPN0 IB_NPN0 ");
-  EXPECT_EQ(c.Pin(*c.q, "E").Current, " + (B_NPN0+1) * IB_NPN0");
-  EXPECT_EQ(c.Pin(*c.q, "B").Current, " - IB_NPN0");
-  EXPECT_EQ(c.Pin(*c.q, "C").Current, " - B_NPN0 * IB_NPN0");
+  PinCurrents currents;
+  c.Gather(1, false, &currents);
+  EXPECT_EQ(currents.Of(&c.Pin(*c.q, "E")), " + (B_NPN0+1) * IB_NPN0");
+  EXPECT_EQ(currents.Of(&c.Pin(*c.q, "B")), " - IB_NPN0");
+  EXPECT_EQ(currents.Of(&c.Pin(*c.q, "C")), " - B_NPN0 * IB_NPN0");
   EXPECT_EQ(r.equations, (std::vector<EquationItem>{
                              {"IB_NPN0", "(v0 - v1)/R0 - IB_NPN0 = 0"},
                              {"v0", "v0 - 0 = VDC0"},
@@ -178,13 +179,16 @@ TEST(WorkedExamples, NpnNumericSaturatedCutoffAndSDomain) {
   NpnCircuit c;
   AnalysisResult r = c.Run(1, true);
   EXPECT_EQ(Lines(r.code).at(1), "syms s t v0 v1 v2 v3 IB_NPN0 ");
-  EXPECT_EQ(c.Pin(*c.q, "E").Current, " + (100+1) * IB_NPN0");
-  EXPECT_EQ(c.Pin(*c.q, "C").Current, " - 100 * IB_NPN0");
+  PinCurrents currents;
+  c.Gather(1, true, &currents);
+  EXPECT_EQ(currents.Of(&c.Pin(*c.q, "E")), " + (100+1) * IB_NPN0");
+  EXPECT_EQ(currents.Of(&c.Pin(*c.q, "C")), " - 100 * IB_NPN0");
 
   c.SetValue(*c.q, "Mode", "saturated");
   r = c.Run(1);
   EXPECT_EQ(Lines(r.code).at(1), "syms s t v0 v1 v2 v3 VDC0 VDC1 R0 R1 ");
-  for (const clsPin& pin : c.q->Pins) EXPECT_EQ(pin.Current, "");
+  c.Gather(1, false, &currents);
+  for (const clsPin& pin : c.q->Pins) EXPECT_EQ(currents.Of(&pin), "");
   const std::vector<std::string> pending = c.Gather(1).PendingEquations;
   ASSERT_GE(pending.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(pending.begin() + 2, pending.begin() + 5),
@@ -208,7 +212,6 @@ TEST(WorkedExamples, NpnNumericSaturatedCutoffAndSDomain) {
   EXPECT_EQ(c.messages.shown[0].text, "<Transistor_Only_DCAnalysis_MsgBox_Prompt>");
   EXPECT_EQ(c.messages.shown[0].title, "<SoftWare_Limitation_MsgBox_Title>");
   EXPECT_EQ(c.messages.shown[0].buttons, MsgButtons::Ok);
-  EXPECT_EQ(c.ctx.CircuitEquations.Count(), 0);
 }
 
 }  // namespace

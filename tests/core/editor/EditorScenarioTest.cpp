@@ -1,5 +1,5 @@
-#include "analysis/ExtractEquations.h"
 #include "editor/EditorFixture.h"
+#include "shell/ContextAnalysis.h"
 
 namespace kes::test {
 namespace {

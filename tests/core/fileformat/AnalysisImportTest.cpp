@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "analysis/ExtractEquations.h"
 #include "fileformat/CircuitModelIO.h"
 #include "fileformat/CircuitSource.h"
 #include "shell/Context.h"
+#include "shell/ContextAnalysis.h"
 #include "support/RecordingMessages.h"
 #include "support/RowName.h"
 

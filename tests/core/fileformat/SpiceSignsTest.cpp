@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "analysis/ExpressionEvaluator.h"
-#include "analysis/ExtractEquations.h"
 #include "fileformat/CircuitSource.h"
 #include "shell/Context.h"
+#include "shell/ContextAnalysis.h"
 #include "support/RowName.h"
 
 namespace kes {

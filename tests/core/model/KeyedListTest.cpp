@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kes {
@@ -125,6 +126,29 @@ TEST(KeyedList, ALargeListAnswersAsASmallOneDoes) {
   order.clear();
   check("cleared");
   ASSERT_NE(Put(list, "again", "k1"), nullptr);
+}
+
+// The first lookups of a large list build its index; readers of a const list on several threads
+// must all get it whole and built once.
+TEST(KeyedList, FirstLookupsFromSeveralThreadsAtOnceAllFindEveryKey) {
+  for (int round = 0; round < 50; ++round) {
+    KeyedList<Item> list;
+    for (int k = 0; k < 200; ++k) {
+      // InsertNew: no lookup, so the index is still to be built.
+      list.InsertNew(std::make_unique<Item>(Item{"i" + std::to_string(k)}),
+                     "K" + std::to_string(k));
+    }
+    const KeyedList<Item>& shared = list;
+    std::vector<int> found(4, 0);
+    std::vector<std::thread> readers;
+    for (int& count : found) {
+      readers.emplace_back([&shared, &count] {
+        for (int k = 199; k >= 0; --k) count += shared.Find("k" + std::to_string(k)) ? 1 : 0;
+      });
+    }
+    for (std::thread& t : readers) t.join();
+    EXPECT_EQ(found, std::vector<int>(4, 200)) << "round " << round;
+  }
 }
 
 }  // namespace

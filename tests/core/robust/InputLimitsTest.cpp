@@ -9,13 +9,13 @@
 #include <string>
 #include <variant>
 
-#include "analysis/ExtractEquations.h"
 #include "fileformat/CircuitModelIO.h"
 #include "fileformat/CircuitSource.h"
 #include "fileformat/SpiceNetlist.h"
 #include "localisation/LangFiles.h"
 #include "localisation/LangTexts.h"
 #include "shell/Context.h"
+#include "shell/ContextAnalysis.h"
 
 namespace kes::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <variant>
 
-#include "analysis/ExtractEquations.h"
 #include "fileformat/CircuitSource.h"
 #include "shell/Context.h"
+#include "shell/ContextAnalysis.h"
 
 namespace kes::test {
 namespace {
