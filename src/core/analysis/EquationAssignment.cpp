@@ -338,7 +338,6 @@ class Elimination {
 
   static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
 
- public:
  private:
   std::size_t work_ = 0;
   std::vector<Row> rows_;
