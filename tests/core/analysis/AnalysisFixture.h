@@ -99,4 +99,19 @@ inline std::vector<std::string> Lines(const std::string& code) {
   return out;
 }
 
+// Two sources, two resistors and a ground, the first source a formula of a function the
+// equation check cannot evaluate (besselj), so that nothing from its equation on is checked.
+inline void BuildUnreadableFormulaCircuit(AnalysisBench& c) {
+  clsPart& v1 = c.Add("DVS");
+  clsPart& v2 = c.Add("VDC");
+  clsPart& r1 = c.Add("R");
+  clsPart& r2 = c.Add("R");
+  clsPart& g = c.Add("GND");
+  c.SetValue(v1, "formula", "besselj(0, 1)");
+  c.Net({&c.Pin(v1, "+"), &c.Pin(v2, "+")});
+  c.Net({&c.Pin(v1, "-"), &c.Pin(r1, "-")});
+  c.Net({&c.Pin(r1, "+"), &c.Pin(r2, "-")});
+  c.Net({&c.Pin(v2, "-"), &c.Pin(r2, "+"), &c.Pin(g, "G")});
+}
+
 }  // namespace kes::test

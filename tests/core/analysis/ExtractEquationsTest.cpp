@@ -107,16 +107,7 @@ TEST(ExtractEquations, KeepsEachListedEquationAsTheCheckParsedItWhenAsked) {
   // The check cannot read a function the evaluator does not know: that equation has no tree,
   // and one equation listed for two unknowns has its tree twice.
   test::AnalysisBench c;
-  clsPart& v1 = c.Add("DVS");
-  clsPart& v2 = c.Add("VDC");
-  clsPart& r1 = c.Add("R");
-  clsPart& r2 = c.Add("R");
-  clsPart& g = c.Add("GND");
-  c.SetValue(v1, "formula", "besselj(0, 1)");
-  c.Net({&c.Pin(v1, "+"), &c.Pin(v2, "+")});
-  c.Net({&c.Pin(v1, "-"), &c.Pin(r1, "-")});
-  c.Net({&c.Pin(r1, "+"), &c.Pin(r2, "-")});
-  c.Net({&c.Pin(v2, "-"), &c.Pin(r2, "+"), &c.Pin(g, "G")});
+  test::BuildUnreadableFormulaCircuit(c);
   AnalysisOptions keep;
   keep.keepParsed = true;
   const AnalysisResult r = ExtractEquations(AnalysisInputOf(c.ctx), keep);

@@ -72,16 +72,7 @@ TEST(EveryUnknownSolvable, AFormulaTheEvaluatorCannotReadKeepsTheReduction) {
   // equation on nothing can be decided, the reduction's choice stands, shared or not, and the
   // user is told from which unknown on nothing was checked.
   AnalysisBench c;
-  clsPart& v1 = c.Add("DVS");
-  clsPart& v2 = c.Add("VDC");
-  clsPart& r1 = c.Add("R");
-  clsPart& r2 = c.Add("R");
-  clsPart& g = c.Add("GND");
-  c.SetValue(v1, "formula", "besselj(0, 1)");
-  c.Net({&c.Pin(v1, "+"), &c.Pin(v2, "+")});
-  c.Net({&c.Pin(v1, "-"), &c.Pin(r1, "-")});
-  c.Net({&c.Pin(r1, "+"), &c.Pin(r2, "-")});
-  c.Net({&c.Pin(v2, "-"), &c.Pin(r2, "+"), &c.Pin(g, "G")});
+  test::BuildUnreadableFormulaCircuit(c);
   const AnalysisResult r = c.Run(0);
   ASSERT_FALSE(r.stopped);
   EXPECT_EQ(r.equations, (std::vector<EquationItem>{{"v0", "v0 - v1 = (besselj(0, 1))"},
