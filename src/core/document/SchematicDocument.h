@@ -72,6 +72,8 @@ class SchematicDocument {
  private:
   struct Step {
     std::string label;
+    // The description rather than its JSON text: on a full canvas the text is about a third
+    // smaller, but writing and reading it back takes over 25 ms, against 1 ms for a whole step.
     CircuitDescription snapshot;
     std::size_t bytes = 0;
     // Unique over the document's life, so that a dropped step is never mistaken for another.
