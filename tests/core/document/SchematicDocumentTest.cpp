@@ -157,5 +157,19 @@ TEST(SchematicDocumentMemory, DropsTheOldestStepsBeyondTheByteBudget) {
   EXPECT_FALSE(tight.CanUndo());
 }
 
+TEST(SchematicDocumentOwnCircuit, StartsFromTheCircuitItIsGiven) {
+  auto circuit = std::make_unique<Circuit>();
+  circuit->Parts.AddNew("R", false, 0, 96, 96);
+  SchematicDocument doc(std::move(circuit));
+  EXPECT_TRUE(doc.Path().empty());
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_FALSE(doc.CanUndo());
+  doc.Schematic().Parts.AddNew("C", false, 0, 196, 96);
+  ASSERT_TRUE(doc.Commit("Add C0"));
+  ASSERT_TRUE(doc.Undo());
+  ASSERT_EQ(doc.Schematic().Parts.Count(), 1);
+  EXPECT_TRUE(doc.Schematic().Parts.Item(1).IsClass("R"));
+}
+
 }  // namespace
 }  // namespace kes
