@@ -379,14 +379,16 @@ void CheckAnalyses(Context& ctx) {
 }
 
 void CheckSavedCopyLoads(Context& ctx) {
-  const CircuitDescription saved = DescribeCircuit(ctx);
+  const CircuitDescription saved = DescribeCircuit(ctx.Schematic);
   const std::string text = WriteCircuitJson(saved);
   auto loaded = LoadCircuitText(text);
   if (auto* error = std::get_if<CircuitFileError>(&loaded))
     Fail("a saved circuit does not load", error->Describe() + "\n" + text + "\n" + DumpModel(ctx));
   Context& copy = *std::get<std::unique_ptr<Context>>(loaded);
-  if (!(DescribeCircuit(copy) == saved)) Fail("a loaded circuit differs from the saved one", text);
-  if (WriteCircuitJson(DescribeCircuit(copy)) != text) Fail("saving again changes the text", text);
+  if (!(DescribeCircuit(copy.Schematic) == saved))
+    Fail("a loaded circuit differs from the saved one", text);
+  if (WriteCircuitJson(DescribeCircuit(copy.Schematic)) != text)
+    Fail("saving again changes the text", text);
   if (std::string broken = BrokenInvariant(copy); !broken.empty())
     Fail("a loaded circuit is unsound: " + broken, text);
   AnalysisOptions fast;

@@ -8,6 +8,7 @@
 #include "fileformat/CircuitJson.h"
 #include "fileformat/NameRules.h"
 #include "model/Catalogue.h"
+#include "model/Circuit.h"
 #include "model/TextCase.h"
 #include "model/clsBranch.h"
 #include "model/clsNode.h"
@@ -109,8 +110,8 @@ std::unique_ptr<clsPart> MakePart(const PartDescription& d, const Class& cls) {
 // a large circuit has hundreds of thousands of members that are all well.
 class Builder {
  public:
-  Builder(const CircuitDescription& circuit, Context& context, BuildOptions options)
-      : circuit_(circuit), context_(context), options_(options) {}
+  Builder(const CircuitDescription& circuit, Circuit& model, BuildOptions options)
+      : circuit_(circuit), model_(model), options_(options) {}
 
   void CheckParts() {
     parts_.reserve(circuit_.parts.size());
@@ -169,23 +170,19 @@ class Builder {
   }
 
   void Build() {
-    context_.Parts.Reserve(static_cast<int>(parts_.size()));
-    context_.Nodes.Reserve(static_cast<int>(circuit_.nodes.size()));
+    model_.Parts.Reserve(static_cast<int>(parts_.size()));
+    model_.Nodes.Reserve(static_cast<int>(circuit_.nodes.size()));
     for (size_t i = 0; i < parts_.size(); ++i) {
       std::string name = parts_[i]->Key;
-      Added<clsPart> added = context_.Parts.Add(std::move(parts_[i]));
-      if (!added) {
-        context_.ShowRefused(added.refused);
-        Refuse(PartPath(i) + "/name", "the model refused the name " + name);
-      }
+      Added<clsPart> added = model_.Parts.Add(std::move(parts_[i]));
+      if (!added) Refuse(PartPath(i) + "/name", "the model refused the name " + name);
     }
     if (options_.keepOrder) CheckOrder();
     size_t next = 0;
     for (const auto& node : circuit_.nodes) {
       auto fresh = std::make_unique<clsNode>();
       fresh->Key = node.name;
-      Added<clsNode> added = context_.Nodes.Add(std::move(fresh));
-      context_.ShowRefused(added.refused);
+      Added<clsNode> added = model_.Nodes.Add(std::move(fresh));
       added->Branches.Reserve(static_cast<int>(node.branches.size()));
       for (const auto& branch : node.branches) {
         clsBranch& b = added->Branches.AddNew();
@@ -381,7 +378,7 @@ class Builder {
 
   void CheckOrder() {
     for (size_t i = 0; i < circuit_.parts.size(); ++i) {
-      const clsPart& placed = context_.Parts.Item(static_cast<int>(i) + 1);
+      const clsPart& placed = model_.Parts.Item(static_cast<int>(i) + 1);
       if (EqualsNoCase(placed.Key, circuit_.parts[i].name)) continue;
       size_t late = i;
       for (size_t k = i; k < circuit_.parts.size(); ++k)
@@ -393,7 +390,7 @@ class Builder {
   }
 
   const CircuitDescription& circuit_;
-  Context& context_;
+  Circuit& model_;
   BuildOptions options_;
   NameRules rules_;
   std::vector<std::unique_ptr<clsPart>> parts_;
@@ -423,7 +420,7 @@ bool PinsAsDrawn(const clsPart& part) {
 
 }  // namespace
 
-std::optional<CircuitFileError> BuildCircuit(const CircuitDescription& circuit, Context& fresh,
+std::optional<CircuitFileError> BuildCircuit(const CircuitDescription& circuit, Circuit& fresh,
                                              BuildOptions options) {
   if (fresh.Parts.Count() != 0 || fresh.Nodes.Count() != 0)
     return CircuitFileError{"", "a circuit is built into an empty schematic only"};
@@ -442,7 +439,7 @@ std::optional<CircuitFileError> BuildCircuit(const CircuitDescription& circuit, 
 
 namespace {
 
-void BuildTrusted(const CircuitDescription& circuit, Context& fresh,
+void BuildTrusted(const CircuitDescription& circuit, Circuit& fresh,
                   std::span<const std::uint32_t> endParts) {
   std::vector<clsPart*> placed;
   placed.reserve(circuit.parts.size());
@@ -466,10 +463,7 @@ void BuildTrusted(const CircuitDescription& circuit, Context& fresh,
       value.Unit = d.values[k].unit;
     }
     Added<clsPart> added = fresh.Parts.Add(std::move(part));
-    if (!added) {
-      fresh.ShowRefused(added.refused);
-      Refuse(PartPath(i) + "/name", "the model refused the name " + d.name);
-    }
+    if (!added) Refuse(PartPath(i) + "/name", "the model refused the name " + d.name);
     placed.push_back(added);
   }
   size_t branches = 0;
@@ -500,10 +494,7 @@ void BuildTrusted(const CircuitDescription& circuit, Context& fresh,
     auto made = std::make_unique<clsNode>();
     made->Key = node.name;
     Added<clsNode> added = fresh.Nodes.Add(std::move(made));
-    if (!added) {
-      fresh.ShowRefused(added.refused);
-      Refuse(NodePath(n) + "/name", "the model refused the name " + node.name);
-    }
+    if (!added) Refuse(NodePath(n) + "/name", "the model refused the name " + node.name);
     added->Branches.Reserve(static_cast<int>(node.branches.size()));
     for (size_t b = 0; b < node.branches.size(); ++b) {
       const BranchDescription& branch = node.branches[b];
@@ -519,7 +510,7 @@ void BuildTrusted(const CircuitDescription& circuit, Context& fresh,
 }  // namespace
 
 std::optional<CircuitFileError> BuildImportedCircuit(const CircuitDescription& circuit,
-                                                     Context& fresh,
+                                                     Circuit& fresh,
                                                      std::span<const std::uint32_t> endParts) {
   if (fresh.Parts.Count() != 0 || fresh.Nodes.Count() != 0)
     return CircuitFileError{"", "a circuit is built into an empty schematic only"};
@@ -533,9 +524,9 @@ std::optional<CircuitFileError> BuildImportedCircuit(const CircuitDescription& c
   return std::nullopt;
 }
 
-CircuitDescription DescribeCircuit(const Context& context) {
+CircuitDescription DescribeCircuit(const Circuit& model) {
   CircuitDescription circuit;
-  for (const clsPart& part : context.Parts) {
+  for (const clsPart& part : model.Parts) {
     PartDescription d;
     d.name = part.Key;
     d.partClass = part.Class();
@@ -547,7 +538,7 @@ CircuitDescription DescribeCircuit(const Context& context) {
     for (const clsValue& v : part.Values) d.values.push_back({v.Key, v.Value, v.Unit});
     circuit.parts.push_back(std::move(d));
   }
-  for (const clsNode& node : context.Nodes) {
+  for (const clsNode& node : model.Nodes) {
     NodeDescription d{node.Key, {}};
     for (const clsBranch& branch : node.Branches) {
       BranchDescription b;
@@ -565,7 +556,8 @@ std::variant<std::unique_ptr<Context>, CircuitFileError> LoadCircuitText(std::st
   auto read = ReadCircuitJson(text);
   if (auto* error = std::get_if<CircuitFileError>(&read)) return *error;
   auto context = std::make_unique<Context>();
-  if (auto error = BuildCircuit(std::get<CircuitDescription>(read), *context)) return *error;
+  if (auto error = BuildCircuit(std::get<CircuitDescription>(read), context->Schematic))
+    return *error;
   return context;
 }
 

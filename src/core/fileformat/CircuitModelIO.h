@@ -11,6 +11,7 @@
 
 namespace kes {
 
+class Circuit;
 class Context;
 
 struct BuildOptions {
@@ -26,7 +27,7 @@ struct BuildOptions {
 // and only then builds it into `fresh`, which must be empty, through the model's own
 // operations, without messages or automatic renaming. On an error `fresh` is left empty and the
 // error names the JSON path of the offending member.
-std::optional<CircuitFileError> BuildCircuit(const CircuitDescription& circuit, Context& fresh,
+std::optional<CircuitFileError> BuildCircuit(const CircuitDescription& circuit, Circuit& fresh,
                                              BuildOptions options = {});
 
 // Builds a netlist import that the layout made itself: its names already follow the naming rules
@@ -37,11 +38,11 @@ std::optional<CircuitFileError> BuildCircuit(const CircuitDescription& circuit, 
 // circuit.parts, sparing a lookup by name; when it is empty the names are looked up. On an error
 // `fresh` is left empty.
 std::optional<CircuitFileError> BuildImportedCircuit(const CircuitDescription& circuit,
-                                                     Context& fresh,
+                                                     Circuit& fresh,
                                                      std::span<const std::uint32_t> endParts = {});
 
 // The model as a description, in its collection orders.
-CircuitDescription DescribeCircuit(const Context& context);
+CircuitDescription DescribeCircuit(const Circuit& circuit);
 
 // Reads circuit-file text into a new context; the context is handed over only when all is well.
 std::variant<std::unique_ptr<Context>, CircuitFileError> LoadCircuitText(std::string_view text);

@@ -51,9 +51,10 @@ std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& 
   BuildOptions options;
   options.canvasLimits = false;
   options.keepOrder = false;
-  auto error = analysisOnly ? BuildImportedCircuit(loaded.import->circuit, *loaded.context,
-                                                   loaded.import->endParts)
-                            : BuildCircuit(loaded.import->circuit, *loaded.context, options);
+  auto error = analysisOnly
+                   ? BuildImportedCircuit(loaded.import->circuit, loaded.context->Schematic,
+                                          loaded.import->endParts)
+                   : BuildCircuit(loaded.import->circuit, loaded.context->Schematic, options);
   if (error) return path + ": the netlist could not be laid out: " + error->Describe();
   if (analysisOnly) {
     // Nothing draws or saves this model, and its description is as large as the model.
@@ -71,7 +72,8 @@ std::variant<LoadedCircuit, std::string> LoadCircuitFile(const std::string& path
 }
 
 std::string SaveCircuitFile(const std::string& path, const Context& context) {
-  std::string error = WriteFileAtomically(path, WriteCircuitJson(DescribeCircuit(context)));
+  std::string error =
+      WriteFileAtomically(path, WriteCircuitJson(DescribeCircuit(context.Schematic)));
   return error.empty() ? error : path + ": " + error;
 }
 

@@ -55,7 +55,12 @@ class clsParts {
   Outcome Rename(clsPart& part, std::string_view NewName);
 
   // Destroys every part without touching branches or nodes (end of the run).
-  void Clear() { items_.Clear(); }
+  // The number bounds go with the parts: a stale bound would send every re-added part of its class
+  // through the slow search for its place.
+  void Clear() {
+    items_.Clear();
+    numberBound_.clear();
+  }
   std::vector<clsPart*> Snapshot() const { return items_.Snapshot(); }
 
   auto begin() const { return items_.begin(); }

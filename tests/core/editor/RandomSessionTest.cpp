@@ -1,7 +1,9 @@
 #include <cstdlib>
 #include <random>
 
+#include "document/SchematicDocument.h"
 #include "editor/EditorFixture.h"
+#include "fileformat/CircuitModelIO.h"
 
 namespace kes::test {
 namespace {
@@ -116,6 +118,47 @@ TEST_F(RandomSession, ModelStaysSoundThroughoutASession) {
   // The session must have exercised wiring, not only clicks on empty canvas.
   EXPECT_GT(wires, 10);
   EXPECT_GT(joins, 0);
+}
+
+// Every event that changed the circuit is a step; undoing them all must give back the empty
+// canvas exactly, and redoing them all the final circuit, with a sound model at each step.
+TEST_F(RandomSession, UndoingAndRedoingEveryStepRetracesTheSession) {
+  int events = 1500;
+  if (const char* env = std::getenv("KES_EDITOR_SESSION_EVENTS")) events = std::atoi(env);
+  SchematicDocument doc(ctx.Schematic,
+                        HistoryLimits{static_cast<std::size_t>(events) + 1, std::size_t{1} << 30});
+  doc.Restoring.Connect([this] {
+    ctx.Editor.ObjUnderMouse = OnCanvas{};
+    ctx.Editor.HasSelection = false;
+  });
+  std::vector<CircuitDescription> steps{DescribeCircuit(ctx.Schematic)};
+  for (int i = 0; i < events; ++i) {
+    OneEvent();
+    // A wire being drawn is not yet part of the circuit; the step comes when it is finished.
+    if (doc.Commit("event " + std::to_string(i))) steps.push_back(DescribeCircuit(ctx.Schematic));
+  }
+  editor.WindowKeyDown(kKeyEscape, 0);
+  ASSERT_FALSE(ctx.Editor.DrawingWire);
+  ASSERT_GT(steps.size(), 100u);
+  ASSERT_EQ(doc.StepCount(), steps.size());
+
+  auto check = [&](size_t step, const char* how) {
+    auto broken = BrokenInvariants(ctx);
+    ASSERT_TRUE(broken.empty()) << how << " to step " << step << ": " << broken.front() << "\n"
+                                << DumpModel(ctx);
+    ASSERT_EQ(DescribeCircuit(ctx.Schematic), steps[step]) << how << " to step " << step;
+  };
+  for (size_t step = steps.size() - 1; step-- > 0;) {
+    ASSERT_TRUE(doc.Undo()) << "undo to step " << step;
+    check(step, "undo");
+  }
+  EXPECT_FALSE(doc.CanUndo());
+  EXPECT_FALSE(doc.IsModified());
+  for (size_t step = 1; step < steps.size(); ++step) {
+    ASSERT_TRUE(doc.Redo()) << "redo to step " << step;
+    check(step, "redo");
+  }
+  EXPECT_FALSE(doc.CanRedo());
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ class AnalysisImport : public ::testing::TestWithParam<Netlist> {};
 TEST_P(AnalysisImport, GivesTheDrawnModelWithoutWiresAndTheSameAnalyses) {
   LoadedCircuit drawn = Load(GetParam().text, LoadPurpose::Drawing);
   LoadedCircuit lean = Load(GetParam().text, LoadPurpose::AnalysisOnly);
-  const CircuitDescription full = DescribeCircuit(*drawn.context);
-  const CircuitDescription bare = DescribeCircuit(*lean.context);
+  const CircuitDescription full = DescribeCircuit(drawn.context->Schematic);
+  const CircuitDescription bare = DescribeCircuit(lean.context->Schematic);
   ASSERT_GT(WireCount(full), 0);
   EXPECT_EQ(WireCount(bare), 0);
   EXPECT_EQ(bare, WithoutWires(full));
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 // model is still refused and leaves the schematic empty.
 TEST(AnalysisImport, RefusesWhatWouldCorruptTheModel) {
   LoadedCircuit drawn = Load("t\nV1 a 0 1\nR1 a 0 1k\n", LoadPurpose::Drawing);
-  const CircuitDescription good = WithoutWires(DescribeCircuit(*drawn.context));
+  const CircuitDescription good = WithoutWires(DescribeCircuit(drawn.context->Schematic));
   struct Row {
     const char* name;
     void (*change)(CircuitDescription&);
@@ -134,7 +134,7 @@ TEST(AnalysisImport, RefusesWhatWouldCorruptTheModel) {
     CircuitDescription bad = good;
     row.change(bad);
     Context ctx;
-    auto error = BuildImportedCircuit(bad, ctx);
+    auto error = BuildImportedCircuit(bad, ctx.Schematic);
     ASSERT_TRUE(error.has_value()) << row.name;
     EXPECT_EQ(error->where, row.where) << row.name << ": " << error->Describe();
     EXPECT_EQ(ctx.Parts.Count(), 0) << row.name;
@@ -145,7 +145,7 @@ TEST(AnalysisImport, RefusesWhatWouldCorruptTheModel) {
   size_t ends = 0;
   for (const auto& node : good.nodes) ends += 2 * node.branches.size();
   std::vector<std::uint32_t> wrong(ends, 0);
-  EXPECT_TRUE(BuildImportedCircuit(good, ctx, wrong).has_value());
+  EXPECT_TRUE(BuildImportedCircuit(good, ctx.Schematic, wrong).has_value());
   EXPECT_EQ(ctx.Parts.Count(), 0);
 }
 

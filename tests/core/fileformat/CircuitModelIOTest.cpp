@@ -72,7 +72,7 @@ void DrawSample(Context& ctx) {
 }
 
 std::string Saved(const Context& ctx) {
-  return WriteCircuitJson(DescribeCircuit(ctx));
+  return WriteCircuitJson(DescribeCircuit(ctx.Schematic));
 }
 
 TEST(CircuitModelIO, LoadingASavedCircuitRebuildsItAndSavesTheSameBytes) {
@@ -126,12 +126,12 @@ TEST(CircuitModelIO, AcceptsAWireThatDetoursJustBeyondTheCanvasEdge) {
          {"GND0", "G"},
          {{3, 112, -13, 112}, {-13, 112, -13, 160}, {-13, 160, 48, 160}, {48, 160, 48, 192}}}}});
   Context target;
-  auto error = BuildCircuit(c, target);
+  auto error = BuildCircuit(c, target.Schematic);
   EXPECT_FALSE(error.has_value()) << error->Describe();
   c.nodes[0].branches[0].wires = {
       {3, 112, -40, 112}, {-40, 112, -40, 160}, {-40, 160, 48, 160}, {48, 160, 48, 192}};
   Context strict;
-  error = BuildCircuit(c, strict);
+  error = BuildCircuit(c, strict.Schematic);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->Describe(), "/nodes/0/branches/0/wires/0: the segment lies beyond the canvas");
 }
@@ -141,7 +141,7 @@ TEST(CircuitModelIO, BuildsOnlyIntoAnEmptySchematic) {
   DrawSample(drawn);
   Context target;
   test::Builder(target).Add("R", 100, 100);
-  auto error = BuildCircuit(DescribeCircuit(drawn), target);
+  auto error = BuildCircuit(DescribeCircuit(drawn.Schematic), target.Schematic);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(target.Parts.Count(), 1);
 }
@@ -189,12 +189,12 @@ class CircuitModelIORefuses : public ::testing::TestWithParam<BadCircuit> {};
 TEST_P(CircuitModelIORefuses, NamingThePathAndWhatIsWrong) {
   Context drawn;
   DrawSample(drawn);
-  CircuitDescription c = DescribeCircuit(drawn);
+  CircuitDescription c = DescribeCircuit(drawn.Schematic);
   std::string where = PathOf(c, GetParam().where);
   std::string what = PathOf(c, GetParam().what);
   GetParam().change(c);
   Context target;
-  auto error = BuildCircuit(c, target);
+  auto error = BuildCircuit(c, target.Schematic);
   ASSERT_TRUE(error.has_value()) << GetParam().name;
   EXPECT_EQ(error->where, where) << GetParam().name << ": " << error->Describe();
   EXPECT_NE(error->what.find(what), std::string::npos)

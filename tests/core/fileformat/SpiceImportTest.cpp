@@ -117,11 +117,11 @@ TEST(SpiceImport, ImpulseSourcesTakeTheirWeightAndThePlaceOfDcSources) {
   EXPECT_EQ(PartOf(ctx, "Iin").Values.Item("current").Value, "2e-06");
   EXPECT_TRUE(impulse.import->fitsCanvas);
   // Pins, places, wires and every value are those of the DC sources of the same value.
-  CircuitDescription laid = DescribeCircuit(ctx);
+  CircuitDescription laid = DescribeCircuit(ctx.Schematic);
   for (PartDescription& part : laid.parts)
     if (part.partClass == "VDIRAC" || part.partClass == "IDIRAC")
       part.partClass = part.partClass == "VDIRAC" ? "VDC" : "IDC";
-  EXPECT_EQ(laid, DescribeCircuit(*dc.context));
+  EXPECT_EQ(laid, DescribeCircuit(dc.context->Schematic));
   // A name the naming rules give another kind of object is derived from the impulse class.
   using Names = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(Imported("t\nV1 a 0 DIRAC(1)\nI1 a 0 DIRAC(1)\nR1 a 0 1\n").partNames,
@@ -153,12 +153,13 @@ TEST(SpiceImport, JoinsManyPinsThroughAChainOfDotsAndLoneOnesToADot) {
   const clsNode& lone = ctx.Nodes.Item(NodeAt(ctx, "R9", "+"));
   EXPECT_EQ(lone.Branches.Count(), 1);
   // The layout is a valid schematic: saved, it loads back under the file rules.
-  std::string saved = WriteCircuitJson(DescribeCircuit(ctx));
+  std::string saved = WriteCircuitJson(DescribeCircuit(ctx.Schematic));
   auto reloaded = LoadCircuitText(saved);
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Context>>(reloaded))
       << std::get<CircuitFileError>(reloaded).Describe();
-  EXPECT_EQ(WriteCircuitJson(DescribeCircuit(*std::get<std::unique_ptr<Context>>(reloaded))),
-            saved);
+  EXPECT_EQ(
+      WriteCircuitJson(DescribeCircuit(std::get<std::unique_ptr<Context>>(reloaded)->Schematic)),
+      saved);
 }
 
 TEST(SpiceImport, ALargeNetlistIsBuiltButDoesNotFitTheCanvas) {
@@ -171,7 +172,7 @@ TEST(SpiceImport, ALargeNetlistIsBuiltButDoesNotFitTheCanvas) {
   EXPECT_FALSE(c.import->fitsCanvas);
   EXPECT_EQ(c.context->Parts.Count(), 400 + 2 + 1 + 1);  // with the ground and its dot
   Context strict;
-  EXPECT_TRUE(BuildCircuit(c.import->circuit, strict).has_value());
+  EXPECT_TRUE(BuildCircuit(c.import->circuit, strict.Schematic).has_value());
 }
 
 TEST(SpiceImport, RefusesAControllingNetThatTouchesNoElement) {

@@ -68,7 +68,9 @@ TEST(JunctionDotOnTheCanvasEdge, LoadsAndSavesTheSameText) {
   auto loaded = LoadCircuitText(text);
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Context>>(loaded))
       << std::get<CircuitFileError>(loaded).Describe();
-  EXPECT_EQ(WriteCircuitJson(DescribeCircuit(*std::get<std::unique_ptr<Context>>(loaded))), text);
+  EXPECT_EQ(
+      WriteCircuitJson(DescribeCircuit(std::get<std::unique_ptr<Context>>(loaded)->Schematic)),
+      text);
 }
 
 TEST(JunctionDotOnTheCanvasEdge, ItsCentreMustStillLieOnTheCanvas) {
@@ -139,7 +141,7 @@ TEST_F(TurnAtTheCanvasEdge, IsRefusedAndTheSchematicStillLoads) {
   ASSERT_GT(c->Top + c->Width, view.canvasHeight);
   RightClick(c->Left + c->Width / 2, c->Top + c->Height / 2, MenuCommand::Rotate);
   EXPECT_EQ(c->Rotation(), 0);
-  auto loaded = LoadCircuitText(WriteCircuitJson(DescribeCircuit(ctx)));
+  auto loaded = LoadCircuitText(WriteCircuitJson(DescribeCircuit(ctx.Schematic)));
   EXPECT_TRUE(std::holds_alternative<std::unique_ptr<Context>>(loaded))
       << std::get<CircuitFileError>(loaded).Describe();
   // Away from the edge the turn is made.
@@ -161,7 +163,7 @@ TEST_F(RenamedOutOfItsClassNames, KeepsTheOrderTheSavedFileLoadsWith) {
   clsPart* second = Drop("L", 300, 600);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Key, "L0");
-  auto loaded = LoadCircuitText(WriteCircuitJson(DescribeCircuit(ctx)));
+  auto loaded = LoadCircuitText(WriteCircuitJson(DescribeCircuit(ctx.Schematic)));
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Context>>(loaded))
       << std::get<CircuitFileError>(loaded).Describe();
   const Context& copy = *std::get<std::unique_ptr<Context>>(loaded);
