@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "ImportedLadder.h"
 #include "document/SchematicDocument.h"
 #include "fileformat/CircuitJson.h"
 #include "fileformat/CircuitModelIO.h"
@@ -14,18 +15,9 @@
 
 namespace {
 
-// An RC ladder of 430 sections laid out by the import: about 1,500 parts with their wires, junction
-// dots and node names.
+// About 1,500 parts: a full canvas.
 std::unique_ptr<kes::Context> FullCanvas() {
-  std::string netlist = "ladder\nV1 n0 0 DC 1\n";
-  for (int i = 1; i <= 430; ++i) {
-    netlist += "R" + std::to_string(i) + " n" + std::to_string(i - 1) + " n" + std::to_string(i) +
-               " 1k\nC" + std::to_string(i) + " n" + std::to_string(i) + " 0 1n\n";
-  }
-  netlist += ".end\n";
-  auto loaded = kes::LoadCircuitFromText("ladder.cir", netlist);
-  if (!std::holds_alternative<kes::LoadedCircuit>(loaded)) return nullptr;
-  return std::move(std::get<kes::LoadedCircuit>(loaded).context);
+  return ImportedLadder(430);
 }
 
 void Sizes(benchmark::State& state, const kes::Context& ctx) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "ImportedLadder.h"
 #include "drawing/RedrawSchematic.h"
 #include "editor/Occupancy.h"
 #include "fileformat/CircuitSource.h"
@@ -55,19 +56,6 @@ std::unique_ptr<kes::Context> CrowdedCanvas() {
   return ctx;
 }
 
-// An RC ladder imported from a netlist: parts, wires, junction dots and node names.
-std::unique_ptr<kes::Context> WiredLadder(int sections) {
-  std::string netlist = "ladder\nV1 n0 0 DC 1\n";
-  for (int i = 1; i <= sections; ++i) {
-    netlist += "R" + std::to_string(i) + " n" + std::to_string(i - 1) + " n" + std::to_string(i) +
-               " 1k\nC" + std::to_string(i) + " n" + std::to_string(i) + " 0 1n\n";
-  }
-  netlist += ".end\n";
-  auto loaded = kes::LoadCircuitFromText("ladder.cir", netlist);
-  if (!std::holds_alternative<kes::LoadedCircuit>(loaded)) return nullptr;
-  return std::move(std::get<kes::LoadedCircuit>(loaded).context);
-}
-
 void RedrawCrowdedCanvas(benchmark::State& state) {
   auto ctx = CrowdedCanvas();
   NoOpCanvas canvas;
@@ -81,7 +69,7 @@ void RedrawCrowdedCanvas(benchmark::State& state) {
 BENCHMARK(RedrawCrowdedCanvas)->Unit(benchmark::kMicrosecond);
 
 void RedrawWiredLadder(benchmark::State& state) {
-  auto ctx = WiredLadder(static_cast<int>(state.range(0)));
+  auto ctx = ImportedLadder(static_cast<int>(state.range(0)));
   if (!ctx) {
     state.SkipWithError("the ladder did not import");
     return;
@@ -97,7 +85,7 @@ BENCHMARK(RedrawWiredLadder)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // One drag step: whether a resistor's rectangle at the pointer collides with anything.
 void DragStepAreaOccupied(benchmark::State& state) {
-  auto ctx = state.range(0) == 0 ? CrowdedCanvas() : WiredLadder(500);
+  auto ctx = state.range(0) == 0 ? CrowdedCanvas() : ImportedLadder(500);
   if (!ctx) {
     state.SkipWithError("the ladder did not import");
     return;
