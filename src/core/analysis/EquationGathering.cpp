@@ -1,7 +1,6 @@
 #include "analysis/EquationGathering.h"
 
 #include <string_view>
-#include <unordered_set>
 
 #include "analysis/CircuitSearch.h"
 #include "analysis/ElementExpressions.h"
@@ -201,22 +200,18 @@ class Gatherer {
 
   // The names a value may use: those of the nodes and parts, and the unknowns and parameters
   // the script declares for diodes and transistors; without regard to case, as the names are
-  // unique. Gathered at the first name met, since most values are plain numbers.
-  bool IsKnownName(std::string_view name) {
-    if (!namesGathered_) {
-      namesGathered_ = true;
-      for (const clsNode& node : in_.nodes) names_.insert(FoldCase(node.Key));
-      for (const clsPart& part : in_.parts) {
-        names_.insert(FoldCase(part.Key));
-        const PartKind kind = KindOf(part);
-        if (kind == PartKind::D) names_.insert(FoldCase("vk_" + part.Key));
-        if (IsTransistorKind(kind)) {
-          for (const char* prefix : {"B_", "VA_", "IB_"})
-            names_.insert(FoldCase(prefix + part.Key));
-        }
-      }
+  // unique.
+  bool IsKnownName(std::string_view name) const {
+    if (in_.nodes.Find(name) || in_.parts.Find(name)) return true;
+    for (const char* prefix : {"vk_", "B_", "VA_", "IB_"}) {
+      const std::string_view p(prefix);
+      if (name.size() == p.size() || !StartsWithNoCase(name, p)) continue;
+      const clsPart* part = in_.parts.Find(name.substr(p.size()));
+      if (!part) continue;
+      const PartKind kind = KindOf(*part);
+      if (p == "vk_" ? kind == PartKind::D : IsTransistorKind(kind)) return true;
     }
-    return names_.count(FoldCase(name)) > 0;
+    return false;
   }
 
   bool Treat(const clsPart& part) {
@@ -345,8 +340,6 @@ class Gatherer {
   const clsPart* treated_ = nullptr;  // the part whose equations are being added
   std::string scratch_;
   std::vector<std::string> texts_;  // the rebuilt values of the part being treated
-  std::unordered_set<std::string> names_;
-  bool namesGathered_ = false;
   KnownName knownName_ = [this](std::string_view name) { return IsKnownName(name); };
 };
 
