@@ -323,16 +323,7 @@ bool CircuitSearch::VoltageSourceShorted(const clsPart& part) {
 
 bool CircuitSearch::CurrentSourceHasPath(const clsPart& part) {
   if (part.Pins.Count() < 2) return false;
-  const clsPin* first = &part.Pins.Item(1);
-  const clsPin* second = &part.Pins.Item(2);
-  const clsNode* n1 = first->Node();
-  const clsNode* n2 = second->Node();
-  if (n1 && n1 == n2) return true;
-  if (!n1 || !n2) return false;
-  LoopTestMode = LoopTest::Current;
-  const bool path = PathExists(second, first);
-  ClearMarks();
-  return path;
+  return CurrentPath(&part.Pins.Item(2), &part.Pins.Item(1), LoopTest::Current);
 }
 
 bool CircuitSearch::JunctionInLoop(const clsPart& part) {
@@ -361,11 +352,15 @@ bool CircuitSearch::ForcedCurrentHasPath(const clsPart& part) {
   } else {
     return true;
   }
+  return CurrentPath(from, to, LoopTest::Forced);
+}
+
+bool CircuitSearch::CurrentPath(const clsPin* from, const clsPin* to, LoopTest mode) {
   const clsNode* n1 = from->Node();
   const clsNode* n2 = to->Node();
   if (n1 && n1 == n2) return true;
   if (!n1 || !n2) return false;
-  LoopTestMode = LoopTest::Forced;
+  LoopTestMode = mode;
   const bool path = PathExists(from, to);
   ClearMarks();
   return path;

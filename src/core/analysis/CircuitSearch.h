@@ -109,6 +109,9 @@ class CircuitSearch {
   const std::vector<const clsPin*>& GroundPins() const { return grounds_; }
 
  private:
+  // Whether a current can flow from from's node to to's node through what mode lets pass: true
+  // on one node, false when a pin has none. Clears every mark afterwards.
+  bool CurrentPath(const clsPin* from, const clsPin* to, LoopTest mode);
   // Whether the path search may pass the part of the branch end p.
   bool MayPass(const clsPin& p, PartKind kind) const;
   // Whether the part of p may carry a forced current entering at p, as its gathered equations
