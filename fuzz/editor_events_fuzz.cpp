@@ -241,8 +241,9 @@ struct Session {
         break;
       case 11: {
         auto [x2, y2] = SomePoint(in, ctx);
-        editor.SelectInRect({static_cast<int>(std::min(x, x2)), static_cast<int>(std::min(y, y2)),
-                             static_cast<int>(std::max(x, x2)), static_cast<int>(std::max(y, y2))});
+        editor.SelectInRect(kes::Rect::FromEdges(
+            static_cast<int>(std::min(x, x2)), static_cast<int>(std::min(y, y2)),
+            static_cast<int>(std::max(x, x2)), static_cast<int>(std::max(y, y2))));
         break;
       }
       case 12:

@@ -19,7 +19,7 @@
 #include "drawing/QtCanvas.h"
 #include "drawing/RedrawSchematic.h"
 #include "drawing/SchematicCopyImage.h"
-#include "fileformat/FileAccess.h"
+#include "base/FileAccess.h"
 #endif
 
 namespace kes::cli {

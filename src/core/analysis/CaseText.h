@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace kes {
 

@@ -4,7 +4,7 @@
 
 #include "analysis/ElementExpressions.h"
 #include "analysis/PartKind.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 #include "model/clsNodes.h"
 #include "model/clsParts.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "analysis/PartKind.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 #include "shell/Context.h"
 
 namespace kes {

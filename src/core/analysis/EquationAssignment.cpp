@@ -8,7 +8,7 @@
 #include "analysis/ExpressionEvaluator.h"
 #include "analysis/NameTable.h"
 #include "analysis/PrimeField.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace kes {
 

@@ -7,7 +7,7 @@
 #include "analysis/MatlabScript.h"
 #include "analysis/PartKind.h"
 #include "analysis/ValueGrammar.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 #include "model/clsNodes.h"
 #include "model/clsParts.h"
 

@@ -1,6 +1,6 @@
 #include "analysis/NameTable.h"
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace kes {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace kes {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 #include "model/clsPart.h"
 
 namespace kes {

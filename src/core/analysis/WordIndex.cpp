@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "analysis/WholeWord.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace kes {
 

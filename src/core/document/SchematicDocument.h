@@ -9,7 +9,7 @@
 
 #include "fileformat/CircuitDescription.h"
 #include "model/Circuit.h"
-#include "model/Signal.h"
+#include "base/Signal.h"
 
 namespace kes {
 

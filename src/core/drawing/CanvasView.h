@@ -4,7 +4,7 @@
 
 #include "drawing/Canvas.h"
 #include "drawing/DrawingExtent.h"
-#include "shell/ViewHooks.h"
+#include "platform/ViewHooks.h"
 
 namespace kes {
 

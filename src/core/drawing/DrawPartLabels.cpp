@@ -1,7 +1,7 @@
 #include "drawing/DrawPartLabels.h"
 
 #include "drawing/FormatSI.h"
-#include "model/Numbers.h"
+#include "base/Numbers.h"
 #include "shell/Context.h"
 
 namespace kes {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "model/Numbers.h"
+#include "base/Numbers.h"
 
 namespace kes {
 namespace {

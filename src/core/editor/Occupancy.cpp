@@ -2,28 +2,30 @@
 
 #include <cmath>
 
-#include "model/Numbers.h"
+#include "base/Numbers.h"
 #include "shell/Context.h"
 
 namespace kes {
 
 Rect MakeRect(double Left, double Top, double Width, double Height) {
-  return {static_cast<int>(RoundHalfEven(Left)), static_cast<int>(RoundHalfEven(Top)),
-          static_cast<int>(RoundHalfEven(Left + Width - 1)),
-          static_cast<int>(RoundHalfEven(Top + Height - 1))};
+  return Rect::FromEdges(static_cast<int>(RoundHalfEven(Left)),
+                         static_cast<int>(RoundHalfEven(Top)),
+                         static_cast<int>(RoundHalfEven(Left + Width - 1)),
+                         static_cast<int>(RoundHalfEven(Top + Height - 1)));
 }
 
 bool AreaOccupied(const Context& ctx, const Rect& r) {
   for (const clsPart& part : ctx.Parts) {
     if (!part.Visible()) continue;
     Rect p = MakeRect(part.Left, part.Top, part.Width, part.Height);
-    if (r.Top < p.Bottom && r.Bottom > p.Top && r.Left < p.Right && r.Right > p.Left) return true;
+    if (r.Top < p.LastY() && r.LastY() > p.Top && r.Left < p.LastX() && r.LastX() > p.Left)
+      return true;
   }
   for (const clsNode& n : ctx.Nodes) {
     for (const clsBranch& b : n.Branches) {
       for (const clsWire& w : b.Wires) {
-        if (r.Bottom > w.Top() - 3 && r.Top < w.Bottom() + 3 && r.Left < w.Right() + 3 &&
-            r.Right > w.Left() - 3)
+        if (r.LastY() > w.Top() - 3 && r.Top < w.Bottom() + 3 && r.Left < w.Right() + 3 &&
+            r.LastX() > w.Left() - 3)
           return true;
       }
     }

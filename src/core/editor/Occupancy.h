@@ -1,16 +1,13 @@
 #pragma once
 
+#include "base/Rect.h"
+
 namespace kes {
 
 class Context;
 
-// A rectangle of whole pixels; all four edges inclusive.
-struct Rect {
-  int Left = 0, Top = 0, Right = 0, Bottom = 0;
-  bool operator==(const Rect&) const = default;
-};
-
-// Left, Top, Left + Width - 1, Top + Height - 1, each rounded with halves to even.
+// The rectangle from column Left and row Top to column Left + Width - 1 and row Top + Height - 1,
+// each rounded with halves to even.
 Rect MakeRect(double Left, double Top, double Width, double Height);
 
 // True when the rectangle collides with a visible part or comes within 3 pixels of a wire of

@@ -2,7 +2,7 @@
 
 #include "editor/SchematicEditor.h"
 #include "model/Catalogue.h"
-#include "model/Numbers.h"
+#include "base/Numbers.h"
 #include "shell/Context.h"
 
 namespace kes {

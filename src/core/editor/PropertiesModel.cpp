@@ -4,8 +4,8 @@
 
 #include "editor/PropKeyFilter.h"
 #include "model/Names.h"
-#include "model/Numbers.h"
-#include "model/TextCase.h"
+#include "base/Numbers.h"
+#include "base/TextCase.h"
 #include "shell/Context.h"
 
 namespace kes {

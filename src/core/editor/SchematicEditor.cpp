@@ -6,7 +6,7 @@
 
 #include "editor/HitTest.h"
 #include "model/Geometry.h"
-#include "model/Numbers.h"
+#include "base/Numbers.h"
 #include "shell/Context.h"
 
 namespace kes {
@@ -223,7 +223,7 @@ void SchematicEditor::SelectInRect(const Rect& r) {
   EditorState& ed = ctx_.Editor;
   for (clsPart& part : ctx_.Parts) {
     Rect p = MakeRect(part.Left, part.Top, part.Width, part.Height);
-    if (r.Top < p.Bottom && p.Top < r.Bottom && r.Left < p.Right && p.Left < r.Right) {
+    if (r.Top < p.LastY() && p.Top < r.LastY() && r.Left < p.LastX() && p.Left < r.LastX()) {
       part.Selected = true;
       ed.HasSelection = true;
     }
@@ -231,7 +231,7 @@ void SchematicEditor::SelectInRect(const Rect& r) {
   for (clsNode& n : ctx_.Nodes) {
     for (clsBranch& b : n.Branches) {
       for (const clsWire& w : b.Wires) {
-        if (r.Top < w.Bottom() && w.Top() < r.Bottom && r.Left < w.Right() && w.Left() < r.Right) {
+        if (r.Top < w.Bottom() && w.Top() < r.LastY() && r.Left < w.Right() && w.Left() < r.LastX()) {
           b.Selected = true;
           n.Selected = true;
           ed.HasSelection = true;

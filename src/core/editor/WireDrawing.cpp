@@ -5,7 +5,7 @@
 #include "editor/SchematicEditor.h"
 #include "editor/WireRouting.h"
 #include "model/Geometry.h"
-#include "model/Numbers.h"
+#include "base/Numbers.h"
 #include "shell/Context.h"
 
 namespace kes {

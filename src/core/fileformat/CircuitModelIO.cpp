@@ -9,7 +9,7 @@
 #include "fileformat/NameRules.h"
 #include "model/Catalogue.h"
 #include "model/Circuit.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 #include "model/clsBranch.h"
 #include "model/clsNode.h"
 #include "model/clsNodes.h"

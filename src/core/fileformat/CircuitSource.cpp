@@ -2,8 +2,8 @@
 
 #include "fileformat/CircuitJson.h"
 #include "fileformat/CircuitModelIO.h"
-#include "fileformat/FileAccess.h"
-#include "model/TextCase.h"
+#include "base/FileAccess.h"
+#include "base/TextCase.h"
 #include "shell/Context.h"
 
 namespace kes {

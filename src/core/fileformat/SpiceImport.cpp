@@ -10,8 +10,8 @@
 
 #include "fileformat/NameRules.h"
 #include "model/Catalogue.h"
-#include "model/FoldedIndex.h"
-#include "model/TextCase.h"
+#include "base/FoldedIndex.h"
+#include "base/TextCase.h"
 #include "shell/Layout.h"
 
 namespace kes {

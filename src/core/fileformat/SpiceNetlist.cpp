@@ -8,8 +8,8 @@
 #include <unordered_set>
 
 #include "fileformat/SpiceValue.h"
-#include "model/FoldedIndex.h"
-#include "model/TextCase.h"
+#include "base/FoldedIndex.h"
+#include "base/TextCase.h"
 
 namespace kes {
 

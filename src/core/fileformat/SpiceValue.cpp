@@ -1,5 +1,5 @@
 #include "fileformat/SpiceValue.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 #include <array>
 #include <charconv>

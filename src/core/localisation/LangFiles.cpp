@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <system_error>
 
-#include "fileformat/FileAccess.h"
+#include "base/FileAccess.h"
 
 #include "localisation/LangMessages.h"
 #include "localisation/LangText.h"
 #include "localisation/TextEncoding.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace kes {
 

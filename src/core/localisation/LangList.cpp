@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "fileformat/FileAccess.h"
+#include "base/FileAccess.h"
 
 #include "localisation/LangLine.h"
 #include "localisation/LangMessages.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 #include "model/clsPart.h"
 
 namespace kes::Catalogue {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Signal.h"
+#include "base/Signal.h"
 #include "model/clsNodes.h"
 #include "model/clsParts.h"
 

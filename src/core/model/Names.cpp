@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "model/Numbers.h"
-#include "model/TextCase.h"
+#include "base/Numbers.h"
+#include "base/TextCase.h"
 #include "model/clsNodes.h"
 #include "model/clsParts.h"
 

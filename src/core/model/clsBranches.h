@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/KeyedList.h"
+#include "base/KeyedList.h"
 #include "model/clsBranch.h"
 
 namespace kes {

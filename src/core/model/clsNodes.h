@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/KeyedList.h"
+#include "base/KeyedList.h"
 #include "model/RuleRefusal.h"
-#include "model/Selector.h"
+#include "base/Selector.h"
 #include "model/clsNode.h"
 
 namespace kes {

@@ -2,7 +2,7 @@
 
 #include "model/Catalogue.h"
 #include "model/Circuit.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 #include "model/clsParts.h"
 
 namespace kes {

@@ -2,8 +2,8 @@
 
 #include "model/Circuit.h"
 #include "model/Names.h"
-#include "model/Numbers.h"
-#include "model/TextCase.h"
+#include "base/Numbers.h"
+#include "base/TextCase.h"
 #include "model/clsBranch.h"
 #include "model/clsNode.h"
 

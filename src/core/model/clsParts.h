@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/KeyedList.h"
+#include "base/KeyedList.h"
 #include "model/RuleRefusal.h"
-#include "model/Selector.h"
+#include "base/Selector.h"
 #include "model/clsPart.h"
 
 namespace kes {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "model/Catalogue.h"
-#include "model/KeyedList.h"
-#include "model/Selector.h"
+#include "base/KeyedList.h"
+#include "base/Selector.h"
 #include "model/clsPin.h"
 
 namespace kes {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "model/Catalogue.h"
-#include "model/KeyedList.h"
-#include "model/Selector.h"
+#include "base/KeyedList.h"
+#include "base/Selector.h"
 
 namespace kes {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "model/KeyedList.h"
+#include "base/KeyedList.h"
 #include "model/clsWire.h"
 
 namespace kes {

@@ -10,7 +10,7 @@
 #include "model/RuleRefusal.h"
 #include "platform/MessageService.h"
 #include "platform/TextSource.h"
-#include "shell/ViewHooks.h"
+#include "platform/ViewHooks.h"
 
 namespace kes {
 

@@ -2,19 +2,10 @@
 
 #include <optional>
 
+#include "base/Rect.h"
+
 namespace kes {
 
-// A control's position in pixels of its container.
-struct Rect {
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-
-  int Right() const { return Left + Width; }
-  int Bottom() const { return Top + Height; }
-  bool operator==(const Rect&) const = default;
-};
 
 // The main window's controls that move when it changes size, as they are before the layout.
 struct MainWindowControls {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "drawing/SymbolCache.h"
-#include "model/Numbers.h"
+#include "base/Numbers.h"
 
 namespace kes::gui {
 namespace {

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QImageReader>
 
-#include "fileformat/FileAccess.h"
+#include "base/FileAccess.h"
 
 namespace kes::gui {
 namespace {

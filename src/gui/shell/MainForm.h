@@ -9,7 +9,7 @@
 #include "localisation/LangTexts.h"
 #include "shell/AnalysisButtons.h"
 #include "shell/Layout.h"
-#include "shell/ViewHooks.h"
+#include "platform/ViewHooks.h"
 
 class QLabel;
 class QListWidget;

@@ -11,7 +11,7 @@
 #include "NetlistBench.h"
 #include "RandomCircuit.h"
 #include "analysis/ExpressionEvaluator.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace kes {
 namespace {

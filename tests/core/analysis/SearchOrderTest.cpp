@@ -7,7 +7,7 @@
 #include "RandomCircuit.h"
 #include "analysis/CircuitSearch.h"
 #include "analysis/ElementExpressions.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace kes {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "HostileValues.h"
 #include "analysis/ValueGrammar.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace kes {
 namespace {

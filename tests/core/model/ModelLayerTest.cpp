@@ -25,7 +25,8 @@ std::vector<std::string> LayerViolations(const fs::path& folder) {
     for (int n = 1; std::getline(in, line); ++n) {
       std::smatch m;
       std::string where = entry.path().filename().string() + ":" + std::to_string(n) + ": ";
-      if (std::regex_search(line, m, include) && m[1].str().rfind("model/", 0) != 0)
+      if (std::regex_search(line, m, include) && m[1].str().rfind("model/", 0) != 0 &&
+          m[1].str().rfind("base/", 0) != 0)
         found.push_back(where + "includes " + m[1].str());
       if (std::regex_search(line, m, name)) found.push_back(where + "names " + m[1].str());
     }

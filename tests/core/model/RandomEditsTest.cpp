@@ -7,7 +7,7 @@
 
 #include "ModelFixture.h"
 #include "model/Catalogue.h"
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 #include "model/clsCorner.h"
 
 namespace kes::test {

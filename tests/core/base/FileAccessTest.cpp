@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "fileformat/FileAccess.h"
+#include "base/FileAccess.h"
 
 namespace kes {
 namespace {

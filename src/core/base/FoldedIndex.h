@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 namespace kes {
 

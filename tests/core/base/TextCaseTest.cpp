@@ -1,4 +1,4 @@
-#include "model/TextCase.h"
+#include "base/TextCase.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/FoldedIndex.h"
-#include "model/TextCase.h"
+#include "base/FoldedIndex.h"
+#include "base/TextCase.h"
 
 namespace kes {
 

@@ -1,4 +1,4 @@
-#include "model/KeyedList.h"
+#include "base/KeyedList.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 namespace kes {
 
-// What the context asks of the view as it follows the schematic's changes. The defaults do
-// nothing, so a context without a window (tests, the command line) runs the model unchanged.
+// What the session asks of the view as it follows the schematic's changes. The defaults do
+// nothing, so a session without a window (tests, the command line) runs the model unchanged.
 class IViewHooks {
  public:
   virtual ~IViewHooks() = default;
