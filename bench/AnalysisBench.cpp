@@ -3,17 +3,17 @@
 #include <memory>
 
 #include "analysis/LadderCircuit.h"
-#include "shell/Context.h"
-#include "shell/ContextAnalysis.h"
+#include "app/Session.h"
+#include "app/SessionAnalysis.h"
 
 namespace {
 
 // Equations only: gathering, attachment, reduction and the solvability check, no script.
 void LadderEquations(benchmark::State& state) {
   const int sections = static_cast<int>(state.range(0));
-  auto ctx = std::make_unique<kes::Context>();
+  auto ctx = std::make_unique<kes::Session>();
   kes::test::Ladder ladder(*ctx, sections);
-  ctx->AnalysisMode = 0;
+  ctx->Mode = kes::AnalysisMode::SDomain;
   for (auto _ : state) {
     kes::AnalysisResult r = kes::ExtractEquations(*ctx, kes::AnalysisOptions{false});
     benchmark::DoNotOptimize(r.equations.data());
@@ -34,9 +34,9 @@ BENCHMARK(LadderEquations)
 // The whole script: its length is quadratic in the unknowns by design.
 void LadderScript(benchmark::State& state) {
   const int sections = static_cast<int>(state.range(0));
-  auto ctx = std::make_unique<kes::Context>();
+  auto ctx = std::make_unique<kes::Session>();
   kes::test::Ladder ladder(*ctx, sections);
-  ctx->AnalysisMode = 0;
+  ctx->Mode = kes::AnalysisMode::SDomain;
   std::size_t bytes = 0;
   for (auto _ : state) {
     kes::AnalysisResult r = kes::ExtractEquations(*ctx);

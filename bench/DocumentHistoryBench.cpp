@@ -7,22 +7,22 @@
 #include <variant>
 
 #include "ImportedLadder.h"
+#include "app/Session.h"
 #include "document/SchematicDocument.h"
 #include "fileformat/CircuitJson.h"
 #include "fileformat/CircuitModelIO.h"
 #include "fileformat/CircuitSource.h"
-#include "shell/Context.h"
 
 namespace {
 
 // About 1,500 parts: a full canvas.
-std::unique_ptr<kes::Context> FullCanvas() {
+std::unique_ptr<kes::Session> FullCanvas() {
   return ImportedLadder(430);
 }
 
-void Sizes(benchmark::State& state, const kes::Context& ctx) {
-  const kes::CircuitDescription d = kes::DescribeCircuit(ctx.Schematic);
-  state.counters["parts"] = ctx.Parts.Count();
+void Sizes(benchmark::State& state, const kes::Session& ctx) {
+  const kes::CircuitDescription d = kes::DescribeCircuit(ctx.Schematic());
+  state.counters["parts"] = ctx.Parts().Count();
   state.counters["snapshot_kB"] = static_cast<double>(kes::DescriptionBytes(d)) / 1024;
   state.counters["json_kB"] = static_cast<double>(kes::WriteCircuitJson(d).size()) / 1024;
 }
@@ -31,8 +31,8 @@ void Sizes(benchmark::State& state, const kes::Context& ctx) {
 void CommitOnFullCanvas(benchmark::State& state) {
   auto ctx = FullCanvas();
   if (!ctx) return state.SkipWithError("the ladder did not load");
-  kes::SchematicDocument doc(ctx->Schematic);
-  kes::clsPart& part = ctx->Parts.Item(1);
+  kes::SchematicDocument doc(ctx->Schematic());
+  kes::clsPart& part = ctx->Parts().Item(1);
   int step = 8;
   for (auto _ : state) {
     part.Left += step;
@@ -47,8 +47,8 @@ BENCHMARK(CommitOnFullCanvas)->Unit(benchmark::kMillisecond);
 void RestoreOnFullCanvas(benchmark::State& state) {
   auto ctx = FullCanvas();
   if (!ctx) return state.SkipWithError("the ladder did not load");
-  kes::SchematicDocument doc(ctx->Schematic);
-  ctx->Parts.Item(1).Left += 8;
+  kes::SchematicDocument doc(ctx->Schematic());
+  ctx->Parts().Item(1).Left += 8;
   doc.Commit("Move");
   bool undo = true;
   for (auto _ : state) {

@@ -3,10 +3,10 @@
 #include <string>
 #include <variant>
 
+#include "app/Session.h"
 #include "fileformat/CircuitSource.h"
 #include "fileformat/SpiceImport.h"
 #include "fileformat/SpiceNetlist.h"
-#include "shell/Context.h"
 
 namespace {
 

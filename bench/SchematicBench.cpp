@@ -8,11 +8,11 @@
 #include <variant>
 
 #include "ImportedLadder.h"
+#include "app/Session.h"
 #include "drawing/RedrawSchematic.h"
 #include "editor/Occupancy.h"
 #include "fileformat/CircuitSource.h"
 #include "model/Catalogue.h"
-#include "shell/Context.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ class NoOpCanvas final : public kes::ICanvas {
 // Parts of every class, each at each of its rotations in turn, on a lattice of 24 x 27 pixels:
 // 48 x 32 = 1,536 parts over the whole 1153 x 865 canvas. Symbols larger than a cell overlap
 // their neighbours; the redraw's work per part is the same.
-std::unique_ptr<kes::Context> CrowdedCanvas() {
-  auto ctx = std::make_unique<kes::Context>();
+std::unique_ptr<kes::Session> CrowdedCanvas() {
+  auto ctx = std::make_unique<kes::Session>();
   const auto& classes = kes::Catalogue::Classes();
   int n = 0;
   for (int row = 0; row < 32; ++row) {
@@ -50,7 +50,7 @@ std::unique_ptr<kes::Context> CrowdedCanvas() {
       const int rotation = rotations[static_cast<size_t>(n / 16) % rotations.size()];
       const auto size = kes::Catalogue::SizeOf(cls, rotation).value_or(kes::SymbolSize{24, 24});
       const int cx = 16 + 24 * col, cy = 16 + 27 * row - (16 + 27 * row) % 8;
-      ctx->Parts.AddNew(cls, false, rotation, cx - size.Width / 2, cy - size.Height / 2);
+      ctx->Parts().AddNew(cls, false, rotation, cx - size.Width / 2, cy - size.Height / 2);
     }
   }
   return ctx;
@@ -60,10 +60,10 @@ void RedrawCrowdedCanvas(benchmark::State& state) {
   auto ctx = CrowdedCanvas();
   NoOpCanvas canvas;
   for (auto _ : state) {
-    kes::DrawingExtent extent = kes::RedrawSchematic(*ctx, canvas, true);
+    kes::DrawingExtent extent = kes::RedrawSchematic(*ctx.Scene(), canvas, true);
     benchmark::DoNotOptimize(extent);
   }
-  state.counters["parts"] = ctx->Parts.Count();
+  state.counters["parts"] = ctx->Parts().Count();
   state.counters["draw_calls"] = static_cast<double>(canvas.calls) / state.iterations();
 }
 BENCHMARK(RedrawCrowdedCanvas)->Unit(benchmark::kMicrosecond);
@@ -76,10 +76,10 @@ void RedrawWiredLadder(benchmark::State& state) {
   }
   NoOpCanvas canvas;
   for (auto _ : state) {
-    kes::DrawingExtent extent = kes::RedrawSchematic(*ctx, canvas, true);
+    kes::DrawingExtent extent = kes::RedrawSchematic(*ctx.Scene(), canvas, true);
     benchmark::DoNotOptimize(extent);
   }
-  state.counters["parts"] = ctx->Parts.Count();
+  state.counters["parts"] = ctx->Parts().Count();
 }
 BENCHMARK(RedrawWiredLadder)->Arg(500)->Unit(benchmark::kMicrosecond);
 
@@ -94,10 +94,10 @@ void DragStepAreaOccupied(benchmark::State& state) {
   for (auto _ : state) {
     const double x = 40 + (step * 8) % 1060, y = 40 + (step * 24) % 780;
     ++step;
-    bool occupied = kes::AreaOccupied(*ctx, kes::MakeRect(x, y, 45, 23));
+    bool occupied = kes::AreaOccupied(*ctx.Editing(), kes::MakeRect(x, y, 45, 23));
     benchmark::DoNotOptimize(occupied);
   }
-  state.counters["parts"] = ctx->Parts.Count();
+  state.counters["parts"] = ctx->Parts().Count();
 }
 BENCHMARK(DragStepAreaOccupied)->ArgName("wired")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <variant>
 
+#include "app/Session.h"
 #include "fileformat/CircuitModelIO.h"
-#include "shell/Context.h"
 #include "support/FuzzChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error->what.empty()) kes::fuzz::Fail("a refusal that does not say why", text);
     return 0;
   }
-  kes::Context& ctx = *std::get<std::unique_ptr<kes::Context>>(loaded);
+  kes::Session ctx(std::move(std::get<std::unique_ptr<kes::Circuit>>(loaded)));
   if (std::string broken = kes::fuzz::BrokenInvariant(ctx); !broken.empty())
     kes::fuzz::Fail("a loaded circuit is unsound: " + broken, text);
   kes::fuzz::CheckSavedCopyLoads(ctx);

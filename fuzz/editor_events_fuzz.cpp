@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
+#include "app/Session.h"
 #include "editor/EditorView.h"
 #include "editor/PropertiesModel.h"
 #include "editor/SchematicEditor.h"
-#include "shell/Context.h"
 #include "support/FuzzChecks.h"
 
 namespace {
@@ -127,17 +127,17 @@ class FuzzView final : public kes::IEditorView {
 };
 
 // A point of interest chosen by the input: a pin, a point of a wire, a part's body, anywhere.
-std::pair<double, double> SomePoint(Bytes& in, const kes::Context& ctx) {
+std::pair<double, double> SomePoint(Bytes& in, const kes::Session& ctx) {
   const int kind = in.Next(4);
-  if (kind == 0 && ctx.Parts.Count() > 0) {
-    const kes::clsPart& p = ctx.Parts.Item(1 + in.Next(ctx.Parts.Count()));
+  if (kind == 0 && ctx.Parts().Count() > 0) {
+    const kes::clsPart& p = ctx.Parts().Item(1 + in.Next(ctx.Parts().Count()));
     if (p.Pins.Count() > 0) {
       const kes::Point at = p.Pins.Item(1 + in.Next(p.Pins.Count())).CanvasPosition();
       return {at.X + in.Signed(2), at.Y + in.Signed(2)};
     }
   }
-  if (kind == 1 && ctx.Nodes.Count() > 0) {
-    const kes::clsNode& n = ctx.Nodes.Item(1 + in.Next(ctx.Nodes.Count()));
+  if (kind == 1 && ctx.Nodes().Count() > 0) {
+    const kes::clsNode& n = ctx.Nodes().Item(1 + in.Next(ctx.Nodes().Count()));
     const kes::clsBranch& b = n.Branches.Item(1 + in.Next(n.Branches.Count()));
     const kes::clsWire& w = b.Wires.Item(1 + in.Next(b.Wires.Count()));
     const int t = in.Next();
@@ -145,8 +145,8 @@ std::pair<double, double> SomePoint(Bytes& in, const kes::Context& ctx) {
     const int y = w.Top() + (w.Bottom() - w.Top()) * t / 255;
     return {x + in.Signed(3), y + in.Signed(3)};
   }
-  if (kind == 2 && ctx.Parts.Count() > 0) {
-    const kes::clsPart& p = ctx.Parts.Item(1 + in.Next(ctx.Parts.Count()));
+  if (kind == 2 && ctx.Parts().Count() > 0) {
+    const kes::clsPart& p = ctx.Parts().Item(1 + in.Next(ctx.Parts().Count()));
     return {p.Left + in.Next(p.Width + 1), p.Top + in.Next(p.Height + 1)};
   }
   // Anywhere, the canvas's edges and a little beyond included.
@@ -155,7 +155,7 @@ std::pair<double, double> SomePoint(Bytes& in, const kes::Context& ctx) {
   return {x, y};
 }
 
-void Drop(Bytes& in, kes::Context& ctx, kes::SchematicEditor& editor, const FuzzView& view) {
+void Drop(Bytes& in, kes::Session& ctx, kes::SchematicEditor& editor, const FuzzView& view) {
   const kes::PaletteEntry& box = kes::Palette()[static_cast<size_t>(in.Next(16))];
   editor.PalettePress(box.index, kes::kLeftButton, 5, 5);
   for (int steps = 1 + in.Next(3); steps > 0; --steps) {
@@ -171,11 +171,11 @@ void Drop(Bytes& in, kes::Context& ctx, kes::SchematicEditor& editor, const Fuzz
 // KES_FUZZ_TRACE set: every event is printed, to read a crash input as a session.
 const bool kTrace = std::getenv("KES_FUZZ_TRACE") != nullptr;
 
-// The session as a user makes it: the canvas captures the pointer while a button is held, so
+// A run of events as a user makes it: the canvas captures the pointer while a button is held, so
 // the palette and the main window's buttons cannot be pressed then; presses land on the canvas.
-struct Session {
+struct UserRun {
   Bytes& in;
-  kes::Context& ctx;
+  kes::Session& ctx;
   kes::SchematicEditor& editor;
   FuzzView& view;
   int held = 0;  // buttons held on the canvas
@@ -218,7 +218,7 @@ struct Session {
         Release(kes::kRightButton, 0, x, y);
         break;
       case 5:
-        if (!held && ctx.Parts.Count() < 40) Drop(in, ctx, editor, view);
+        if (!held && ctx.Parts().Count() < 40) Drop(in, ctx, editor, view);
         break;
       case 6:
         editor.WindowKeyDown(kes::kKeyEscape, 0);
@@ -278,14 +278,14 @@ struct Session {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes in(data, size);
   ScriptedMessages messages(in);
-  kes::Context ctx;
+  kes::Session ctx;
   ctx.SetMessageService(&messages);
   FuzzView view(in);
-  kes::SchematicEditor editor(ctx, view);
-  Session session{in, ctx, editor, view};
+  kes::SchematicEditor editor(ctx.Editing(), view);
+  UserRun run{in, ctx, editor, view};
   int event = 0;
   while (in.More() && event < 400) {
-    session.OneEvent();
+    run.OneEvent();
     ++event;
     if (std::string broken = kes::fuzz::BrokenInvariant(ctx); !broken.empty())
       kes::fuzz::Fail("after event " + std::to_string(event) + ": " + broken,
@@ -293,11 +293,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // A wire or a move still under way is no schematic yet.
   editor.WindowKeyDown(kes::kKeyEscape, 0);
-  session.Release(kes::kLeftButton, 0, 100, 100);
-  session.Release(kes::kRightButton, 0, 100, 100);
+  run.Release(kes::kLeftButton, 0, 100, 100);
+  run.Release(kes::kRightButton, 0, 100, 100);
   if (std::string broken = kes::fuzz::BrokenInvariant(ctx); !broken.empty())
     kes::fuzz::Fail("at the end: " + broken, kes::fuzz::DumpModel(ctx));
-  if (!ctx.Editor.DrawingWire && !ctx.Editor.DraggingPart) {
+  if (!ctx.Editor().DrawingWire && !ctx.Editor().DraggingPart) {
     kes::fuzz::CheckSavedCopyLoads(ctx);
     kes::fuzz::CheckAnalyses(ctx);
   }

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <variant>
 
+#include "app/Session.h"
+#include "app/SessionAnalysis.h"
 #include "fileformat/CircuitSource.h"
 #include "fileformat/SpiceImport.h"
 #include "fileformat/SpiceNetlist.h"
-#include "shell/Context.h"
-#include "shell/ContextAnalysis.h"
 #include "support/FuzzChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (auto* error = std::get_if<std::string>(&loaded))
     kes::fuzz::Fail("a netlist that lays out does not build: " + *error, text);
   kes::LoadedCircuit& circuit = std::get<kes::LoadedCircuit>(loaded);
-  kes::Context& ctx = *circuit.context;
+  kes::Session ctx(std::move(circuit.circuit));
   if (std::string broken = kes::fuzz::BrokenInvariant(ctx); !broken.empty())
     kes::fuzz::Fail("an imported circuit is unsound: " + broken,
                     text + "\n" + kes::fuzz::DumpModel(ctx));
@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto bare = kes::LoadCircuitFromText("fuzz.cir", text, kes::LoadPurpose::AnalysisOnly);
   if (auto* error = std::get_if<std::string>(&bare))
     kes::fuzz::Fail("a netlist that builds drawn does not build for analysis: " + *error, text);
-  kes::Context& plain = *std::get<kes::LoadedCircuit>(bare).context;
+  kes::Session plain(std::move(std::get<kes::LoadedCircuit>(bare).circuit));
   if (std::string broken = kes::fuzz::BrokenInvariant(plain, false); !broken.empty())
     kes::fuzz::Fail("a circuit imported for analysis is unsound: " + broken,
                     text + "\n" + kes::fuzz::DumpModel(plain));
   for (int mode = 0; mode < 2; ++mode) {
-    ctx.AnalysisMode = plain.AnalysisMode = mode;
+    ctx.Mode = plain.Mode = static_cast<kes::AnalysisMode>(mode);
     kes::AnalysisOptions fast;
     fast.writeScript = false;
     const kes::AnalysisResult drawn = kes::ExtractEquations(ctx, fast);

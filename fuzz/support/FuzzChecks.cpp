@@ -11,12 +11,12 @@
 #include "analysis/CircuitSearch.h"
 #include "analysis/EquationGathering.h"
 #include "analysis/ExpressionEvaluator.h"
-#include "fileformat/CircuitJson.h"
-#include "fileformat/CircuitModelIO.h"
+#include "app/Session.h"
+#include "app/SessionAnalysis.h"
 #include "base/Numbers.h"
 #include "base/TextCase.h"
-#include "shell/Context.h"
-#include "shell/ContextAnalysis.h"
+#include "fileformat/CircuitJson.h"
+#include "fileformat/CircuitModelIO.h"
 #include "typeset/TypesetEquation.h"
 
 namespace kes::fuzz {
@@ -164,7 +164,7 @@ std::optional<std::vector<Complex>> SolveList(DoubleRows& rows,
 
 // A completed run without warnings must leave no gathered equation behind that its list
 // contradicts: each holds where the listed ones put the unknowns.
-void CheckGatheredEquationsHold(Context& ctx, const AnalysisResult& r) {
+void CheckGatheredEquationsHold(Session& ctx, const AnalysisResult& r) {
   if (r.stopped || !r.warnings.empty() || r.equations.empty()) return;
   const AnalysisInput input = AnalysisInputOf(ctx);
   CircuitSearch search(input);
@@ -209,8 +209,8 @@ std::string Describe(const AnalysisResult& r) {
 
 // The equations quote formulas and values as written; only numbers and modes, as the
 // properties dialog stores them, are sure to make equations that the typesetter reads.
-bool OnlyPlainValues(const Context& ctx) {
-  for (const clsPart& p : ctx.Parts) {
+bool OnlyPlainValues(const Session& ctx) {
+  for (const clsPart& p : ctx.Parts()) {
     if (p.IsClass("DVS") || p.IsClass("DCS")) return false;
     for (const clsValue& v : p.Values)
       if (!EqualsNoCase(v.Key, "Mode") && !ReadsAsNumber(v.Value)) return false;
@@ -226,9 +226,9 @@ void Fail(std::string_view what, std::string_view detail) {
   std::abort();
 }
 
-std::string DumpModel(const Context& ctx) {
+std::string DumpModel(const Session& ctx) {
   std::ostringstream o;
-  for (const clsPart& p : ctx.Parts) {
+  for (const clsPart& p : ctx.Parts()) {
     o << "part " << p.Key << " " << p.Class() << " " << p.Left << "," << p.Top << " r"
       << p.Rotation() << (p.Flipped() ? "F" : "") << (p.Visible() ? "" : " hidden");
     for (const clsValue& v : p.Values) o << " " << v.Key << "=" << v.Value;
@@ -236,7 +236,7 @@ std::string DumpModel(const Context& ctx) {
       o << " [" << pin.Key << (pin.Connected() ? " wired" : "") << "]";
     o << "\n";
   }
-  for (const clsNode& n : ctx.Nodes) {
+  for (const clsNode& n : ctx.Nodes()) {
     o << "node " << n.Key << "\n";
     for (const clsBranch& b : n.Branches) {
       o << "  branch " << b.Index << " " << PinLabel(b.StartPin()) << " -> " << PinLabel(b.EndPin())
@@ -249,13 +249,13 @@ std::string DumpModel(const Context& ctx) {
   return o.str();
 }
 
-std::string BrokenInvariant(const Context& ctx, bool drawn) {
+std::string BrokenInvariant(const Session& ctx, bool drawn) {
   std::set<const clsPart*> parts;
-  for (const clsPart& p : ctx.Parts) parts.insert(&p);
+  for (const clsPart& p : ctx.Parts()) parts.insert(&p);
   std::set<const clsBranch*> branches;
   std::set<const clsWire*> wires;
 
-  for (const clsNode& n : ctx.Nodes) {
+  for (const clsNode& n : ctx.Nodes()) {
     if (n.Branches.Count() == 0) return "node " + n.Key + " has no branch";
     // Branch ends as vertices of a graph: a junction dot is one vertex, any other pin its own.
     std::map<const void*, const void*> parent;
@@ -306,9 +306,9 @@ std::string BrokenInvariant(const Context& ctx, bool drawn) {
     if (roots.size() > 1) return "node " + n.Key + " is not connected";
   }
 
-  const EditorState& ed = ctx.Editor;
-  for (const clsPart& p : ctx.Parts) {
-    if (p.Owner() != &ctx.Parts) return "part " + p.Key + " has another owner";
+  const EditorState& ed = ctx.Editor();
+  for (const clsPart& p : ctx.Parts()) {
+    if (p.Owner() != &ctx.Parts()) return "part " + p.Key + " has another owner";
     for (const clsPin& pin : p.Pins) {
       if (pin.Part != &p) return "pin " + PinLabel(&pin) + " names another part";
       if (!pin.Branch) continue;
@@ -341,14 +341,14 @@ std::string BrokenInvariant(const Context& ctx, bool drawn) {
   return {};
 }
 
-void CheckAnalyses(Context& ctx) {
-  const int mode = ctx.AnalysisMode;
+void CheckAnalyses(Session& ctx) {
+  const AnalysisMode mode = ctx.Mode;
   const bool numeric = ctx.Options.NumericResults;
-  const bool small = ctx.Parts.Count() <= 40;
+  const bool small = ctx.Parts().Count() <= 40;
   const bool typeset = small && OnlyPlainValues(ctx);
   for (int m = 0; m < 2; ++m) {
     for (bool num : {false, true}) {
-      ctx.AnalysisMode = m;
+      ctx.Mode = static_cast<AnalysisMode>(m);
       ctx.Options.NumericResults = num;
       AnalysisOptions fast;
       fast.writeScript = false;
@@ -374,26 +374,26 @@ void CheckAnalyses(Context& ctx) {
       }
     }
   }
-  ctx.AnalysisMode = mode;
+  ctx.Mode = mode;
   ctx.Options.NumericResults = numeric;
 }
 
-void CheckSavedCopyLoads(Context& ctx) {
-  const CircuitDescription saved = DescribeCircuit(ctx.Schematic);
+void CheckSavedCopyLoads(Session& ctx) {
+  const CircuitDescription saved = DescribeCircuit(ctx.Schematic());
   const std::string text = WriteCircuitJson(saved);
   auto loaded = LoadCircuitText(text);
   if (auto* error = std::get_if<CircuitFileError>(&loaded))
     Fail("a saved circuit does not load", error->Describe() + "\n" + text + "\n" + DumpModel(ctx));
-  Context& copy = *std::get<std::unique_ptr<Context>>(loaded);
-  if (!(DescribeCircuit(copy.Schematic) == saved))
+  Session copy(std::move(std::get<std::unique_ptr<Circuit>>(loaded)));
+  if (!(DescribeCircuit(copy.Schematic()) == saved))
     Fail("a loaded circuit differs from the saved one", text);
-  if (WriteCircuitJson(DescribeCircuit(copy.Schematic)) != text)
+  if (WriteCircuitJson(DescribeCircuit(copy.Schematic())) != text)
     Fail("saving again changes the text", text);
   if (std::string broken = BrokenInvariant(copy); !broken.empty())
     Fail("a loaded circuit is unsound: " + broken, text);
   AnalysisOptions fast;
   fast.writeScript = false;
-  copy.AnalysisMode = ctx.AnalysisMode;
+  copy.Mode = ctx.Mode;
   copy.Options.NumericResults = ctx.Options.NumericResults;
   const AnalysisResult mine = ExtractEquations(ctx, fast);
   const AnalysisResult theirs = ExtractEquations(copy, fast);

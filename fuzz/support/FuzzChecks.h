@@ -4,7 +4,7 @@
 #include <string_view>
 
 namespace kes {
-class Context;
+class Session;
 }
 
 namespace kes::fuzz {
@@ -16,10 +16,10 @@ namespace kes::fuzz {
 // text: back-references agree, every node is a connected tree of branches through junction
 // dots, segments are orthogonal and joined from pin to pin (a model built without drawing has
 // none), the editor names only live objects.
-std::string BrokenInvariant(const Context& ctx, bool drawn = true);
+std::string BrokenInvariant(const Session& ctx, bool drawn = true);
 
 // A readable dump of the model, printed with a failure.
-std::string DumpModel(const Context& ctx);
+std::string DumpModel(const Session& ctx);
 
 // Runs the analysis in both modes, with and without numbers (the script only for small
 // circuits, it is quadratic), and checks what each run leaves: a completed run lists its
@@ -27,10 +27,10 @@ std::string DumpModel(const Context& ctx);
 // equations; on small circuits, a run completed without warnings leaves out no gathered equation
 // that fails where its list puts the unknowns. Leaves the context's analysis settings as they
 // were.
-void CheckAnalyses(Context& ctx);
+void CheckAnalyses(Session& ctx);
 
 // Saves the model as a circuit file, loads it again and checks that the same circuit comes back
 // and analyses alike.
-void CheckSavedCopyLoads(Context& ctx);
+void CheckSavedCopyLoads(Session& ctx);
 
 }  // namespace kes::fuzz

@@ -4,13 +4,13 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "analysis/ExtractEquations.h"
 #include "analysis/JsonStringSink.h"
 #include "analysis/MatlabScript.h"
 #include "fileformat/CircuitSource.h"
+#include "model/Circuit.h"
 #include "model/clsNode.h"
 #include "model/clsPart.h"
-#include "shell/Context.h"
-#include "shell/ContextAnalysis.h"
 
 namespace kes::cli {
 
@@ -56,13 +56,6 @@ bool ParseRequest(const std::vector<std::string>& args, Request& request) {
   return !request.file.empty();
 }
 
-bool IsGround(const Context& ctx, const clsNode& node) {
-  for (const clsPart& part : ctx.Parts)
-    if (part.IsClass("GND") && part.Pins.Count() > 0 && part.Pins.Item(1).Node() == &node)
-      return true;
-  return false;
-}
-
 // A message on standard error stays on one line; the language file breaks lines with CR.
 std::string OneLine(std::string text) {
   for (char& c : text)
@@ -85,7 +78,7 @@ class StdoutSink : public ScriptSink {
 };
 
 // The JSON document with an empty "script" string; WriteJson streams the script into it.
-std::string Json(const Context& ctx, const Request& request, const AnalysisResult& result,
+std::string Json(const Circuit& ctx, const Request& request, const AnalysisResult& result,
                  const LoadedCircuit& circuit) {
   std::map<std::string, std::string> netOfNode;
   std::map<std::string, std::string> elementOfPart;
@@ -104,7 +97,7 @@ std::string Json(const Context& ctx, const Request& request, const AnalysisResul
   for (const clsNode& node : ctx.Nodes) {
     ordered_json n;
     n["name"] = node.Key;
-    n["ground"] = IsGround(ctx, node);
+    n["ground"] = IsGroundNode(node, ctx.Parts);
     if (auto it = netOfNode.find(node.Key); it != netOfNode.end()) n["netlist"] = it->second;
     out["nodes"].push_back(std::move(n));
   }
@@ -129,7 +122,7 @@ std::string Json(const Context& ctx, const Request& request, const AnalysisResul
   return out.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
-void WriteJson(const Context& ctx, const Request& request, const AnalysisResult& result,
+void WriteJson(const Circuit& ctx, const Request& request, const AnalysisResult& result,
                const LoadedCircuit& circuit) {
   const std::string document = Json(ctx, request, result, circuit);
   // "mode" and "numeric" come first with values of their own, so the first such text is the
@@ -159,16 +152,16 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
     return 2;
   }
   LoadedCircuit& circuit = std::get<LoadedCircuit>(loaded);
-  Context& ctx = *circuit.context;
-  ctx.SetTextSource(&texts.Source());
-  ctx.AnalysisMode = request.dc ? 1 : 0;
-  ctx.Options.NumericResults = request.numeric;
+  const Circuit& ctx = *circuit.circuit;
+  const AnalysisInput input{ctx.Parts, ctx.Nodes,
+                            request.dc ? AnalysisMode::DC : AnalysisMode::SDomain, request.numeric,
+                            &texts.Source()};
   // The list alone needs no script, whose size grows with the square of the unknowns; the
   // script goes out piece by piece, never held whole.
   AnalysisOptions options;
   options.writeScript = request.format != "equations";
   options.codeLimit = 0;
-  AnalysisResult result = ExtractEquations(ctx, options);
+  AnalysisResult result = ExtractEquations(input, options);
 
   if (request.format == "json") {
     WriteJson(ctx, request, result, circuit);
@@ -189,7 +182,7 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
     std::cerr << "kestrelion-cli: warning: " << OneLine(w.text) << "\n";
   // The process ends right after: freeing a model of many thousand parts piece by piece would
   // cost more than analysing it, so it is left to the system, still reachable (no leak).
-  static Context* const kept = circuit.context.release();
+  static Circuit* const kept = circuit.circuit.release();
   (void)kept;
   if (!written) {
     std::cerr << "kestrelion-cli: cannot write the output\n";

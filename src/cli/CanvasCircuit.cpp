@@ -3,8 +3,7 @@
 #include <iostream>
 #include <variant>
 
-#include "shell/Context.h"
-#include "shell/Layout.h"
+#include "model/Geometry.h"
 
 namespace kes::cli {
 

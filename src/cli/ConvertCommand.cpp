@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "CanvasCircuit.h"
-#include "shell/Context.h"
+#include "model/Circuit.h"
 
 namespace kes::cli {
 
@@ -14,7 +14,7 @@ int RunConvertCommand(const std::vector<std::string>& args) {
   }
   std::optional<LoadedCircuit> circuit = LoadCircuitForCanvas(args[0], "converted");
   if (!circuit) return 2;
-  if (std::string error = SaveCircuitFile(args[1], *circuit->context); !error.empty()) {
+  if (std::string error = SaveCircuitFile(args[1], *circuit->circuit); !error.empty()) {
     std::cerr << "kestrelion-cli: " << error << "\n";
     return 2;
   }

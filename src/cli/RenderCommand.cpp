@@ -5,8 +5,7 @@
 
 #include "CanvasCircuit.h"
 #include "DrawHelper.h"
-#include "shell/Context.h"
-#include "shell/Layout.h"
+#include "model/Geometry.h"
 
 #ifdef KES_CLI_HAS_QT
 #include <QBuffer>
@@ -15,11 +14,12 @@
 #include <QImage>
 #include <QString>
 
+#include "base/FileAccess.h"
 #include "drawing/DrawGrid.h"
 #include "drawing/QtCanvas.h"
 #include "drawing/RedrawSchematic.h"
 #include "drawing/SchematicCopyImage.h"
-#include "base/FileAccess.h"
+#include "drawing/SchematicScene.h"
 #endif
 
 namespace kes::cli {
@@ -74,18 +74,18 @@ int RunRenderCommand(CliTexts& texts, const std::vector<std::string>& args, int 
 #ifdef KES_CLI_HAS_QT
   std::optional<LoadedCircuit> circuit = LoadCircuitForCanvas(request.file, "drawn");
   if (!circuit) return 2;
-  Context& ctx = *circuit->context;
-  ctx.SetTextSource(&texts.Source());
+  const OptionFlags options;
+  const SchematicScene scene{*circuit->circuit, options, false, nullptr, &texts.Source()};
 
   // Text measures need a GUI application; without a display the offscreen platform serves.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
   gui::QtCanvas canvas(kCanvasWidth, kCanvasHeight);
   canvas.Clear();
-  DrawGrid(canvas, ctx.Options.ShowGrid);
+  DrawGrid(canvas, options.ShowGrid);
   QImage picture;
   if (request.copy) {
-    const DrawingExtent drawn = RedrawSchematic(ctx, canvas, false);
+    const DrawingExtent drawn = RedrawSchematic(scene, canvas, false);
     picture = gui::SchematicCopyImage(canvas.Image(), drawn);
     if (picture.isNull()) {
       std::cerr << "kestrelion-cli: " << request.file
@@ -93,7 +93,7 @@ int RunRenderCommand(CliTexts& texts, const std::vector<std::string>& args, int 
       return 2;
     }
   } else {
-    RedrawSchematic(ctx, canvas, true);
+    RedrawSchematic(scene, canvas, true);
     picture = canvas.Image();
   }
   const std::string error = WritePicturePng(picture, request.out);

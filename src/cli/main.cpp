@@ -11,7 +11,7 @@
 #include "RenderCommand.h"
 #include "TextCommand.h"
 #include "TypesetCommand.h"
-#include "shell/Version.h"
+#include "app/Version.h"
 
 namespace {
 

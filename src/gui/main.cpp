@@ -1,15 +1,15 @@
 #include <QApplication>
 
+#include "app/MainForm.h"
+#include "app/Session.h"
 #include "localisation/LangFiles.h"
 #include "platform/QtMessageService.h"
 #include "platform/QtSettingsStore.h"
-#include "shell/Context.h"
-#include "shell/MainForm.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestrelion"));
-  kes::Context ctx;
+  kes::Session ctx;
   kes::gui::QtMessageService messages;
   kes::gui::QtSettingsStore settings;
   kes::gui::MainForm window(ctx, messages, settings, kes::AppDir());

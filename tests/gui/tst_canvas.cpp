@@ -1,9 +1,9 @@
 #include <QtTest>
 
+#include "app/Session.h"
 #include "drawing/DrawGrid.h"
 #include "drawing/QtCanvas.h"
 #include "drawing/RedrawSchematic.h"
-#include "shell/Context.h"
 
 using kes::gui::QtCanvas;
 namespace colours = kes::colours;
@@ -85,21 +85,21 @@ class TestCanvas : public QObject {
 
   // A rendered schematic: R0 with free pins, R1 selected, and one loose wire in each direction.
   void rendersACircuit() {
-    kes::Context ctx;
+    kes::Session ctx;
     ctx.Options.ShowPartNames = ctx.Options.ShowValues = ctx.Options.ShowNodeNames = false;
     QtCanvas canvas(200, 120);
     kes::DrawGrid(canvas, true);
-    kes::clsPart* r0 = ctx.Parts.AddNew("R", false, 0, 29, 28);   // "-" at (32, 40)
-    kes::clsPart* r1 = ctx.Parts.AddNew("R", false, 0, 117, 28);  // 39 x 25
+    kes::clsPart* r0 = ctx.Parts().AddNew("R", false, 0, 29, 28);   // "-" at (32, 40)
+    kes::clsPart* r1 = ctx.Parts().AddNew("R", false, 0, 117, 28);  // 39 x 25
     QVERIFY(r0 && r1);
-    kes::clsNode* node = ctx.Nodes.Add(std::make_unique<kes::clsNode>());
+    kes::clsNode* node = ctx.Nodes().Add(std::make_unique<kes::clsNode>());
     kes::clsBranch& branch = node->Branches.AddNew();
     branch.Wires.Add(10, 100, 50, 100);
     branch.Wires.Add(90, 100, 60, 100);
     r1->Selected = true;
-    ctx.Editor.HasSelection = true;
+    ctx.Editor().HasSelection = true;
 
-    kes::RedrawSchematic(ctx, canvas, true);
+    kes::RedrawSchematic(ctx.Scene(), canvas, true);
     QCOMPARE(At(canvas, 8, 8), kGrey);
     QCOMPARE(At(canvas, 192, 112), kGrey);
     QCOMPARE(At(canvas, 9, 8), kWhite);
@@ -122,7 +122,7 @@ class TestCanvas : public QObject {
     QCOMPARE(At(canvas, 120 + 3, 40), kRed);
 
     // The copy: white, no grid, only the selection.
-    kes::RedrawSchematic(ctx, canvas, false);
+    kes::RedrawSchematic(ctx.Scene(), canvas, false);
     QCOMPARE(At(canvas, 8, 8), kWhite);
     QCOMPARE(At(canvas, 29, 40), kWhite);
     QCOMPARE(At(canvas, 10, 100), kWhite);

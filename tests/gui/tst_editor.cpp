@@ -7,14 +7,14 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "drawing/CanvasView.h"
+#include "app/CanvasView.h"
+#include "app/Session.h"
 #include "drawing/CanvasWidget.h"
 #include "drawing/Element.h"
 #include "editor/EditorController.h"
 #include "editor/ElementBox.h"
 #include "editor/PropForm.h"
 #include "editor/SchematicEditor.h"
-#include "shell/Context.h"
 
 using namespace kes;
 using namespace kes::gui;
@@ -24,7 +24,7 @@ namespace {
 // A stand-in main window with the widgets the controller is given: a viewport at (0, 64)
 // holding the canvas and both scroll bars, a status bar and the two buttons.
 struct Window {
-  Context ctx;
+  Session ctx;
   QtCanvas canvas{1153, 865};
   CanvasView view{ctx, canvas};
   QWidget main;
@@ -101,8 +101,8 @@ class TestEditor : public QObject {
   void dropsAResistorFromThePalette() {
     Window w;
     w.DropFromPalette(8, QPoint(100, 100));
-    QCOMPARE(w.ctx.Parts.Count(), 1);
-    clsPart& r = w.ctx.Parts.Item(1);
+    QCOMPARE(w.ctx.Parts().Count(), 1);
+    clsPart& r = w.ctx.Parts().Item(1);
     QCOMPARE(r.Key, std::string("R0"));
     QCOMPARE(r.Left, 85);
     QCOMPARE(r.Top, 92);
@@ -116,9 +116,9 @@ class TestEditor : public QObject {
     w.hScroll->setValue(1);
     w.canvasWidget->move(-9, -1);  // one step scrolled, and the canvas's border
     w.DropFromPalette(8, QPoint(100, 100));
-    QCOMPARE(w.ctx.Parts.Count(), 1);
-    QCOMPARE(w.ctx.Parts.Item(1).Left, 85);
-    QCOMPARE(w.ctx.Parts.Item(1).Top, 92);
+    QCOMPARE(w.ctx.Parts().Count(), 1);
+    QCOMPARE(w.ctx.Parts().Item(1).Left, 85);
+    QCOMPARE(w.ctx.Parts().Item(1).Top, 92);
   }
 
   void drawsAWireBetweenTwoPins() {
@@ -126,11 +126,11 @@ class TestEditor : public QObject {
     w.DropFromPalette(8, QPoint(100, 100));
     w.DropFromPalette(8, QPoint(200, 100));
     w.Click(QPoint(120, 104));
-    QVERIFY(w.ctx.Editor.DrawingWire);
+    QVERIFY(w.ctx.Editor().DrawingWire);
     QVERIFY(!w.canvasWidget->Overlay().isEmpty());
     w.Click(QPoint(184, 104));
-    QVERIFY(!w.ctx.Editor.DrawingWire);
-    QCOMPARE(w.ctx.Nodes.Count(), 1);
+    QVERIFY(!w.ctx.Editor().DrawingWire);
+    QCOMPARE(w.ctx.Nodes().Count(), 1);
     // The wire is on the canvas picture in blue.
     QCOMPARE(w.canvas.Image().pixelColor(150, 104), QColor(0, 0, 255));
     Window::Send(w.canvasWidget, QEvent::MouseMove, QPoint(150, 104), Qt::NoButton, Qt::NoButton);
@@ -142,10 +142,10 @@ class TestEditor : public QObject {
     Window w;
     w.DropFromPalette(8, QPoint(100, 100));
     w.Click(QPoint(120, 104));
-    QVERIFY(w.ctx.Editor.DrawingWire);
+    QVERIFY(w.ctx.Editor().DrawingWire);
     QTest::keyClick(w.btnDelete, Qt::Key_Escape);
-    QVERIFY(!w.ctx.Editor.DrawingWire);
-    QVERIFY(!w.ctx.Parts.Item(1).Pins.Item("+").Connected());
+    QVERIFY(!w.ctx.Editor().DrawingWire);
+    QVERIFY(!w.ctx.Parts().Item(1).Pins.Item("+").Connected());
   }
 
   void doubleClickOpensAndConfirmsTheProperties() {
@@ -166,8 +166,8 @@ class TestEditor : public QObject {
                     Qt::NoModifier);
     QApplication::sendEvent(w.canvasWidget, &dbl);
     QVERIFY(seen);
-    QVERIFY(w.ctx.Parts.Find("Rin"));
-    QCOMPARE(w.ctx.Parts.Find("Rin")->Values.Item("resistance").Value, std::string("2200"));
+    QVERIFY(w.ctx.Parts().Find("Rin"));
+    QCOMPARE(w.ctx.Parts().Find("Rin")->Values.Item("resistance").Value, std::string("2200"));
   }
 
   void movesAFreePartThroughTheViewport() {
@@ -184,8 +184,8 @@ class TestEditor : public QObject {
     Window::Send(w.canvasWidget, QEvent::MouseButtonRelease, QPoint(150, 130), Qt::LeftButton,
                  Qt::NoButton);
     QVERIFY(!w.controller->DragImage()->isVisible());
-    QCOMPARE(w.ctx.Parts.Item(1).Left, 152 - 19);
-    QCOMPARE(w.ctx.Parts.Item(1).Top, 136 - 12);
+    QCOMPARE(w.ctx.Parts().Item(1).Left, 152 - 19);
+    QCOMPARE(w.ctx.Parts().Item(1).Top, 136 - 12);
   }
 
   void menuRotatesAFreePart() {
@@ -195,7 +195,7 @@ class TestEditor : public QObject {
     Window::Send(w.canvasWidget, QEvent::MouseMove, QPoint(200, 200), Qt::NoButton, Qt::NoButton);
     Window::Send(w.canvasWidget, QEvent::MouseButtonPress, QPoint(200, 200), Qt::RightButton,
                  Qt::RightButton);
-    QCOMPARE(w.ctx.Parts.Item(1).Rotation(), 180);
+    QCOMPARE(w.ctx.Parts().Item(1).Rotation(), 180);
   }
 };
 

@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "ShellTestSupport.h"
+#include "app/MainForm.h"
+#include "app/Session.h"
 #include "drawing/CanvasWidget.h"
 #include "drawing/Element.h"
 #include "editor/EditorController.h"
 #include "editor/ElementBox.h"
-#include "shell/Context.h"
-#include "shell/MainForm.h"
 
 using kes::gui::ElementBox;
 using kes::gui::MainForm;
@@ -21,7 +21,7 @@ class TestEditorMainForm : public QObject {
   Q_OBJECT
 
   struct Bench {
-    kes::Context ctx;
+    kes::Session ctx;
     kes::test::RecordingMessages messages;
     kes::test::MemorySettings settings;
     std::unique_ptr<MainForm> form;
@@ -70,12 +70,12 @@ class TestEditorMainForm : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(b->form.get()));
     Drop(*b, 8, QPoint(100, 100));
     Drop(*b, 8, QPoint(200, 100));
-    QCOMPARE(b->ctx.Parts.Count(), 2);
-    QCOMPARE(b->ctx.Parts.Item(1).Left, 85);
-    QCOMPARE(b->ctx.Parts.Item(1).Top, 92);
+    QCOMPARE(b->ctx.Parts().Count(), 2);
+    QCOMPARE(b->ctx.Parts().Item(1).Left, 85);
+    QCOMPARE(b->ctx.Parts().Item(1).Top, 92);
     Click(*b, QPoint(120, 104));
     Click(*b, QPoint(184, 104));
-    QCOMPARE(b->ctx.Nodes.Count(), 1);
+    QCOMPARE(b->ctx.Nodes().Count(), 1);
     Send(b->form->Picture1(), QEvent::MouseMove, QPoint(150, 104), Qt::NoButton, Qt::NoButton);
     QVERIFY(b->form->StatusPanel(2)->text().contains(QStringLiteral("Segment 1")));
   }
@@ -88,11 +88,11 @@ class TestEditorMainForm : public QObject {
     b->form->show();
     QVERIFY(QTest::qWaitForWindowExposed(b->form.get()));
     Drop(*b, 8, QPoint(100, 100));
-    QCOMPARE(b->ctx.Parts.Count(), 1);
-    auto* under = std::get_if<kes::clsPart*>(&b->ctx.Editor.ObjUnderMouse);
-    QVERIFY(under && *under == &b->ctx.Parts.Item(1));
+    QCOMPARE(b->ctx.Parts().Count(), 1);
+    auto* under = std::get_if<kes::clsPart*>(&b->ctx.Editor().ObjUnderMouse);
+    QVERIFY(under && *under == &b->ctx.Parts().Item(1));
     const QString status = b->form->StatusPanel(1)->text() + b->form->StatusPanel(2)->text();
-    QVERIFY(status.contains(QString::fromStdString(b->ctx.Parts.Item(1).Key)));
+    QVERIFY(status.contains(QString::fromStdString(b->ctx.Parts().Item(1).Key)));
   }
 
   void dropOnAScrolledCanvas() {
@@ -104,8 +104,8 @@ class TestEditorMainForm : public QObject {
     if (h->maximum() < 2) QSKIP("the canvas fits the window horizontally");
     h->setValue(2);
     Drop(*b, 8, QPoint(100, 100));
-    QCOMPARE(b->ctx.Parts.Count(), 1);
-    QCOMPARE(b->ctx.Parts.Item(1).Left, 85);
+    QCOMPARE(b->ctx.Parts().Count(), 1);
+    QCOMPARE(b->ctx.Parts().Item(1).Left, 85);
   }
 };
 

@@ -1,8 +1,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "app/Session.h"
 #include "drawing/Element.h"
-#include "shell/Context.h"
 
 using kes::gui::Element;
 
@@ -56,8 +56,8 @@ class TestElement : public QObject {
   }
 
   void takesClassRotationMirroringAndKeyFromAPart() {
-    kes::Context ctx;
-    kes::clsPart* q = ctx.Parts.AddNew("PNP", false, 0, 0, 0);
+    kes::Session ctx;
+    kes::clsPart* q = ctx.Parts().AddNew("PNP", false, 0, 0, 0);
     QVERIFY(q);
     q->FlipV();  // rotation 180, mirrored
     Element e;

@@ -15,10 +15,10 @@
 #include <sys/stat.h>
 
 #include "ShellTestSupport.h"
+#include "app/MainForm.h"
+#include "app/Session.h"
 #include "localisation/frmLang.h"
 #include "platform/QtSettingsStore.h"
-#include "shell/Context.h"
-#include "shell/MainForm.h"
 
 using kes::gui::frmLang;
 using kes::gui::MainForm;
@@ -43,7 +43,7 @@ class TestLangChooser : public QObject {
   Q_OBJECT
 
   struct Window {
-    kes::Context ctx;
+    kes::Session ctx;
     kes::test::RecordingMessages messages;
     kes::test::MemorySettings settings;
     std::unique_ptr<MainForm> form;

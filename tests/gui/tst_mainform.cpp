@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "ShellTestSupport.h"
+#include "app/MainForm.h"
+#include "app/Session.h"
 #include "drawing/CanvasWidget.h"
 #include "editor/EditorController.h"
 #include "editor/ElementBox.h"
-#include "shell/Context.h"
-#include "shell/MainForm.h"
 
 using kes::gui::ElementBox;
 using kes::gui::MainForm;
@@ -23,7 +23,7 @@ class TestMainForm : public QObject {
   Q_OBJECT
 
   struct Started {
-    kes::Context ctx;
+    kes::Session ctx;
     kes::test::RecordingMessages messages;
     kes::test::MemorySettings settings;
     std::unique_ptr<MainForm> form;
@@ -58,7 +58,7 @@ class TestMainForm : public QObject {
     QVERIFY(f.EqList()->isVisible() && !f.FormulaTxtBox()->isVisible());
     QCOMPARE(f.TabStrip()->currentIndex(), 0);
     QCOMPARE(f.StatusBar()->geometry().bottom(), f.height() - 1);
-    QVERIFY(std::holds_alternative<kes::OnCanvas>(s->ctx.Editor.ObjUnderMouse));
+    QVERIFY(std::holds_alternative<kes::OnCanvas>(s->ctx.Editor().ObjUnderMouse));
     // Every caption fits its button on one line.
     for (QPushButton* b : {f.btnSDomain(), f.btnCopyGraphEQ(), f.btnScreenShot(), f.btnHelp()})
       QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 16 <= b->width(),
@@ -183,8 +183,8 @@ class TestMainForm : public QObject {
     s->ctx.Options.ShowValues = false;
     s->ctx.Options.ShowNodeNames = false;
     // The drawing spans canvas x 100 to 300: a resistor is 39 pixels wide.
-    QVERIFY(s->ctx.Parts.AddNew("R", false, 0, 100, 96));
-    QVERIFY(s->ctx.Parts.AddNew("R", false, 0, 261, 200));
+    QVERIFY(s->ctx.Parts().AddNew("R", false, 0, 100, 96));
+    QVERIFY(s->ctx.Parts().AddNew("R", false, 0, 261, 200));
     QVERIFY(f.btnScreenShot()->isEnabled());
     QTest::mouseClick(f.btnScreenShot(), Qt::LeftButton);
     const QImage copied = QGuiApplication::clipboard()->image();
@@ -212,7 +212,7 @@ class TestMainForm : public QObject {
     QVERIFY(f.FormulaTxtBox()->isVisible() && !f.EqList()->isVisible());
     f.RunAnalysis(1);  // a run leaves the chosen view alone
     QVERIFY(f.FormulaTxtBox()->isVisible() && !f.EqList()->isVisible());
-    QCOMPARE(s->ctx.AnalysisMode, 1);
+    QCOMPARE(static_cast<int>(s->ctx.Mode), 1);
     f.TabStrip()->setCurrentIndex(0);
     QVERIFY(!f.FormulaTxtBox()->isVisible() && f.EqList()->isVisible());
   }
@@ -268,14 +268,14 @@ class TestMainForm : public QObject {
     send(resistor, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
     send(resistor, QEvent::MouseMove, onBox, Qt::NoButton, Qt::LeftButton);
     send(resistor, QEvent::MouseButtonRelease, onBox, Qt::LeftButton, Qt::NoButton);
-    QCOMPARE(s->ctx.Parts.Count(), 1);
-    const kes::clsPart& part = s->ctx.Parts.Item(1);
+    QCOMPARE(s->ctx.Parts().Count(), 1);
+    const kes::clsPart& part = s->ctx.Parts().Item(1);
     QCOMPARE(QPoint(part.Left + part.Width / 2, part.Top + part.Height / 2), target);
     QVERIFY(f.btnScreenShot()->isEnabled() && f.btnDelete()->isEnabled());
 
     // Erasing the schematic (the user answers Yes) takes the copy and erase buttons away again.
     QTest::mouseClick(f.btnDelete(), Qt::LeftButton);
-    QCOMPARE(s->ctx.Parts.Count(), 0);
+    QCOMPARE(s->ctx.Parts().Count(), 0);
     QVERIFY(!f.btnScreenShot()->isEnabled() && !f.btnDelete()->isEnabled());
   }
 

@@ -5,11 +5,11 @@
 #include <QtTest>
 
 #include "ShellTestSupport.h"
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "app/Session.h"
 #include "drawing/QtCanvas.h"
 #include "localisation/LangTexts.h"
-#include "shell/Context.h"
-#include "shell/MainForm.h"
-#include "shell/OptionsForm.h"
 
 using kes::gui::OptionsForm;
 
@@ -99,7 +99,7 @@ class TestOptions : public QObject {
   }
 
   void okRedrawsTheCanvasWithOrWithoutGrid() {
-    kes::Context ctx;
+    kes::Session ctx;
     kes::test::RecordingMessages messages;
     kes::test::MemorySettings settings;
     settings.Set("KESTRELION", "Language", "LanguageID", "fr");

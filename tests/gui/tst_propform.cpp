@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "ShellTestSupport.h"
+#include "app/Session.h"
 #include "editor/PropForm.h"
 #include "editor/PropertiesModel.h"
 #include "localisation/LangTexts.h"
-#include "shell/Context.h"
 
 using namespace kes;
 using namespace kes::gui;
@@ -23,9 +23,9 @@ class TestPropForm : public QObject {
   Q_OBJECT
  private slots:
   void transistorRowsStandEvery29Pixels() {
-    Context ctx;
-    clsPart* q = ctx.Parts.AddNew("NPN", false, 0, 100, 100);
-    auto model = PropertiesModel::ForPart(ctx, *q);
+    Session ctx;
+    clsPart* q = ctx.Parts().AddNew("NPN", false, 0, 100, 100);
+    auto model = PropertiesModel::ForPart(ctx.Editing(), *q);
     QVERIFY(model);
     PropForm form(*model);
     QCOMPARE(form.PropertyValue(0)->geometry(), QRect(80, 8, 145, 21));
@@ -47,9 +47,9 @@ class TestPropForm : public QObject {
   }
 
   void formulaPartShowsTheCautionAndTakesAnyKey() {
-    Context ctx;
-    clsPart* s = ctx.Parts.AddNew("DCS", false, 0, 100, 100);
-    auto model = PropertiesModel::ForPart(ctx, *s);
+    Session ctx;
+    clsPart* s = ctx.Parts().AddNew("DCS", false, 0, 100, 100);
+    auto model = PropertiesModel::ForPart(ctx.Editing(), *s);
     PropForm form(*model);
     QVERIFY(form.WarningBox());
     QVERIFY(form.height() >= form.WarningBox()->geometry().bottom());
@@ -62,9 +62,9 @@ class TestPropForm : public QObject {
   }
 
   void valueBoxesRefuseAllButDigitsAndOnePoint() {
-    Context ctx;
-    clsPart* r = ctx.Parts.AddNew("R", false, 0, 100, 100);
-    auto model = PropertiesModel::ForPart(ctx, *r);
+    Session ctx;
+    clsPart* r = ctx.Parts().AddNew("R", false, 0, 100, 100);
+    auto model = PropertiesModel::ForPart(ctx.Editing(), *r);
     PropForm form(*model);
     form.PropertyValue(1)->clear();
     QTest::keyClicks(form.PropertyValue(1), QStringLiteral("1.2.3-e,x"));
@@ -81,9 +81,9 @@ class TestPropForm : public QObject {
   // Text that arrives without a key press meets the same filter: the paste keys, the context
   // menu's Paste, the middle button's selection and a drop.
   void valueBoxesFilterEveryWayTextArrives() {
-    Context ctx;
-    clsPart* r = ctx.Parts.AddNew("R", false, 0, 100, 100);
-    auto model = PropertiesModel::ForPart(ctx, *r);
+    Session ctx;
+    clsPart* r = ctx.Parts().AddNew("R", false, 0, 100, 100);
+    auto model = PropertiesModel::ForPart(ctx.Editing(), *r);
     PropForm form(*model);
     form.show();
     QLineEdit* box = form.PropertyValue(1);
@@ -158,8 +158,8 @@ class TestPropForm : public QObject {
     QTest::keyClick(box, Qt::Key_5);
     QCOMPARE(box->text(), QStringLiteral("1E+15"));
     // A formula box takes any text, as it takes any key; the analysis reads it.
-    clsPart* s = ctx.Parts.AddNew("DVS", false, 0, 200, 100);
-    auto formulaModel = PropertiesModel::ForPart(ctx, *s);
+    clsPart* s = ctx.Parts().AddNew("DVS", false, 0, 200, 100);
+    auto formulaModel = PropertiesModel::ForPart(ctx.Editing(), *s);
     PropForm formulaForm(*formulaModel);
     clipboard->setText(QStringLiteral("*v1"));
     formulaForm.PropertyValue(1)->end(false);
@@ -177,11 +177,11 @@ class TestPropForm : public QObject {
       LangTexts texts;
       texts.LoadLangTexts(kes::test::BuiltAppDir(), language, messages);
       QVERIFY(texts.Count() > 0);
-      Context ctx;
+      Session ctx;
       ctx.SetTextSource(&texts);
       for (const char* cls : classes) {
-        clsPart* part = ctx.Parts.AddNew(cls, false, 0, 100, 100);
-        auto model = PropertiesModel::ForPart(ctx, *part);
+        clsPart* part = ctx.Parts().AddNew(cls, false, 0, 100, 100);
+        auto model = PropertiesModel::ForPart(ctx.Editing(), *part);
         QVERIFY(model);
         PropForm form(*model);
         for (int i = 0; form.PropertyName(i); ++i) {
@@ -199,10 +199,10 @@ class TestPropForm : public QObject {
       kes::test::RecordingMessages messages;
       LangTexts texts;
       texts.LoadLangTexts(kes::test::BuiltAppDir(), language, messages);
-      Context ctx;
+      Session ctx;
       ctx.SetTextSource(&texts);
-      clsPart* s = ctx.Parts.AddNew("DVS", false, 0, 100, 100);
-      auto model = PropertiesModel::ForPart(ctx, *s);
+      clsPart* s = ctx.Parts().AddNew("DVS", false, 0, 100, 100);
+      auto model = PropertiesModel::ForPart(ctx.Editing(), *s);
       PropForm form(*model);
       auto* text = form.WarningBox()->findChild<QLabel*>(QStringLiteral("lblCautionText"));
       QVERIFY(text);
@@ -214,10 +214,10 @@ class TestPropForm : public QObject {
   }
 
   void refusedNameKeepsTheDialogOpenWithTheNameSelected() {
-    Context ctx;
-    clsPart* r = ctx.Parts.AddNew("R", false, 0, 100, 100);
-    ctx.Parts.AddNew("R", false, 0, 200, 100);
-    auto model = PropertiesModel::ForPart(ctx, *r);
+    Session ctx;
+    clsPart* r = ctx.Parts().AddNew("R", false, 0, 100, 100);
+    ctx.Parts().AddNew("R", false, 0, 200, 100);
+    auto model = PropertiesModel::ForPart(ctx.Editing(), *r);
     PropForm form(*model);
     form.show();
     form.PropertyValue(0)->setText(QStringLiteral(" R1 "));

@@ -8,9 +8,9 @@
 
 #include "ShellTestSupport.h"
 #include "analysis/LadderCircuit.h"
-#include "shell/Context.h"
-#include "shell/ContextAnalysis.h"
-#include "shell/MainForm.h"
+#include "app/MainForm.h"
+#include "app/Session.h"
+#include "app/SessionAnalysis.h"
 #include "support/CircuitBuilder.h"
 
 using kes::gui::MainForm;
@@ -21,7 +21,7 @@ class TestShellAnalysis : public QObject {
   Q_OBJECT
 
   struct Bench {
-    kes::Context ctx;
+    kes::Session ctx;
     kes::test::RecordingMessages messages;
     kes::test::MemorySettings settings;
     std::unique_ptr<MainForm> form;
@@ -65,7 +65,7 @@ class TestShellAnalysis : public QObject {
   static kes::AnalysisResult Expected(Bench& b, int mode) {
     kes::test::RecordingMessages quiet;
     b.ctx.SetMessageService(&quiet);
-    b.ctx.AnalysisMode = mode;
+    b.ctx.Mode = static_cast<kes::AnalysisMode>(mode);
     kes::AnalysisResult r = kes::ExtractEquations(b.ctx);
     b.ctx.SetMessageService(&b.messages);
     return r;
@@ -78,7 +78,7 @@ class TestShellAnalysis : public QObject {
     RcCircuit(*b);
     MainForm& f = *b->form;
     QTest::mouseClick(f.btnSDomain(), Qt::LeftButton);
-    QCOMPARE(b->ctx.AnalysisMode, 0);
+    QCOMPARE(static_cast<int>(b->ctx.Mode), 0);
     QVERIFY(b->messages.shown.empty());
     QVERIFY(f.btnSDomain()->isEnabled() && f.btnDCAnalysis()->isEnabled());
     QVERIFY(f.btnCopyEQ()->isEnabled());
@@ -96,7 +96,7 @@ class TestShellAnalysis : public QObject {
     // While the code tab is up a DC run keeps it up; the list holds only the DC equations.
     f.TabStrip()->setCurrentIndex(1);
     QTest::mouseClick(f.btnDCAnalysis(), Qt::LeftButton);
-    QCOMPARE(b->ctx.AnalysisMode, 1);
+    QCOMPARE(static_cast<int>(b->ctx.Mode), 1);
     QVERIFY(f.FormulaTxtBox()->isVisible() && !f.EqList()->isVisible());
     const kes::AnalysisResult dc = Expected(*b, 1);
     QStringList dcItems;

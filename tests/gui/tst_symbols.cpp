@@ -2,9 +2,9 @@
 #include <QImage>
 #include <QtTest>
 
+#include "app/Session.h"
 #include "drawing/SymbolCache.h"
 #include "drawing/SymbolName.h"
-#include "shell/Context.h"
 
 namespace {
 
@@ -92,8 +92,8 @@ class TestSymbols : public QObject {
     QFETCH(QString, cls);
     QFETCH(int, rotation);
     QFETCH(bool, flipped);
-    kes::Context ctx;
-    kes::clsPart* part = ctx.Parts.AddNew(cls.toStdString(), flipped, rotation, 0, 0);
+    kes::Session ctx;
+    kes::clsPart* part = ctx.Parts().AddNew(cls.toStdString(), flipped, rotation, 0, 0);
     QVERIFY(part);
     const QString name = QString::fromStdString(part->Picture);
     QCOMPARE(name,

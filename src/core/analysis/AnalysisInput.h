@@ -13,15 +13,18 @@ class clsParts;
 // What one analysis run reads: the circuit, never changed by the run, and the choices of the
 // run. The circuit must not change while a run reads it; any number of runs may read it at
 // once.
+// The numbers are those of the mode buttons and of the tests' tables.
+enum class AnalysisMode { SDomain = 0, DC = 1 };
+
 struct AnalysisInput {
   const clsParts& parts;
   const clsNodes& nodes;
-  int mode = 0;  // 0: S domain, 1: DC
+  AnalysisMode mode = AnalysisMode::SDomain;
   bool numeric = false;
   // The texts of the messages; nullptr gives the keys themselves.
   const ITextSource* texts = nullptr;
 
-  bool Dc() const { return mode == 1; }
+  bool Dc() const { return mode == AnalysisMode::DC; }
   std::string Text(std::string_view key) const { return TextOrKey(texts, key); }
 };
 

@@ -4,7 +4,8 @@
 
 #include "analysis/PartKind.h"
 #include "base/TextCase.h"
-#include "shell/Context.h"
+#include "model/clsNode.h"
+#include "model/clsPart.h"
 
 namespace kes {
 
@@ -78,23 +79,6 @@ std::string sVal(const clsPart& part, std::span<const std::string> texts, bool n
     default:
       return {};
   }
-}
-
-std::string sVal(const clsPart& part, const Context& ctx) {
-  return sVal(part, ctx.Options.NumericResults, ctx.AnalysisMode);
-}
-
-bool IsGroundNode(const clsNode& node, const Context& ctx) {
-  for (const clsPart& part : ctx.Parts) {
-    if (part.IsClass("GND") && part.Pins.Count() > 0 && part.Pins.Item(1).Node() == &node) {
-      return true;
-    }
-  }
-  return false;
-}
-
-std::string voltage(const clsNode& node, const Context& ctx) {
-  return IsGroundNode(node, ctx) ? "0" : node.Key;
 }
 
 bool IsVoltageSource(const clsPart& part) {

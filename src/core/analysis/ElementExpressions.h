@@ -6,13 +6,10 @@
 
 namespace kes {
 
-class Context;
-class clsNode;
 class clsPart;
 
 // The expression of a part in the equations: impedance, transformed source value, formula, knee
-// voltage or current gain. Depends on the context's NumericResults and AnalysisMode.
-std::string sVal(const clsPart& part, const Context& ctx);
+// voltage or current gain, with the part names or (numeric) their values.
 std::string sVal(const clsPart& part, bool numeric, int analysisMode);
 // The same from texts[k], the text to write for the part's value k + 1 (collection order), in
 // place of the stored values: the analysis writes the expressions it has read and rebuilt.
@@ -24,11 +21,6 @@ std::string sVal(const clsPart& part, std::span<const std::string> texts, bool n
 std::string ValueText(const clsPart& part, std::span<const std::string> texts,
                       std::string_view key);
 
-// The name of a node's voltage in the equations: "0" for a ground node, else its Key.
-std::string voltage(const clsNode& node, const Context& ctx);
-
-// A node is ground when a ground symbol's pin lies on it.
-bool IsGroundNode(const clsNode& node, const Context& ctx);
 bool IsVoltageSource(const clsPart& part);
 bool IsSemiconductor(const clsPart& part);
 

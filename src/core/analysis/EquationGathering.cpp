@@ -218,7 +218,7 @@ class Gatherer {
     if (!SafeValues(part)) return false;
     const PartKind kind = KindOf(part);
     if (kind == PartKind::GND || kind == PartKind::DOT || kind == PartKind::Other) return true;
-    const std::string z = sVal(part, texts_, numeric_, in_.mode);
+    const std::string z = sVal(part, texts_, numeric_, in_.Dc() ? 1 : 0);
     const std::string& k = part.Key;
     const clsPin* first = part.Pins.Count() > 0 ? &part.Pins.Item(1) : nullptr;
     const clsPin* second = part.Pins.Count() > 1 ? &part.Pins.Item(2) : nullptr;

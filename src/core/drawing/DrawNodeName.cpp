@@ -1,17 +1,10 @@
 #include "drawing/DrawNodeName.h"
 
-#include "analysis/ElementExpressions.h"
-#include "shell/Context.h"
-
 namespace kes {
 
-// The name written is the one the equations use for the node.
-std::string NodeVoltageName(const Context& ctx, const clsNode& node) {
-  return voltage(node, ctx);
-}
-
-void DrawNodeName(const Context& ctx, ICanvas& canvas, const clsNode& node, DrawingExtent& extent) {
-  const bool hasSelection = ctx.Editor.HasSelection;
+void DrawNodeName(const SchematicScene& scene, ICanvas& canvas, const clsNode& node,
+                  DrawingExtent& extent) {
+  const bool hasSelection = scene.hasSelection;
   const clsWire* longest = nullptr;
   for (const clsBranch& branch : node.Branches) {
     if (hasSelection && node.Selected && !branch.Selected) continue;
@@ -20,7 +13,7 @@ void DrawNodeName(const Context& ctx, ICanvas& canvas, const clsNode& node, Draw
   }
   if (!longest) return;
 
-  const std::string text = NodeVoltageName(ctx, node);
+  const std::string text = NodeVoltageName(node, scene.circuit.Parts);
   const double tw = canvas.TextWidth(text), th = canvas.TextHeight(text);
   const bool vertical = longest->X1 == longest->X2;
   double x, y;

@@ -1,14 +1,13 @@
 #include "drawing/DrawPartLabels.h"
 
-#include "drawing/FormatSI.h"
 #include "base/Numbers.h"
-#include "shell/Context.h"
+#include "drawing/FormatSI.h"
 
 namespace kes {
 
-std::string PartLabelText(const Context& ctx, const clsPart& part,
+std::string PartLabelText(const SchematicScene& scene, const clsPart& part,
                           std::string_view decimalSeparator) {
-  const OptionFlags& opt = ctx.Options;
+  const OptionFlags& opt = scene.options;
   const std::string cr(1, kLineBreak);
   std::string text;
   if (opt.ShowPartNames) {
@@ -20,13 +19,13 @@ std::string PartLabelText(const Context& ctx, const clsPart& part,
     return FormatSI(part.Values.ValueOf(key), decimalSeparator);
   };
   if (part.IsClass("R")) {
-    text += si("resistance") + ctx.Text("ohms");
+    text += si("resistance") + scene.Text("ohms");
   } else if (part.IsClass("L")) {
     text += si("Inductance") + "H";
   } else if (part.IsClass("C")) {
     text += si("Capacitance") + "F";
   } else if (part.IsClass("D")) {
-    text += "vk = " + si("VK") + "V" + cr + ctx.Text(part.Values.ValueOf("Mode"));
+    text += "vk = " + si("VK") + "V" + cr + scene.Text(part.Values.ValueOf("Mode"));
   } else if (part.IsClass("VDC") || part.IsClass("VDIRAC")) {
     text += si("voltage") + "V";
   } else if (part.IsClass("IDC") || part.IsClass("IDIRAC")) {
@@ -39,19 +38,19 @@ std::string PartLabelText(const Context& ctx, const clsPart& part,
     text += part.Values.ValueOf("formula");
   } else if (part.IsClass("NPN") || part.IsClass("PNP")) {
     text += "\u00df = " + si("Beta") + cr + "VA = " + part.Values.ValueOf("VA") + cr +
-            ctx.Text(part.Values.ValueOf("Mode"));
+            scene.Text(part.Values.ValueOf("Mode"));
   }
   return text;
 }
 
-void DrawPartLabels(Context& ctx, ICanvas& canvas, bool forScreen,
+void DrawPartLabels(const SchematicScene& scene, ICanvas& canvas, bool forScreen,
                     std::string_view decimalSeparator) {
-  const bool hasSelection = ctx.Editor.HasSelection;
-  for (clsPart& part : ctx.Parts) {
+  const bool hasSelection = scene.hasSelection;
+  for (clsPart& part : scene.circuit.Parts) {
     if (part.IsClass("DOT") || part.IsClass("GND") || !part.Visible()) continue;
     if (hasSelection && !forScreen && !part.Selected) continue;
 
-    const std::string text = PartLabelText(ctx, part, decimalSeparator);
+    const std::string text = PartLabelText(scene, part, decimalSeparator);
     part.TextHeight = std::int32_t(RoundHalfEven(canvas.TextHeight(text)));
     part.TextWidth = std::int32_t(RoundHalfEven(canvas.TextWidth(text)));
 

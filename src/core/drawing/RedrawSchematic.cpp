@@ -4,7 +4,6 @@
 
 #include "drawing/DrawNodeName.h"
 #include "drawing/DrawPartLabels.h"
-#include "shell/Context.h"
 
 namespace kes {
 namespace {
@@ -12,9 +11,10 @@ namespace {
 constexpr int kFreePinRadius = 3;
 constexpr int kDotRadius = 4;
 
-void DrawWires(const Context& ctx, ICanvas& canvas, bool forScreen, DrawingExtent& extent) {
-  const bool hasSelection = ctx.Editor.HasSelection;
-  for (const clsNode& node : ctx.Nodes) {
+void DrawWires(const SchematicScene& scene, ICanvas& canvas, bool forScreen,
+               DrawingExtent& extent) {
+  const bool hasSelection = scene.hasSelection;
+  for (const clsNode& node : scene.circuit.Nodes) {
     for (const clsBranch& branch : node.Branches) {
       const bool drawn = forScreen || branch.Selected || !hasSelection;
       const bool counted = !(hasSelection && !branch.Selected);
@@ -32,14 +32,15 @@ void DrawWires(const Context& ctx, ICanvas& canvas, bool forScreen, DrawingExten
         }
       }
     }
-    if (ctx.Options.ShowNodeNames && (node.Selected || forScreen || !hasSelection))
-      DrawNodeName(ctx, canvas, node, extent);
+    if (scene.options.ShowNodeNames && (node.Selected || forScreen || !hasSelection))
+      DrawNodeName(scene, canvas, node, extent);
   }
 }
 
-void DrawParts(const Context& ctx, ICanvas& canvas, bool forScreen, DrawingExtent& extent) {
-  const bool hasSelection = ctx.Editor.HasSelection;
-  for (const clsPart& part : ctx.Parts) {
+void DrawParts(const SchematicScene& scene, ICanvas& canvas, bool forScreen,
+               DrawingExtent& extent) {
+  const bool hasSelection = scene.hasSelection;
+  for (const clsPart& part : scene.circuit.Parts) {
     const bool shown = !hasSelection || forScreen || part.Selected;
     if (part.Visible() && !part.IsClass("DOT")) {
       const Rgb c = part.Selected && forScreen ? colours::Red : colours::Blue;
@@ -80,7 +81,7 @@ void DrawParts(const Context& ctx, ICanvas& canvas, bool forScreen, DrawingExten
 
 }  // namespace
 
-DrawingExtent RedrawSchematic(Context& ctx, ICanvas& canvas, bool forScreen,
+DrawingExtent RedrawSchematic(const SchematicScene& scene, ICanvas& canvas, bool forScreen,
                               std::string_view decimalSeparator) {
   if (forScreen)
     canvas.Clear();
@@ -88,12 +89,12 @@ DrawingExtent RedrawSchematic(Context& ctx, ICanvas& canvas, bool forScreen,
     canvas.FillRect(0, 0, canvas.Width(), canvas.Height(), colours::White);
 
   DrawingExtent extent = DrawingExtent::Empty(canvas.Width(), canvas.Height());
-  DrawWires(ctx, canvas, forScreen, extent);
-  if (const clsBranch* drawing = ctx.Editor.NewBranch.get()) {
+  DrawWires(scene, canvas, forScreen, extent);
+  if (const clsBranch* drawing = scene.wireInProgress) {
     for (const clsWire& w : drawing->Wires) canvas.Line(w.X1, w.Y1, w.X2, w.Y2, colours::Blue);
   }
-  DrawPartLabels(ctx, canvas, forScreen, decimalSeparator);
-  DrawParts(ctx, canvas, forScreen, extent);
+  DrawPartLabels(scene, canvas, forScreen, decimalSeparator);
+  DrawParts(scene, canvas, forScreen, extent);
   canvas.Refresh();
   return extent;
 }

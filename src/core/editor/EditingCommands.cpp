@@ -1,7 +1,7 @@
+#include "editor/EditTarget.h"
 #include "editor/EditorView.h"
 #include "editor/PropertiesModel.h"
 #include "editor/SchematicEditor.h"
-#include "shell/Context.h"
 
 namespace kes {
 
@@ -14,8 +14,8 @@ bool AnyPinHasNode(const clsPart& part) {
   return false;
 }
 
-clsPart* PartUnderMouse(Context& ctx) {
-  auto p = std::get_if<clsPart*>(&ctx.Editor.ObjUnderMouse);
+clsPart* PartUnderMouse(EditTarget& target) {
+  auto p = std::get_if<clsPart*>(&target.Editor().ObjUnderMouse);
   return p ? *p : nullptr;
 }
 
@@ -32,12 +32,12 @@ clsBranch* FirstSelectedBranch(const clsNodes& nodes) {
 }  // namespace
 
 void SchematicEditor::ContextMenu() {
-  EditorState& ed = ctx_.Editor;
+  EditorState& ed = target_.Editor();
   MenuEnabled enabled;
   if (auto w = std::get_if<clsWire*>(&ed.ObjUnderMouse)) {
     if (!(*w)->Branch->Selected && ed.HasSelection) ClearSelection();
     enabled = {false, false, false, false};
-  } else if (clsPart* part = PartUnderMouse(ctx_)) {
+  } else if (clsPart* part = PartUnderMouse(target_)) {
     if (!part->Selected && ed.HasSelection) ClearSelection();
     bool free = !AnyPinHasNode(*part);
     enabled = {free, free, free, true};
@@ -87,24 +87,24 @@ void SchematicEditor::RunMenuCommand(MenuCommand command) {
 }
 
 void SchematicEditor::Erase() {
-  EditorState& ed = ctx_.Editor;
+  EditorState& ed = target_.Editor();
   Message question;
-  question.text = ctx_.Text(ed.HasSelection ? "MsgBox_DeleteObjects_Prompt"
-                                            : "MsgBox_DeleteFullCircuit_Prompt");
-  question.title = ctx_.Text("MsgBox_Delete_Title");
+  question.text = target_.Text(ed.HasSelection ? "MsgBox_DeleteObjects_Prompt"
+                                               : "MsgBox_DeleteFullCircuit_Prompt");
+  question.title = target_.Text("MsgBox_Delete_Title");
   question.icon = MsgIcon::Question;
   question.buttons = MsgButtons::YesNo;
-  if (ctx_.Show(question) != MsgAnswer::Yes) return;
+  if (target_.Show(question) != MsgAnswer::Yes) return;
   // A wire being drawn would be left hanging on a removed pin: it goes first, as with Escape.
   if (ed.DrawingWire) WindowKeyDown(kKeyEscape, 0);
   ed.BulkDelete = true;
-  for (clsPart* part : ctx_.Parts.Snapshot()) {
-    if (!ed.HasSelection || part->Selected) ctx_.Parts.Remove(part);
+  for (clsPart* part : target_.Parts().Snapshot()) {
+    if (!ed.HasSelection || part->Selected) target_.Parts().Remove(part);
   }
   // A removal may renumber, move or delete nodes: look again after each one.
-  while (clsBranch* b = FirstSelectedBranch(ctx_.Nodes)) b->Node->Branches.Remove(*b);
+  while (clsBranch* b = FirstSelectedBranch(target_.Nodes())) b->Node->Branches.Remove(*b);
   ed.BulkDelete = false;
-  ctx_.RedrawSchematic();
+  target_.RedrawSchematic();
   ed.HasSelection = false;
   SetCaptions();
   // The marks of a part under the pointer would otherwise stay where the part was.
@@ -113,12 +113,12 @@ void SchematicEditor::Erase() {
 }
 
 void SchematicEditor::DeleteObject() {
-  EditorState& ed = ctx_.Editor;
-  if (clsPart* part = PartUnderMouse(ctx_)) {
+  EditorState& ed = target_.Editor();
+  if (clsPart* part = PartUnderMouse(target_)) {
     if (part->Selected) {
       Erase();
     } else {
-      ctx_.Parts.Remove(part);
+      target_.Parts().Remove(part);
     }
   } else if (auto w = std::get_if<clsWire*>(&ed.ObjUnderMouse)) {
     clsBranch* b = (*w)->Branch;
@@ -133,7 +133,7 @@ void SchematicEditor::DeleteObject() {
 }
 
 void SchematicEditor::RotateObject() {
-  clsPart* part = PartUnderMouse(ctx_);
+  clsPart* part = PartUnderMouse(target_);
   if (!part || AnyPinHasNode(*part)) return;
   // A quarter turn keeps the top-left corner and swaps width and height. A turn that would carry
   // the symbol off the canvas is refused: the schematic could not be saved and loaded again.
@@ -141,25 +141,25 @@ void SchematicEditor::RotateObject() {
       part->Top + part->Width > view_.CanvasHeight())
     return;
   part->Rotate90();
-  ctx_.RedrawSchematic();
+  target_.RedrawSchematic();
 }
 
 void SchematicEditor::FlipObjectH() {
-  clsPart* part = PartUnderMouse(ctx_);
+  clsPart* part = PartUnderMouse(target_);
   if (!part || AnyPinHasNode(*part)) return;
   part->FlipH();
-  ctx_.RedrawSchematic();
+  target_.RedrawSchematic();
 }
 
 void SchematicEditor::FlipObjectV() {
-  clsPart* part = PartUnderMouse(ctx_);
+  clsPart* part = PartUnderMouse(target_);
   if (!part || AnyPinHasNode(*part)) return;
   part->FlipV();
-  ctx_.RedrawSchematic();
+  target_.RedrawSchematic();
 }
 
 void SchematicEditor::OpenPropertiesDialog() {
-  if (auto model = PropertiesModel::ForObjectUnderMouse(ctx_)) view_.RunPropertiesDialog(*model);
+  if (auto model = PropertiesModel::ForObjectUnderMouse(target_)) view_.RunPropertiesDialog(*model);
 }
 
 }  // namespace kes

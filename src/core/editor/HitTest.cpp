@@ -1,6 +1,6 @@
 #include "editor/HitTest.h"
 
-#include "shell/Context.h"
+#include "editor/EditTarget.h"
 
 namespace kes {
 
@@ -30,9 +30,9 @@ clsWire* WireAt(const clsNodes& nodes, int x, int y, const clsWire* skip) {
   return nullptr;
 }
 
-CanvasObject ObjectAt(const Context& ctx, int x, int y, const clsWire* skip) {
-  if (clsPart* p = PartAt(ctx.Parts, x, y)) return p;
-  if (clsWire* w = WireAt(ctx.Nodes, x, y, skip)) return w;
+CanvasObject ObjectAt(const EditTarget& target, int x, int y, const clsWire* skip) {
+  if (clsPart* p = PartAt(target.Parts(), x, y)) return p;
+  if (clsWire* w = WireAt(target.Nodes(), x, y, skip)) return w;
   return OnCanvas{};
 }
 

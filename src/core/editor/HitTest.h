@@ -4,7 +4,7 @@
 
 namespace kes {
 
-class Context;
+class EditTarget;
 class clsParts;
 class clsNodes;
 
@@ -15,6 +15,6 @@ bool OnWire(int x, int y, const clsWire& wire);
 // The first wire of any node's branches under the point, other than `skip`.
 clsWire* WireAt(const clsNodes& nodes, int x, int y, const clsWire* skip = nullptr);
 // The part, else the wire, else the canvas under the point: parts win over wires beneath them.
-CanvasObject ObjectAt(const Context& ctx, int x, int y, const clsWire* skip = nullptr);
+CanvasObject ObjectAt(const EditTarget& target, int x, int y, const clsWire* skip = nullptr);
 
 }  // namespace kes

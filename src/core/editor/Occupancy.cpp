@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/Numbers.h"
-#include "shell/Context.h"
+#include "editor/EditTarget.h"
 
 namespace kes {
 
@@ -14,14 +14,14 @@ Rect MakeRect(double Left, double Top, double Width, double Height) {
                          static_cast<int>(RoundHalfEven(Top + Height - 1)));
 }
 
-bool AreaOccupied(const Context& ctx, const Rect& r) {
-  for (const clsPart& part : ctx.Parts) {
+bool AreaOccupied(const EditTarget& target, const Rect& r) {
+  for (const clsPart& part : target.Parts()) {
     if (!part.Visible()) continue;
     Rect p = MakeRect(part.Left, part.Top, part.Width, part.Height);
     if (r.Top < p.LastY() && r.LastY() > p.Top && r.Left < p.LastX() && r.LastX() > p.Left)
       return true;
   }
-  for (const clsNode& n : ctx.Nodes) {
+  for (const clsNode& n : target.Nodes()) {
     for (const clsBranch& b : n.Branches) {
       for (const clsWire& w : b.Wires) {
         if (r.LastY() > w.Top() - 3 && r.Top < w.Bottom() + 3 && r.Left < w.Right() + 3 &&

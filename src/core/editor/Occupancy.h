@@ -4,7 +4,7 @@
 
 namespace kes {
 
-class Context;
+class EditTarget;
 
 // The rectangle from column Left and row Top to column Left + Width - 1 and row Top + Height - 1,
 // each rounded with halves to even.
@@ -12,7 +12,7 @@ Rect MakeRect(double Left, double Top, double Width, double Height);
 
 // True when the rectangle collides with a visible part or comes within 3 pixels of a wire of
 // any node. Rectangles that only share their border row or column do not collide.
-bool AreaOccupied(const Context& ctx, const Rect& rect);
+bool AreaOccupied(const EditTarget& target, const Rect& rect);
 
 // The multiple of 8 nearest an edge at which half of a symbol of size `size` fits:
 // (size / 2 + 7.5, rounded halves to even) \ 8.

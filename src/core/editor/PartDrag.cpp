@@ -1,9 +1,9 @@
 #include <cmath>
 
+#include "base/Numbers.h"
+#include "editor/EditTarget.h"
 #include "editor/SchematicEditor.h"
 #include "model/Catalogue.h"
-#include "base/Numbers.h"
-#include "shell/Context.h"
 
 namespace kes {
 
@@ -42,7 +42,7 @@ void SchematicEditor::PlaceDragImage(int windowLeft, int windowTop) {
 // ---- moving a part on the canvas ----
 
 void SchematicEditor::StartMove(clsPart& part, double x, double y) {
-  EditorState& ed = ctx_.Editor;
+  EditorState& ed = target_.Editor();
   int cx = part.Left + part.Width / 2, cy = part.Top + part.Height / 2;
   ed.GrabOffsetX = static_cast<float>(x - cx);
   ed.GrabOffsetY = static_cast<float>(y - cy);
@@ -61,7 +61,7 @@ void SchematicEditor::StartMove(clsPart& part, double x, double y) {
 }
 
 void SchematicEditor::DragStep(double x, double y) {
-  EditorState& ed = ctx_.Editor;
+  EditorState& ed = target_.Editor();
   const int w = image_.width, h = image_.height;
   const int cw = view_.CanvasWidth(), ch = view_.CanvasHeight();
   double dx = SnapToGrid(x - ed.GrabOffsetX);
@@ -93,7 +93,7 @@ void SchematicEditor::DragStep(double x, double y) {
 
   double lastX = ed.LastDragX.value_or(dx), lastY = ed.LastDragY.value_or(dy);
   if (std::abs(dx - lastX) >= 8 || std::abs(dy - lastY) >= 8) {
-    bool occupied = AreaOccupied(ctx_, MakeRect(dx - w / 2, dy - h / 2, w, h));
+    bool occupied = AreaOccupied(target_, MakeRect(dx - w / 2, dy - h / 2, w, h));
     SetPointer(occupied ? PointerShape::NoDrop : PointerShape::Arrow);
     if (scrollX) {
       view_.SetScrollValue(ScrollBar::Horizontal,
@@ -118,10 +118,10 @@ void SchematicEditor::DragStep(double x, double y) {
 }
 
 void SchematicEditor::EndMove() {
-  EditorState& ed = ctx_.Editor;
+  EditorState& ed = target_.Editor();
   ed.DraggingPart = false;
   view_.HideDragImage();
-  if (clsPart* part = ctx_.Parts.Find(image_.tag)) {
+  if (clsPart* part = target_.Parts().Find(image_.tag)) {
     part->Left = imageCanvasLeft_;
     part->Top = imageCanvasTop_;
     part->Visible(true);
@@ -139,14 +139,14 @@ void SchematicEditor::PalettePress(int box, int button, double x, double y) {
   view_.ShowDragImage(image_);
   imageLeft_ = imageTop_ = -1;
   PlaceDragImage(e->left + Round(x) + 1 - size.Width / 2, e->top + Round(y) + 1 - size.Height / 2);
-  ctx_.Editor.LastDragX.reset();
-  ctx_.Editor.LastDragY.reset();
+  target_.Editor().LastDragX.reset();
+  target_.Editor().LastDragY.reset();
 }
 
 // The move steps over the visible canvas: snap, clamp, test and accept. False when the
 // candidate is refused (the image stays where it was).
 bool SchematicEditor::PaletteCandidate(int mx, int my) {
-  EditorState& ed = ctx_.Editor;
+  EditorState& ed = target_.Editor();
   const int w = image_.width, h = image_.height;
   auto clampAxis = [&](double& d, int size, ScrollBar bar, int visible, int canvas) {
     int v = 8 * view_.ScrollValue(bar);
@@ -178,7 +178,7 @@ bool SchematicEditor::PaletteCandidate(int mx, int my) {
   ed.DragY = static_cast<float>(dy);
   if (!ed.LastDragX || !ed.LastDragY || std::abs(dx - *ed.LastDragX) >= 8 ||
       std::abs(dy - *ed.LastDragY) >= 8 || clampedX || clampedY) {
-    if (AreaOccupied(ctx_, MakeRect(dx - w / 2, dy - h / 2, w, h))) {
+    if (AreaOccupied(target_, MakeRect(dx - w / 2, dy - h / 2, w, h))) {
       SetPointer(PointerShape::NoDrop);
       return false;
     }
@@ -216,11 +216,11 @@ void SchematicEditor::PaletteRelease(int box, int button, double x, double y) {
     SetPointer(PointerShape::Arrow);
     return;
   }
-  EditorState& ed = ctx_.Editor;
-  ctx_.Parts.AddNew(image_.partClass, image_.flipped, image_.rotation,
-                    static_cast<int>(ed.DragX) - image_.width / 2,
-                    static_cast<int>(ed.DragY) - image_.height / 2);
-  ctx_.RedrawSchematic();
+  EditorState& ed = target_.Editor();
+  target_.Parts().AddNew(image_.partClass, image_.flipped, image_.rotation,
+                         static_cast<int>(ed.DragX) - image_.width / 2,
+                         static_cast<int>(ed.DragY) - image_.height / 2);
+  target_.RedrawSchematic();
 }
 
 }  // namespace kes

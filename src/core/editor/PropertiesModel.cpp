@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "editor/PropKeyFilter.h"
-#include "model/Names.h"
 #include "base/Numbers.h"
 #include "base/TextCase.h"
-#include "shell/Context.h"
+#include "editor/EditTarget.h"
+#include "editor/PropKeyFilter.h"
+#include "model/Names.h"
 
 namespace kes {
 
@@ -26,38 +26,39 @@ std::string TrimSpaces(const std::string& s) {
 
 }  // namespace
 
-std::optional<PropertiesModel> PropertiesModel::ForObjectUnderMouse(Context& ctx) {
-  if (ctx.Editor.DrawingWire) return std::nullopt;
-  auto p = std::get_if<clsPart*>(&ctx.Editor.ObjUnderMouse);
+std::optional<PropertiesModel> PropertiesModel::ForObjectUnderMouse(EditTarget& target) {
+  if (target.Editor().DrawingWire) return std::nullopt;
+  auto p = std::get_if<clsPart*>(&target.Editor().ObjUnderMouse);
   if (!p || !*p) return std::nullopt;
-  return ForPart(ctx, **p);
+  return ForPart(target, **p);
 }
 
-std::optional<PropertiesModel> PropertiesModel::ForPart(Context& ctx, clsPart& part) {
+std::optional<PropertiesModel> PropertiesModel::ForPart(EditTarget& target, clsPart& part) {
   if (part.IsClass("GND") || part.IsClass("DOT")) return std::nullopt;
-  return PropertiesModel(ctx, part);
+  return PropertiesModel(target, part);
 }
 
-PropertiesModel::PropertiesModel(Context& ctx, clsPart& part) : ctx_(&ctx), part_(&part) {
+PropertiesModel::PropertiesModel(EditTarget& target, clsPart& part)
+    : target_(&target), part_(&part) {
   formula_ = part.IsClass("DVS") || part.IsClass("DCS");
-  title = ctx.Text("PropForm_Title");
-  okCaption = ctx.Text("PropForm_btnOK");
-  cancelCaption = ctx.Text("PropForm_btnCancel");
-  nameCaption = ctx.Text("PropForm_NameLabel") + " :";
-  cautionCaption = ctx.Text("PropForm_lblCaution");
-  cautionText = ctx.Text("PropForm_lblCautionText");
+  title = target.Text("PropForm_Title");
+  okCaption = target.Text("PropForm_btnOK");
+  cancelCaption = target.Text("PropForm_btnCancel");
+  nameCaption = target.Text("PropForm_NameLabel") + " :";
+  cautionCaption = target.Text("PropForm_lblCaution");
+  cautionText = target.Text("PropForm_lblCautionText");
   name = part.Key;
   int y = kFirstRowTop;
   for (const clsValue& v : part.Values) {
     PropertyRow row;
     row.key = v.Key;
-    row.caption = ctx.Text(v.Key) + " :";
+    row.caption = target.Text(v.Key) + " :";
     row.unit = v.Unit;
     row.top = y;
     if (IsModeRow(part, v.Key)) {
       row.combo = true;
-      row.items = {ctx.Text("Active"), ctx.Text("Cutoff")};
-      if (!part.IsClass("D")) row.items.push_back(ctx.Text("Saturated"));
+      row.items = {target.Text("Active"), target.Text("Cutoff")};
+      if (!part.IsClass("D")) row.items.push_back(target.Text("Saturated"));
       const char* modes[] = {"active", "cutoff", "saturated"};
       for (size_t i = 0; i < row.items.size(); ++i) {
         if (EqualsNoCase(v.Value, modes[i])) row.selected = static_cast<int>(i);
@@ -84,16 +85,17 @@ bool PropertiesModel::AcceptKey(int box, char32_t key) const {
 }
 
 bool PropertiesModel::Confirm() {
-  Context& ctx = *ctx_;
+  EditTarget& target = *target_;
   clsPart& part = *part_;
   name = TrimSpaces(name);
   if (!EqualsNoCase(name, part.Key)) {
-    if (ctx.ShowRefused(InvalidName(name)) || ctx.ShowRefused(ForbiddenNameRefusals(part, name)) ||
-        ctx.ShowRefused(NameExists(ctx.Parts, ctx.Nodes, name)))
+    if (target.ShowRefused(InvalidName(name)) ||
+        target.ShowRefused(ForbiddenNameRefusals(part, name)) ||
+        target.ShowRefused(NameExists(target.Parts(), target.Nodes(), name)))
       return false;
-    Outcome renamed = ctx.Parts.Rename(part, name);
+    Outcome renamed = target.Parts().Rename(part, name);
     if (!renamed) {
-      ctx.ShowRefused(renamed.refused);
+      target.ShowRefused(renamed.refused);
       return false;
     }
   }
@@ -104,11 +106,11 @@ bool PropertiesModel::Confirm() {
       clsValue* v = part.Values.Find(row.key);
       if (!v) continue;
       if (IsModeRow(part, row.key)) {
-        if (EqualsNoCase(row.text, ctx.Text("cutoff"))) {
+        if (EqualsNoCase(row.text, target.Text("cutoff"))) {
           v->Value = "cutoff";
-        } else if (EqualsNoCase(row.text, ctx.Text("active"))) {
+        } else if (EqualsNoCase(row.text, target.Text("active"))) {
           v->Value = "active";
-        } else if (EqualsNoCase(row.text, ctx.Text("saturated"))) {
+        } else if (EqualsNoCase(row.text, target.Text("saturated"))) {
           v->Value = "saturated";
         }
         continue;
@@ -121,7 +123,7 @@ bool PropertiesModel::Confirm() {
       v->Value = row.text;
     }
   }
-  ctx.RedrawSchematic();
+  target.RedrawSchematic();
   return true;
 }
 

@@ -6,7 +6,7 @@
 
 namespace kes {
 
-class Context;
+class EditTarget;
 class clsPart;
 
 // One value row of the properties dialog.
@@ -32,8 +32,8 @@ class PropertiesModel {
   static constexpr int kButtonHeight = 33;
 
   // The model for the part under the pointer, or nothing when the dialog must not open.
-  static std::optional<PropertiesModel> ForObjectUnderMouse(Context& ctx);
-  static std::optional<PropertiesModel> ForPart(Context& ctx, clsPart& part);
+  static std::optional<PropertiesModel> ForObjectUnderMouse(EditTarget& target);
+  static std::optional<PropertiesModel> ForPart(EditTarget& target, clsPart& part);
 
   bool FormulaPart() const { return formula_; }
   int InnerHeight() const { return innerHeight_; }
@@ -51,9 +51,9 @@ class PropertiesModel {
   bool Confirm();
 
  private:
-  PropertiesModel(Context& ctx, clsPart& part);
+  PropertiesModel(EditTarget& target, clsPart& part);
 
-  Context* ctx_;
+  EditTarget* target_;
   clsPart* part_;
   bool formula_ = false;
   int innerHeight_ = 0;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/Numbers.h"
+#include "editor/EditTarget.h"
 #include "editor/HitTest.h"
 #include "model/Geometry.h"
-#include "base/Numbers.h"
-#include "shell/Context.h"
 
 namespace kes {
 
@@ -40,7 +40,8 @@ const PaletteEntry* PaletteBox(int index) {
   return nullptr;
 }
 
-SchematicEditor::SchematicEditor(Context& ctx, IEditorView& view) : ctx_(ctx), view_(view) {}
+SchematicEditor::SchematicEditor(EditTarget& target, IEditorView& view)
+    : target_(target), view_(view) {}
 
 // ---- overlays and pointer ----
 
@@ -100,22 +101,22 @@ void SchematicEditor::ShowPartMarks(clsPart& part, int x, int y, bool dotsOnly) 
 }
 
 void SchematicEditor::SetCaptions() {
-  bool sel = ctx_.Editor.HasSelection;
+  bool sel = target_.Editor().HasSelection;
   view_.SetButtonCaptions(
-      ctx_.Text(sel ? "MainForm_BtnCopySelectedObjects" : "MainForm_BtnCopyFullCircuit"),
-      ctx_.Text(sel ? "MainForm_BtnEraseSelectedObjects" : "MainForm_BtnEraseFullCircuit"));
+      target_.Text(sel ? "MainForm_BtnCopySelectedObjects" : "MainForm_BtnCopyFullCircuit"),
+      target_.Text(sel ? "MainForm_BtnEraseSelectedObjects" : "MainForm_BtnEraseFullCircuit"));
 }
 
 // ---- pointer events ----
 
 void SchematicEditor::MouseMove(int buttons, int /*shift*/, double x, double y) {
-  EditorState& ed = ctx_.Editor;
+  EditorState& ed = target_.Editor();
   Show(Overlay::PartBorder, false);
   bool moving = (buttons & kLeftButton) && ed.DraggingPart;
   if (!moving) {
     int ix = static_cast<int>(std::trunc(x));
     int iy = static_cast<int>(std::trunc(y));
-    ed.ObjUnderMouse = ObjectAt(ctx_, ix, iy);
+    ed.ObjUnderMouse = ObjectAt(target_, ix, iy);
     ShowHoverInfo(ed.ObjUnderMouse, x, y);
     if (ed.DrawingWire) {
       HoverWhileDrawing(ix, iy, x, y);
@@ -135,7 +136,7 @@ void SchematicEditor::MouseMove(int buttons, int /*shift*/, double x, double y) 
 }
 
 void SchematicEditor::MouseDown(int button, int /*shift*/, double x, double y) {
-  EditorState& ed = ctx_.Editor;
+  EditorState& ed = target_.Editor();
   if (button == kRightButton) {
     // Not while a part is moved either: a command from the menu (a rename, a removal) would
     // leave the move holding a part that is no longer the one it took.
@@ -182,7 +183,7 @@ void SchematicEditor::MouseUp(int /*button*/, int /*shift*/, double /*x*/, doubl
     Show(Overlay::SelectBorder, false);
     SelectInRect(r);
   }
-  if (ctx_.Editor.DraggingPart) EndMove();
+  if (target_.Editor().DraggingPart) EndMove();
 }
 
 void SchematicEditor::DoubleClick() {
@@ -190,7 +191,7 @@ void SchematicEditor::DoubleClick() {
 }
 
 bool SchematicEditor::WindowKeyDown(int keyCode, int /*shift*/) {
-  EditorState& ed = ctx_.Editor;
+  EditorState& ed = target_.Editor();
   if (keyCode != kKeyEscape || !ed.DrawingWire) return false;
   ed.DrawingWire = false;
   Show(Overlay::TempDot, false);
@@ -201,16 +202,16 @@ bool SchematicEditor::WindowKeyDown(int keyCode, int /*shift*/) {
   // The segments go with the branch: nothing may keep naming them.
   ed.WireFrom = std::monostate{};
   ed.NewBranch.reset();
-  ctx_.RedrawSchematic();
+  target_.RedrawSchematic();
   return true;
 }
 
 bool SchematicEditor::CanvasKeyDown(int keyCode, int shift) {
-  if (keyCode == kKeyC && shift == kCtrlMask && ctx_.ScreenShotEnabled()) {
+  if (keyCode == kKeyC && shift == kCtrlMask && target_.ScreenShotEnabled()) {
     view_.CopySchematic();
     return true;
   }
-  if (keyCode == kKeyDelete && ctx_.Editor.HasSelection) {
+  if (keyCode == kKeyDelete && target_.Editor().HasSelection) {
     Erase();
     return true;
   }
@@ -220,18 +221,19 @@ bool SchematicEditor::CanvasKeyDown(int keyCode, int shift) {
 // ---- selection ----
 
 void SchematicEditor::SelectInRect(const Rect& r) {
-  EditorState& ed = ctx_.Editor;
-  for (clsPart& part : ctx_.Parts) {
+  EditorState& ed = target_.Editor();
+  for (clsPart& part : target_.Parts()) {
     Rect p = MakeRect(part.Left, part.Top, part.Width, part.Height);
     if (r.Top < p.LastY() && p.Top < r.LastY() && r.Left < p.LastX() && p.Left < r.LastX()) {
       part.Selected = true;
       ed.HasSelection = true;
     }
   }
-  for (clsNode& n : ctx_.Nodes) {
+  for (clsNode& n : target_.Nodes()) {
     for (clsBranch& b : n.Branches) {
       for (const clsWire& w : b.Wires) {
-        if (r.Top < w.Bottom() && w.Top() < r.LastY() && r.Left < w.Right() && w.Left() < r.LastX()) {
+        if (r.Top < w.Bottom() && w.Top() < r.LastY() && r.Left < w.Right() &&
+            w.Left() < r.LastX()) {
           b.Selected = true;
           n.Selected = true;
           ed.HasSelection = true;
@@ -241,18 +243,18 @@ void SchematicEditor::SelectInRect(const Rect& r) {
     }
   }
   if (ed.HasSelection) SetCaptions();
-  ctx_.RedrawSchematic();
+  target_.RedrawSchematic();
 }
 
 void SchematicEditor::ClearSelection() {
-  for (clsPart& part : ctx_.Parts) part.Selected = false;
-  for (clsNode& n : ctx_.Nodes) {
+  for (clsPart& part : target_.Parts()) part.Selected = false;
+  for (clsNode& n : target_.Nodes()) {
     n.Selected = false;
     for (clsBranch& b : n.Branches) b.Selected = false;
   }
-  ctx_.Editor.HasSelection = false;
+  target_.Editor().HasSelection = false;
   SetCaptions();
-  ctx_.RedrawSchematic();
+  target_.RedrawSchematic();
 }
 
 }  // namespace kes

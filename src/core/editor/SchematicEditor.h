@@ -9,7 +9,7 @@
 
 namespace kes {
 
-class Context;
+class EditTarget;
 class clsPin;
 
 // Mouse buttons and shift states as the canvas reports them.
@@ -34,7 +34,7 @@ const PaletteEntry* PaletteBox(int index);
 // through IEditorView. Positions are canvas pixels unless called window positions.
 class SchematicEditor {
  public:
-  SchematicEditor(Context& ctx, IEditorView& view);
+  SchematicEditor(EditTarget& target, IEditorView& view);
 
   // Canvas events. `buttons` of a move is the set of held buttons.
   void MouseMove(int buttons, int shift, double x, double y);
@@ -99,7 +99,7 @@ class SchematicEditor {
   void PlaceDragImage(int windowLeft, int windowTop);
   bool PaletteCandidate(int mx, int my);
 
-  Context& ctx_;
+  EditTarget& target_;
   IEditorView& view_;
   std::array<OverlayShape, 5> shapes_{};
   PointerShape pointer_ = PointerShape::Arrow;

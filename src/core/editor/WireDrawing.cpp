@@ -1,12 +1,12 @@
 #include <cmath>
 
+#include "base/Numbers.h"
+#include "editor/EditTarget.h"
 #include "editor/HitTest.h"
 #include "editor/RouteShape.h"
 #include "editor/SchematicEditor.h"
 #include "editor/WireRouting.h"
 #include "model/Geometry.h"
-#include "base/Numbers.h"
-#include "shell/Context.h"
 
 namespace kes {
 
@@ -36,8 +36,8 @@ int Clamp(int v, int a, int b) {
 }  // namespace
 
 void SchematicEditor::StartWire(clsPin& pin, int px, int py) {
-  EditorState& ed = ctx_.Editor;
-  ed.NewBranch = std::make_unique<clsBranch>(ctx_.Schematic);
+  EditorState& ed = target_.Editor();
+  ed.NewBranch = std::make_unique<clsBranch>(target_.Schematic());
   ed.NewBranch->StartPin(&pin);
   ed.WireFrom = pin.Part;
   ed.DrawingWire = true;
@@ -56,7 +56,7 @@ void SchematicEditor::StartWire(clsPin& pin, int px, int py) {
 }
 
 void SchematicEditor::HoverWhileDrawing(int ix, int iy, double x, double y) {
-  EditorState& ed = ctx_.Editor;
+  EditorState& ed = target_.Editor();
   Show(Overlay::PinDot, false);
   if (auto part = std::get_if<clsPart*>(&ed.ObjUnderMouse)) {
     Show(Overlay::TempDot, false);
@@ -72,8 +72,8 @@ void SchematicEditor::HoverWhileDrawing(int ix, int iy, double x, double y) {
   }
   clsWire& w = **wire;
   bool horizontal = w.Y1 == w.Y2;
-  clsWire* other =
-      horizontal ? WireAt(ctx_.Nodes, Round(x), w.Y1, &w) : WireAt(ctx_.Nodes, w.X1, Round(y), &w);
+  clsWire* other = horizontal ? WireAt(target_.Nodes(), Round(x), w.Y1, &w)
+                              : WireAt(target_.Nodes(), w.X1, Round(y), &w);
   Point join;
   if (other && other->Node() != w.Node()) {
     Show(Overlay::TempDot, false);
@@ -97,7 +97,7 @@ void SchematicEditor::HoverWhileDrawing(int ix, int iy, double x, double y) {
 }
 
 void SchematicEditor::WireClick(double x, double y) {
-  EditorState& ed = ctx_.Editor;
+  EditorState& ed = target_.Editor();
   clsPin* s = ed.NewBranch->StartPin();
   clsNode* sNode = s ? s->Node() : nullptr;
   clsPin* endPin = nullptr;
@@ -145,7 +145,7 @@ void SchematicEditor::WireClick(double x, double y) {
   } else if (auto c = std::get_if<clsCorner>(&ed.ObjUnderMouse)) {
     to = *c;
   }
-  RouteWire(ctx_, to, end);
+  RouteWire(target_, to, end);
 
   bool onWireOrCorner = std::holds_alternative<clsWire*>(ed.ObjUnderMouse) ||
                         std::holds_alternative<clsCorner>(ed.ObjUnderMouse);
@@ -160,7 +160,7 @@ void SchematicEditor::WireClick(double x, double y) {
 }
 
 bool SchematicEditor::FinishJoin() {
-  EditorState& ed = ctx_.Editor;
+  EditorState& ed = target_.Editor();
   Show(Overlay::TempDot, false);
   const OverlayShape t = Shape(Overlay::TempWire);
   clsPin* s = ed.NewBranch->StartPin();
@@ -200,24 +200,24 @@ bool SchematicEditor::FinishJoin() {
   // Should the model refuse the split, the click counts as a waypoint.
   if (!dot) return false;
   ed.NewBranch->EndPin(&dot->Pins.Item(k));
-  if (sNode) ctx_.ShowRefused(ctx_.Nodes.Merge(sNode, node).refused);
+  if (sNode) target_.ShowRefused(target_.Nodes().Merge(sNode, node).refused);
   node->Branches.Add(std::move(ed.NewBranch));
   FinishWire();
   return true;
 }
 
 void SchematicEditor::FinishOnPin(clsPin& p) {
-  EditorState& ed = ctx_.Editor;
+  EditorState& ed = target_.Editor();
   clsPin* s = ed.NewBranch->StartPin();
   clsNode* sNode = s ? s->Node() : nullptr;
   clsNode* pNode = p.Node();
   clsNode* target = nullptr;
   if (!sNode && !pNode) {
-    target = ctx_.Nodes.Add(std::make_unique<clsNode>());
+    target = target_.Nodes().Add(std::make_unique<clsNode>());
   } else if (!sNode) {
     target = pNode;
   } else if (pNode) {
-    ctx_.ShowRefused(ctx_.Nodes.Merge(sNode, pNode).refused);
+    target_.ShowRefused(target_.Nodes().Merge(sNode, pNode).refused);
     target = pNode;
   } else {
     target = sNode;
@@ -228,11 +228,11 @@ void SchematicEditor::FinishOnPin(clsPin& p) {
 }
 
 void SchematicEditor::FinishWire() {
-  EditorState& ed = ctx_.Editor;
+  EditorState& ed = target_.Editor();
   ed.NewBranch.reset();
   ed.DrawingWire = false;
   ed.WireFrom = std::monostate{};
-  ctx_.RedrawSchematic();
+  target_.RedrawSchematic();
 }
 
 }  // namespace kes

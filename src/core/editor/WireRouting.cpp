@@ -1,14 +1,14 @@
 #include "editor/WireRouting.h"
 
-#include "shell/Context.h"
+#include "editor/EditTarget.h"
 
 namespace kes {
 
 namespace {
 
-RouteStart StartOf(const Context& ctx) {
+RouteStart StartOf(const EditTarget& target) {
   RouteStart st;
-  const EditorState& ed = ctx.Editor;
+  const EditorState& ed = target.Editor();
   if (auto seg = std::get_if<clsWire*>(&ed.WireFrom); seg && *seg) {
     const clsWire& w = **seg;
     st.s = {w.X2, w.Y2};
@@ -32,7 +32,7 @@ RouteStart StartOf(const Context& ctx) {
 
 }  // namespace
 
-Route PlanLeg(const Context& ctx, const LegTarget& to, Point end) {
+Route PlanLeg(const EditTarget& target, const LegTarget& to, Point end) {
   RouteTarget t;
   t.point = {end.X, end.Y};
   if (auto pin = std::get_if<clsPin*>(&to)) {
@@ -56,14 +56,14 @@ Route PlanLeg(const Context& ctx, const LegTarget& to, Point end) {
     t.point = {corner->VWire->X1, corner->HWire->Y1};
     t.cornerType = corner->CornerType();
   }
-  return ComputeRoute(StartOf(ctx), t);
+  return ComputeRoute(StartOf(target), t);
 }
 
-void RouteWire(Context& ctx, const LegTarget& to, Point end) {
-  if (!ctx.Editor.NewBranch) return;
-  Route r = PlanLeg(ctx, to, end);
-  clsWires& wires = ctx.Editor.NewBranch->Wires;
-  bool extendStraight = ctx.Editor.WireFromIsSegment();
+void RouteWire(EditTarget& target, const LegTarget& to, Point end) {
+  if (!target.Editor().NewBranch) return;
+  Route r = PlanLeg(target, to, end);
+  clsWires& wires = target.Editor().NewBranch->Wires;
+  bool extendStraight = target.Editor().WireFromIsSegment();
   for (size_t i = 1; i < r.points.size(); ++i) {
     const RoutePoint& a = r.points[i - 1];
     const RoutePoint& b = r.points[i];

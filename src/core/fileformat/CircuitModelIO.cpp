@@ -5,19 +5,18 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "base/TextCase.h"
 #include "fileformat/CircuitJson.h"
 #include "fileformat/NameRules.h"
 #include "model/Catalogue.h"
 #include "model/Circuit.h"
-#include "base/TextCase.h"
+#include "model/Geometry.h"
 #include "model/clsBranch.h"
 #include "model/clsNode.h"
 #include "model/clsNodes.h"
 #include "model/clsPart.h"
 #include "model/clsParts.h"
 #include "model/clsPin.h"
-#include "shell/Context.h"
-#include "shell/Layout.h"
 
 namespace kes {
 
@@ -552,13 +551,12 @@ CircuitDescription DescribeCircuit(const Circuit& model) {
   return circuit;
 }
 
-std::variant<std::unique_ptr<Context>, CircuitFileError> LoadCircuitText(std::string_view text) {
+std::variant<std::unique_ptr<Circuit>, CircuitFileError> LoadCircuitText(std::string_view text) {
   auto read = ReadCircuitJson(text);
   if (auto* error = std::get_if<CircuitFileError>(&read)) return *error;
-  auto context = std::make_unique<Context>();
-  if (auto error = BuildCircuit(std::get<CircuitDescription>(read), context->Schematic))
-    return *error;
-  return context;
+  auto circuit = std::make_unique<Circuit>();
+  if (auto error = BuildCircuit(std::get<CircuitDescription>(read), *circuit)) return *error;
+  return circuit;
 }
 
 }  // namespace kes

@@ -12,7 +12,6 @@
 namespace kes {
 
 class Circuit;
-class Context;
 
 struct BuildOptions {
   // Parts and wires must lie on the 1153 x 865 canvas (a circuit file); an imported netlist
@@ -44,7 +43,7 @@ std::optional<CircuitFileError> BuildImportedCircuit(const CircuitDescription& c
 // The model as a description, in its collection orders.
 CircuitDescription DescribeCircuit(const Circuit& circuit);
 
-// Reads circuit-file text into a new context; the context is handed over only when all is well.
-std::variant<std::unique_ptr<Context>, CircuitFileError> LoadCircuitText(std::string_view text);
+// Reads circuit-file text into a new circuit; the circuit is handed over only when all is well.
+std::variant<std::unique_ptr<Circuit>, CircuitFileError> LoadCircuitText(std::string_view text);
 
 }  // namespace kes

@@ -1,10 +1,10 @@
 #include "fileformat/CircuitSource.h"
 
-#include "fileformat/CircuitJson.h"
-#include "fileformat/CircuitModelIO.h"
 #include "base/FileAccess.h"
 #include "base/TextCase.h"
-#include "shell/Context.h"
+#include "fileformat/CircuitJson.h"
+#include "fileformat/CircuitModelIO.h"
+#include "model/Circuit.h"
 
 namespace kes {
 
@@ -34,7 +34,7 @@ std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& 
     auto result = LoadCircuitText(text);
     if (auto* error = std::get_if<CircuitFileError>(&result))
       return path + ": " + error->Describe();
-    loaded.context = std::move(std::get<std::unique_ptr<Context>>(result));
+    loaded.circuit = std::move(std::get<std::unique_ptr<Circuit>>(result));
     return loaded;
   }
   const bool analysisOnly = purpose == LoadPurpose::AnalysisOnly;
@@ -47,14 +47,13 @@ std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& 
     if (auto* error = std::get_if<SpiceError>(&laid)) return path + ": " + error->Describe();
     loaded.import = std::move(std::get<ImportedCircuit>(laid));
   }
-  loaded.context = std::make_unique<Context>();
+  loaded.circuit = std::make_unique<Circuit>();
   BuildOptions options;
   options.canvasLimits = false;
   options.keepOrder = false;
-  auto error = analysisOnly
-                   ? BuildImportedCircuit(loaded.import->circuit, loaded.context->Schematic,
-                                          loaded.import->endParts)
-                   : BuildCircuit(loaded.import->circuit, loaded.context->Schematic, options);
+  auto error = analysisOnly ? BuildImportedCircuit(loaded.import->circuit, *loaded.circuit,
+                                                   loaded.import->endParts)
+                            : BuildCircuit(loaded.import->circuit, *loaded.circuit, options);
   if (error) return path + ": the netlist could not be laid out: " + error->Describe();
   if (analysisOnly) {
     // Nothing draws or saves this model, and its description is as large as the model.
@@ -71,9 +70,8 @@ std::variant<LoadedCircuit, std::string> LoadCircuitFile(const std::string& path
   return LoadCircuitFromText(path, file.text, purpose);
 }
 
-std::string SaveCircuitFile(const std::string& path, const Context& context) {
-  std::string error =
-      WriteFileAtomically(path, WriteCircuitJson(DescribeCircuit(context.Schematic)));
+std::string SaveCircuitFile(const std::string& path, const Circuit& circuit) {
+  std::string error = WriteFileAtomically(path, WriteCircuitJson(DescribeCircuit(circuit)));
   return error.empty() ? error : path + ": " + error;
 }
 

@@ -7,15 +7,14 @@
 #include <variant>
 
 #include "fileformat/SpiceImport.h"
+#include "model/Circuit.h"
 
 namespace kes {
-
-class Context;
 
 // A circuit read from a file: its model, and for a netlist what the import made of it (read only
 // for analysis, without the layout's description of the circuit).
 struct LoadedCircuit {
-  std::unique_ptr<Context> context;
+  std::unique_ptr<Circuit> circuit;
   std::optional<ImportedCircuit> import;
 };
 
@@ -38,6 +37,6 @@ std::variant<LoadedCircuit, std::string> LoadCircuitFromText(
     const std::string& path, std::string_view text, LoadPurpose purpose = LoadPurpose::Drawing);
 
 // Saves the model atomically; returns an empty text on success, otherwise "FILE: what".
-std::string SaveCircuitFile(const std::string& path, const Context& context);
+std::string SaveCircuitFile(const std::string& path, const Circuit& circuit);
 
 }  // namespace kes

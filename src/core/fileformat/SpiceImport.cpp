@@ -8,11 +8,11 @@
 
 #include "model/Point.h"
 
-#include "fileformat/NameRules.h"
-#include "model/Catalogue.h"
 #include "base/FoldedIndex.h"
 #include "base/TextCase.h"
-#include "shell/Layout.h"
+#include "fileformat/NameRules.h"
+#include "model/Catalogue.h"
+#include "model/Geometry.h"
 
 namespace kes {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "base/Signal.h"
 #include "model/clsNodes.h"
 #include "model/clsParts.h"
@@ -48,5 +50,11 @@ class Circuit {
   // Destroys every node, branch and part without telling anyone (end of the circuit).
   void Clear();
 };
+
+// A node is ground when a ground symbol's pin lies on it.
+bool IsGroundNode(const clsNode& node, const clsParts& parts);
+// The name a node's voltage carries in equations and on the canvas: "0" for a ground node,
+// otherwise its key.
+std::string NodeVoltageName(const clsNode& node, const clsParts& parts);
 
 }  // namespace kes

@@ -2,6 +2,10 @@
 
 namespace kes {
 
+// The canvas in pixels: every part and wire of a drawn schematic lies on it.
+inline constexpr int kCanvasWidth = 1153;
+inline constexpr int kCanvasHeight = 865;
+
 class clsPart;
 class clsPin;
 

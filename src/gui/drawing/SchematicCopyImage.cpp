@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "shell/Layout.h"
+#include "app/Layout.h"
 
 namespace kes::gui {
 

@@ -11,12 +11,12 @@
 #include <QStatusBar>
 #include <QThread>
 
+#include "app/Session.h"
 #include "drawing/CanvasWidget.h"
 #include "drawing/Element.h"
 #include "editor/ElementBox.h"
 #include "editor/PropForm.h"
 #include "editor/SchematicEditor.h"
-#include "shell/Context.h"
 
 namespace kes::gui {
 
@@ -65,7 +65,7 @@ int KeyCode(int qtKey) {
 
 }  // namespace
 
-EditorController::EditorController(Context& ctx, CanvasWidget* canvas, QWidget* viewport,
+EditorController::EditorController(Session& ctx, CanvasWidget* canvas, QWidget* viewport,
                                    QScrollBar* hScroll, QScrollBar* vScroll, QStatusBar* statusBar,
                                    QAbstractButton* btnScreenShot, QAbstractButton* btnDelete,
                                    QWidget* mainWindow)
@@ -79,7 +79,7 @@ EditorController::EditorController(Context& ctx, CanvasWidget* canvas, QWidget* 
       btnScreenShot_(btnScreenShot),
       btnDelete_(btnDelete),
       mainWindow_(mainWindow),
-      editor_(std::make_unique<SchematicEditor>(ctx, *this)) {
+      editor_(std::make_unique<SchematicEditor>(ctx.Editing(), *this)) {
   BuildPalette();
   BuildMenu();
   dragImage_ = new Element(mainWindow_);

@@ -17,7 +17,7 @@ class QStatusBar;
 class QWidget;
 
 namespace kes {
-class Context;
+class Session;
 class SchematicEditor;
 }  // namespace kes
 
@@ -44,7 +44,7 @@ class ElementBox;
 class EditorController final : public QObject, public IEditorView {
   Q_OBJECT
  public:
-  EditorController(Context& ctx, CanvasWidget* canvas, QWidget* viewport, QScrollBar* hScroll,
+  EditorController(Session& ctx, CanvasWidget* canvas, QWidget* viewport, QScrollBar* hScroll,
                    QScrollBar* vScroll, QStatusBar* statusBar, QAbstractButton* btnScreenShot,
                    QAbstractButton* btnDelete, QWidget* mainWindow);
   ~EditorController() override;
@@ -92,7 +92,7 @@ class EditorController final : public QObject, public IEditorView {
   void PushOverlay();
   QScrollBar* Bar(ScrollBar bar) const;
 
-  Context& ctx_;
+  Session& ctx_;
   CanvasWidget* canvas_;
   QWidget* viewport_;
   QScrollBar* hScroll_;

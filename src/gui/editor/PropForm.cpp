@@ -9,9 +9,9 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "app/DesignFont.h"
 #include "editor/PropKeyFilter.h"
 #include "editor/PropertiesModel.h"
-#include "shell/DesignFont.h"
 
 namespace kes::gui {
 

@@ -1,7 +1,7 @@
 #include "localisation/ApplyPropTexts.h"
 
+#include "app/TextApplication.h"
 #include "localisation/TextSetters.h"
-#include "shell/TextApplication.h"
 
 namespace kes::gui {
 

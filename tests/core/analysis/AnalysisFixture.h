@@ -5,8 +5,8 @@
 
 #include "analysis/CircuitSearch.h"
 #include "analysis/EquationGathering.h"
-#include "shell/Context.h"
-#include "shell/ContextAnalysis.h"
+#include "app/Session.h"
+#include "app/SessionAnalysis.h"
 #include "support/CircuitBuilder.h"
 #include "support/RecordingMessages.h"
 
@@ -57,7 +57,7 @@ struct AnalysisBench {
   }
 
   AnalysisResult Run(int mode, bool numeric = false, AnalysisOptions options = {}) {
-    ctx.AnalysisMode = mode;
+    ctx.Mode = static_cast<AnalysisMode>(mode);
     ctx.Options.NumericResults = numeric;
     messages.shown.clear();
     return ExtractEquations(ctx, options);
@@ -66,7 +66,7 @@ struct AnalysisBench {
   // The first half of a run alone: the gathered equations in their order, and in currents the
   // pins' currents it leaves for the current laws.
   GatherOutcome Gather(int mode, bool numeric = false, PinCurrents* currents = nullptr) {
-    ctx.AnalysisMode = mode;
+    ctx.Mode = static_cast<AnalysisMode>(mode);
     ctx.Options.NumericResults = numeric;
     const AnalysisInput input = AnalysisInputOf(ctx);
     CircuitSearch search(input);
@@ -76,7 +76,7 @@ struct AnalysisBench {
     return out;
   }
 
-  Context ctx;
+  Session ctx;
   Builder build;
   RecordingMessages messages;
   FakeTexts texts;

@@ -39,8 +39,9 @@ TEST(ElementExpressions, sValByClassModeAndNumericResults) {
     EXPECT_EQ(sVal(part, false, 1), c.dc) << c.cls;
     EXPECT_EQ(sVal(part, true, 0), c.sNumeric) << c.cls;
     b.ctx.Options.NumericResults = true;
-    b.ctx.AnalysisMode = 0;
-    EXPECT_EQ(sVal(part, b.ctx), c.sNumeric) << c.cls;
+    b.ctx.Mode = AnalysisMode::SDomain;
+    EXPECT_EQ(sVal(part, b.ctx.Options.NumericResults, static_cast<int>(b.ctx.Mode)), c.sNumeric)
+        << c.cls;
   }
 }
 
@@ -52,13 +53,13 @@ TEST(ElementExpressions, EveryGroundSymbolMakesItsNodeGround) {
   clsPart& g2 = b.Add("GND");
   b.Net({&b.Pin(r, "-"), &b.Pin(g0, "G"), &b.Pin(g1, "G")});
   b.Net({&b.Pin(r, "+"), &b.Pin(g2, "G")});
-  for (const clsNode& n : b.ctx.Nodes) {
-    EXPECT_TRUE(IsGroundNode(n, b.ctx));
-    EXPECT_EQ(voltage(n, b.ctx), "0");
+  for (const clsNode& n : b.ctx.Nodes()) {
+    EXPECT_TRUE(IsGroundNode(n, b.ctx.Parts()));
+    EXPECT_EQ(NodeVoltageName(n, b.ctx.Parts()), "0");
   }
   clsPart& c = b.Add("C");
   b.Net({&b.Pin(c, "-"), &b.Pin(c, "+")});
-  EXPECT_EQ(voltage(*b.Pin(c, "-").Node(), b.ctx), b.Pin(c, "-").Node()->Key);
+  EXPECT_EQ(NodeVoltageName(*b.Pin(c, "-").Node(), b.ctx.Parts()), b.Pin(c, "-").Node()->Key);
   EXPECT_TRUE(IsVoltageSource(b.Add("VDIRAC")));
   EXPECT_FALSE(IsVoltageSource(b.Add("IDC")));
   EXPECT_TRUE(IsSemiconductor(b.Add("D")));

@@ -24,13 +24,13 @@ bool Same(const AnalysisResult& a, const AnalysisResult& b) {
 
 // Four runs at once on one circuit that nobody may change, in both modes, each as a run alone
 // would give it: the runs share nothing they write.
-void ExpectRunsAtOnceAgree(const Context& ctx, const char* what) {
+void ExpectRunsAtOnceAgree(const Session& ctx, const char* what) {
   for (int mode : {0, 1}) {
     for (bool numeric : {false, true}) {
       SCOPED_TRACE(std::string(what) + (mode ? ", DC" : ", S domain") +
                    (numeric ? ", numeric" : ""));
       AnalysisInput input = AnalysisInputOf(ctx);
-      input.mode = mode;
+      input.mode = static_cast<AnalysisMode>(mode);
       input.numeric = numeric;
       const AnalysisResult alone = ExtractEquations(input);
       std::array<AnalysisResult, 4> results;
@@ -85,11 +85,11 @@ Complex FromTree(const EquationTree& tree) {
 
 TEST(ExtractEquations, KeepsEachListedEquationAsTheCheckParsedItWhenAsked) {
   test::NetlistBench example("VIN in 0 5\nRB in b 10k\nRC in c 1k\nQ1 c b 0 N\nC1 c 0 1u\n");
-  const Context& ctx = example.ctx();
+  const Session& ctx = example.ctx();
   AnalysisInput input = AnalysisInputOf(ctx);
   for (int mode : {0, 1}) {
     SCOPED_TRACE(mode);
-    input.mode = mode;
+    input.mode = static_cast<AnalysisMode>(mode);
     const AnalysisResult plain = ExtractEquations(input);
     EXPECT_TRUE(plain.parsed.empty());
     AnalysisOptions keep;

@@ -97,7 +97,7 @@ TEST(SaturatedJunction, HoldsTheFixedVoltageInPlaceOfVbe) {
   };
   for (const VbeRow& row : rows) {
     NetlistBench b(std::string(kBiased) + "RC in c 1k\n" + row.netlist);
-    b.ctx().AnalysisMode = 1;
+    b.ctx().Mode = AnalysisMode::DC;
     const AnalysisInput input = AnalysisInputOf(b.ctx());
     CircuitSearch search(input);
     std::string code;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/Context.h"
+#include "app/Session.h"
 
 namespace kes::test {
 
@@ -15,7 +15,7 @@ namespace kes::test {
 // branches carry no segments: the analysis never looks at them.
 class Ladder {
  public:
-  Ladder(Context& ctx, int sections) : ctx_(ctx) {
+  Ladder(Session& ctx, int sections) : ctx_(ctx) {
     clsPart& source = Part("VDC", "Vin");
     clsPart& g = Part("GND", "Gin");
     Connect(NewNode("w_in"), source.Pins.Item("-"), g.Pins.Item("G"));
@@ -42,25 +42,25 @@ class Ladder {
 
  private:
   clsPart& Part(const char* cls, const std::string& key) {
-    clsPart* p = ctx_.Parts.AddNew(cls, false, 0, 0, 0, key);
+    clsPart* p = ctx_.Parts().AddNew(cls, false, 0, 0, 0, key);
     if (!p) throw std::runtime_error("part refused: " + key);
     return *p;
   }
   clsNode& NewNode(const std::string& key) {
     auto node = std::make_unique<clsNode>();
     node->Key = key;
-    clsNode* added = ctx_.Nodes.Add(std::move(node));
+    clsNode* added = ctx_.Nodes().Add(std::move(node));
     if (!added) throw std::runtime_error("node refused: " + key);
     return *added;
   }
   void Connect(clsNode& node, clsPin& a, clsPin& b) {
-    auto branch = std::make_unique<clsBranch>(ctx_.Schematic);
+    auto branch = std::make_unique<clsBranch>(ctx_.Schematic());
     branch->StartPin(&a);
     branch->EndPin(&b);
     node.Branches.Add(std::move(branch));
   }
 
-  Context& ctx_;
+  Session& ctx_;
 };
 
 }  // namespace kes::test

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "analysis/LadderCircuit.h"
-#include "shell/Context.h"
-#include "shell/ContextAnalysis.h"
+#include "app/Session.h"
+#include "app/SessionAnalysis.h"
 
 namespace kes {
 namespace {
@@ -67,8 +67,8 @@ TEST(MatlabScript, BodySizeAndPiecesMatchTheTextInMemory) {
   }
 }
 
-AnalysisResult RunLadder(Context& ctx, std::uint64_t codeLimit, bool numeric) {
-  ctx.AnalysisMode = 0;
+AnalysisResult RunLadder(Session& ctx, std::uint64_t codeLimit, bool numeric) {
+  ctx.Mode = AnalysisMode::SDomain;
   ctx.Options.NumericResults = numeric;
   AnalysisOptions options;
   options.codeLimit = codeLimit;
@@ -80,7 +80,7 @@ AnalysisResult RunLadder(Context& ctx, std::uint64_t codeLimit, bool numeric) {
 TEST(MatlabScript, RunKeepsTheScriptInCodeUpToTheLimitAndApartBeyond) {
   for (const bool numeric : {false, true}) {
     SCOPED_TRACE(numeric ? "numeric" : "symbolic");
-    auto ctx = std::make_unique<Context>();
+    auto ctx = std::make_unique<Session>();
     test::Ladder ladder(*ctx, 40);
     const AnalysisResult whole = RunLadder(*ctx, kScriptTextLimit, numeric);
     ASSERT_TRUE(whole.Completed());
@@ -107,7 +107,7 @@ TEST(MatlabScript, RunKeepsTheScriptInCodeUpToTheLimitAndApartBeyond) {
 // A chain whose script is past the limit holds no more than its header, and reaches a sink in
 // bounded pieces only.
 TEST(MatlabScript, LongScriptIsNeverHeldWhole) {
-  auto ctx = std::make_unique<Context>();
+  auto ctx = std::make_unique<Session>();
   test::Ladder ladder(*ctx, 1100);
   const AnalysisResult result = RunLadder(*ctx, kScriptTextLimit, false);
   ASSERT_TRUE(result.Completed());

@@ -7,9 +7,9 @@
 #include <string>
 #include <variant>
 
+#include "app/Session.h"
+#include "app/SessionAnalysis.h"
 #include "fileformat/CircuitSource.h"
-#include "shell/Context.h"
-#include "shell/ContextAnalysis.h"
 #include "support/RecordingMessages.h"
 
 namespace kes::test {
@@ -22,20 +22,22 @@ struct NetlistBench {
     auto loaded = LoadCircuitFromText("test.cir", text, LoadPurpose::AnalysisOnly);
     if (auto* e = std::get_if<std::string>(&loaded)) throw std::runtime_error(*e);
     circuit = std::move(std::get<LoadedCircuit>(loaded));
+    session = std::make_unique<Session>(std::move(circuit.circuit));
     ctx().SetMessageService(&messages);
     ctx().SetTextSource(&texts);
   }
 
-  Context& ctx() { return *circuit.context; }
+  Session& ctx() { return *session; }
 
   AnalysisResult Run(int mode) {
-    ctx().AnalysisMode = mode;
+    ctx().Mode = static_cast<AnalysisMode>(mode);
     ctx().Options.NumericResults = false;
     messages.shown.clear();
     return ExtractEquations(ctx(), AnalysisOptions{});
   }
 
   LoadedCircuit circuit;
+  std::unique_ptr<Session> session;
   RecordingMessages messages;
   FakeTexts texts;
 };

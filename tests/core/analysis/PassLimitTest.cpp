@@ -4,8 +4,8 @@
 
 #include "analysis/EquationOrdering.h"
 #include "analysis/SEquations.h"
-#include "shell/Context.h"
-#include "shell/ContextAnalysis.h"
+#include "app/Session.h"
+#include "app/SessionAnalysis.h"
 
 namespace kes {
 namespace {
@@ -13,12 +13,12 @@ namespace {
 // v0 holds a thousand and one equations, each of which a later unknown holds alone: every pass
 // removes one, and the limit stops the run with its fixed message.
 TEST(PassLimit, StopsTheRunKeepingTheHeaderAndThePartlyReducedEntries) {
-  Context ctx;
+  Session ctx;
   std::vector<std::string> pending;
   auto node = [&](const std::string& key) {
     auto n = std::make_unique<clsNode>();
     n->Key = key;
-    ASSERT_NE(ctx.Nodes.Add(std::move(n)), nullptr);
+    ASSERT_NE(ctx.Nodes().Add(std::move(n)), nullptr);
   };
   node("v0");
   for (int k = 0; k <= 1000; ++k) {

@@ -47,10 +47,10 @@ TEST(EveryUnknownSolvable, RandomCircuitsSolveOrWarn) {
     std::vector<std::string> unknowns;
     std::map<std::string, Complex> values = {{"s", Complex(0.7, 1.9)}};
     std::uniform_real_distribution<double> positive(0.5, 2.0);
-    for (const clsNode& n : b.ctx.Nodes) {
-      if (!IsGroundNode(n, b.ctx)) unknowns.push_back(n.Key);
+    for (const clsNode& n : b.ctx.Nodes()) {
+      if (!IsGroundNode(n, b.ctx.Parts())) unknowns.push_back(n.Key);
     }
-    for (const clsPart& p : b.ctx.Parts) {
+    for (const clsPart& p : b.ctx.Parts()) {
       values[p.Key] = positive(random);
       values["B_" + p.Key] = 50 + positive(random);
       if ((p.IsClass("NPN") || p.IsClass("PNP")) && ModeIs(p, "active")) {

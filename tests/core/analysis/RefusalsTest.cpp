@@ -155,7 +155,7 @@ std::vector<Refusal> Cases() {
        [](AnalysisBench& b) {
          clsPart& v = b.Add("VDC");
          Loaded(b, v);
-         b.SetValue(b.ctx.Parts.Item("R0"), "resistance", "1k;");
+         b.SetValue(b.ctx.Parts().Item("R0"), "resistance", "1k;");
        },
        "R0: <UnsafeValue_MsgBox_Prompt> \";\"", kImpasse},
       {"a line feed in a formula", 1,
@@ -223,7 +223,7 @@ struct ValueSlot {
 clsPart& Holder(AnalysisBench& b, const ValueSlot& slot) {
   if (std::string_view(slot.cls) == "R") {
     Loaded(b, b.Add("IDC"));
-    return b.ctx.Parts.Item("R0");
+    return b.ctx.Parts().Item("R0");
   }
   clsPart& part = b.Add(slot.cls);
   if (!part.Pins.Find("E")) {
@@ -348,11 +348,11 @@ TEST(Refusals, HostileValuesFromACircuitFileStopEveryMode) {
       EXPECT_EQ(hostile.text, "1\xFF") << *error;
       continue;
     }
-    Context& ctx = *std::get<LoadedCircuit>(loaded).context;
+    Session ctx(std::move(std::get<LoadedCircuit>(loaded).circuit));
     ctx.SetTextSource(&texts);
     for (int mode : {0, 1}) {
       for (bool numeric : {false, true}) {
-        ctx.AnalysisMode = mode;
+        ctx.Mode = static_cast<AnalysisMode>(mode);
         ctx.Options.NumericResults = numeric;
         const AnalysisResult r = ExtractEquations(ctx);
         EXPECT_TRUE(r.stopped) << hostile.text;
@@ -374,7 +374,7 @@ TEST(Refusals, HostileValuesInANetlistNeverReachTheModel) {
         EXPECT_NE(error->find("line 4"), std::string::npos) << *error;
         continue;
       }
-      Context& ctx = *std::get<LoadedCircuit>(loaded).context;
+      Session ctx(std::move(std::get<LoadedCircuit>(loaded).circuit));
       ctx.SetTextSource(&texts);
       ctx.Options.NumericResults = true;
       const AnalysisResult r = ExtractEquations(ctx);

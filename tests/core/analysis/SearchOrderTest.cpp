@@ -16,7 +16,7 @@ using test::AnalysisBench;
 
 // The searches written as the straightforward recursions they replace.
 struct RecursiveSearch {
-  const Context& ctx;
+  const Session& ctx;
   const PinCurrents& currents;
   LoopTest mode = LoopTest::Short;
   bool dc = false;
@@ -37,7 +37,7 @@ struct RecursiveSearch {
 
   std::vector<clsPin*> Grounds() const {
     std::vector<clsPin*> out;
-    for (clsPart& p : ctx.Parts) {
+    for (clsPart& p : ctx.Parts()) {
       if (p.IsClass("GND")) out.push_back(&p.Pins.Item(1));
     }
     return out;
@@ -105,9 +105,9 @@ struct RecursiveSearch {
   }
 };
 
-std::set<const clsNode*> Marked(const Context& ctx, const CircuitSearch& search) {
+std::set<const clsNode*> Marked(const Session& ctx, const CircuitSearch& search) {
   std::set<const clsNode*> out;
-  for (const clsNode& n : ctx.Nodes) {
+  for (const clsNode& n : ctx.Nodes()) {
     if (search.Processed(&n)) out.insert(&n);
   }
   return out;
@@ -129,7 +129,7 @@ TEST(SearchOrder, IterativeSearchesVisitInTheRecursiveOrder) {
     const AnalysisInput input = AnalysisInputOf(b.ctx);
     RecursiveSearch reference{b.ctx, currents, LoopTest::Short, mode == 1, {}};
     std::vector<clsPin*> pins;
-    for (clsPart& part : b.ctx.Parts) {
+    for (clsPart& part : b.ctx.Parts()) {
       for (clsPin& pin : part.Pins) pins.push_back(&pin);
     }
     for (clsPin* start : pins) {
@@ -159,25 +159,25 @@ TEST(SearchOrder, IterativeSearchesVisitInTheRecursiveOrder) {
 }
 
 TEST(SearchOrder, AHundredThousandSectionLadderDoesNotExhaustTheStack) {
-  Context ctx;
+  Session ctx;
   const int sections = 100000;
   test::Ladder ladder(ctx, sections);
-  ctx.AnalysisMode = 0;
+  ctx.Mode = AnalysisMode::SDomain;
   // The ground group holds every capacitor's ground symbol: one search as deep as the ladder.
   CircuitSearch search(AnalysisInputOf(ctx));
-  clsPin* g = &ctx.Parts.Item("Gin").Pins.Item(1);
+  clsPin* g = &ctx.Parts().Item("Gin").Pins.Item(1);
   search.NodeCurrentSum(g, g);
-  EXPECT_TRUE(search.Processed(&ctx.Nodes.Item("w" + std::to_string(sections))));
-  EXPECT_FALSE(search.Processed(&ctx.Nodes.Item("v1")));
+  EXPECT_TRUE(search.Processed(&ctx.Nodes().Item("w" + std::to_string(sections))));
+  EXPECT_FALSE(search.Processed(&ctx.Nodes().Item("v1")));
   // A current path from one end of the ladder to the other.
   search.ClearMarks();
   search.LoopTestMode = LoopTest::Current;
-  EXPECT_TRUE(search.PathExists(&ctx.Parts.Item("Ra1").Pins.Item("-"),
-                                &ctx.Parts.Item("Ca" + std::to_string(sections)).Pins.Item("-")));
+  EXPECT_TRUE(search.PathExists(&ctx.Parts().Item("Ra1").Pins.Item("-"),
+                                &ctx.Parts().Item("Ca" + std::to_string(sections)).Pins.Item("-")));
 }
 
 TEST(SearchOrder, ALongLadderIsAnalysedWhole) {
-  Context ctx;
+  Session ctx;
   const int sections = 5000;
   test::Ladder ladder(ctx, sections);
   const AnalysisResult r = ExtractEquations(ctx, AnalysisOptions{false});

@@ -7,9 +7,9 @@
 #include <string>
 #include <variant>
 
+#include "app/Session.h"
+#include "app/SessionAnalysis.h"
 #include "fileformat/CircuitSource.h"
-#include "shell/Context.h"
-#include "shell/ContextAnalysis.h"
 #include "support/RecordingMessages.h"
 
 namespace kes {
@@ -28,10 +28,10 @@ struct NetlistRun {
     auto loaded = LoadCircuitFromText("t.cir", c.netlist, LoadPurpose::AnalysisOnly);
     if (auto* e = std::get_if<std::string>(&loaded)) throw std::runtime_error(*e);
     circuit = std::move(std::get<LoadedCircuit>(loaded));
-    Context& ctx = *circuit.context;
+    Session ctx(std::move(circuit.circuit));
     ctx.SetMessageService(&messages);
     ctx.SetTextSource(&texts);
-    ctx.AnalysisMode = c.mode;
+    ctx.Mode = static_cast<AnalysisMode>(c.mode);
     ctx.Options.NumericResults = c.numeric;
     result = ExtractEquations(ctx);
   }

@@ -96,8 +96,8 @@ struct DiodeCircuit : AnalysisBench {
     Add("GND");
     Wire(Pin(*vdc, "+"), Pin(*r0, "-"));
     Wire(Pin(*r0, "+"), Pin(*d0, "+"));
-    Wire(Pin(*d0, "-"), Pin(ctx.Parts.Item("GND0"), "G"));
-    Wire(Pin(*vdc, "-"), Pin(ctx.Parts.Item("GND1"), "G"));
+    Wire(Pin(*d0, "-"), Pin(ctx.Parts().Item("GND0"), "G"));
+    Wire(Pin(*vdc, "-"), Pin(ctx.Parts().Item("GND1"), "G"));
   }
   clsPart *vdc, *r0, *d0;
 };
@@ -137,9 +137,9 @@ struct NpnCircuit : AnalysisBench {
     Wire(Pin(*r0, "+"), Pin(*q, "B"));
     Wire(Pin(*q, "C"), Pin(*r1, "+"));
     Wire(Pin(*r1, "-"), Pin(*vdc1, "+"));
-    Wire(Pin(*vdc0, "-"), Pin(ctx.Parts.Item("GND0"), "G"));
-    Wire(Pin(*q, "E"), Pin(ctx.Parts.Item("GND1"), "G"));
-    Wire(Pin(*vdc1, "-"), Pin(ctx.Parts.Item("GND2"), "G"));
+    Wire(Pin(*vdc0, "-"), Pin(ctx.Parts().Item("GND0"), "G"));
+    Wire(Pin(*q, "E"), Pin(ctx.Parts().Item("GND1"), "G"));
+    Wire(Pin(*vdc1, "-"), Pin(ctx.Parts().Item("GND2"), "G"));
   }
   clsPart *vdc0, *vdc1, *r0, *r1, *q;
 };

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Session.h"
 #include "fileformat/CircuitModelIO.h"
-#include "shell/Context.h"
 #include "support/CircuitBuilder.h"
 
 namespace kes {
@@ -13,21 +13,21 @@ namespace {
 // test did to the circuit before it commits.
 class SchematicDocumentTest : public ::testing::Test {
  protected:
-  explicit SchematicDocumentTest(HistoryLimits limits = {}) : doc(ctx.Schematic, limits) {
+  explicit SchematicDocumentTest(HistoryLimits limits = {}) : doc(ctx.Schematic(), limits) {
     doc.Restoring.Connect([this] { last = nullptr; });
   }
 
-  CircuitDescription Now() const { return DescribeCircuit(ctx.Schematic); }
+  CircuitDescription Now() const { return DescribeCircuit(ctx.Schematic()); }
   // Adds a resistor at a free spot, wired to the previous one, and commits it.
   CircuitDescription AddWired(const std::string& label) {
-    clsPart& r = build.Add("R", 60 + 80 * ctx.Parts.Count(), 100);
+    clsPart& r = build.Add("R", 60 + 80 * ctx.Parts().Count(), 100);
     if (last) build.Wire(last->Pins.Item("+"), r.Pins.Item("-"));
     last = &r;
     EXPECT_TRUE(doc.Commit(label));
     return Now();
   }
 
-  Context ctx;
+  Session ctx;
   test::Builder build{ctx};
   SchematicDocument doc;
   clsPart* last = nullptr;
@@ -68,9 +68,10 @@ TEST_F(SchematicDocumentTest, RestoreTellsObserversAfterDroppingReferences) {
   AddWired("Add R0");
   std::vector<std::string> heard;
   int redraws = 0;
-  doc.Restoring.Connect([&] { heard.push_back("restoring " + std::to_string(ctx.Parts.Count())); });
-  doc.Restored.Connect([&] { heard.push_back("restored " + std::to_string(ctx.Parts.Count())); });
-  ctx.Schematic.Changed.Connect([&](const CircuitChange& c) {
+  doc.Restoring.Connect(
+      [&] { heard.push_back("restoring " + std::to_string(ctx.Parts().Count())); });
+  doc.Restored.Connect([&] { heard.push_back("restored " + std::to_string(ctx.Parts().Count())); });
+  ctx.Schematic().Changed.Connect([&](const CircuitChange& c) {
     if (c.kind == CircuitChange::Kind::Redraw) ++redraws;
   });
   doc.Undo();
@@ -82,7 +83,7 @@ TEST_F(SchematicDocumentTest, CommitAfterUndoDropsTheRedoSteps) {
   AddWired("Add R0");
   AddWired("Add R1");
   doc.Undo();
-  ctx.Parts.Item(1).Left += 8;
+  ctx.Parts().Item(1).Left += 8;
   EXPECT_TRUE(doc.Commit("Move R0"));
   EXPECT_FALSE(doc.CanRedo());
   EXPECT_EQ(doc.StepCount(), 3u);
@@ -137,21 +138,21 @@ TEST_F(BoundedHistory, KeepsTheNewestStepsAndLosesTheCleanMarkerWithItsStep) {
 }
 
 TEST(SchematicDocumentMemory, DropsTheOldestStepsBeyondTheByteBudget) {
-  Context ctx;
+  Session ctx;
   test::Builder build(ctx);
   for (int i = 0; i < 20; ++i) build.Add("R", 60 + 40 * i, 100);
-  const std::size_t step = DescriptionBytes(DescribeCircuit(ctx.Schematic));
-  SchematicDocument doc(ctx.Schematic, HistoryLimits{200, 3 * step});
+  const std::size_t step = DescriptionBytes(DescribeCircuit(ctx.Schematic()));
+  SchematicDocument doc(ctx.Schematic(), HistoryLimits{200, 3 * step});
   for (int i = 0; i < 10; ++i) {
-    ctx.Parts.Item(1).Top += 8;
+    ctx.Parts().Item(1).Top += 8;
     ASSERT_TRUE(doc.Commit("Move R0"));
     EXPECT_LE(doc.HistoryBytes(), 3 * step);
   }
   EXPECT_GE(doc.StepCount(), 2u);
   EXPECT_LE(doc.StepCount(), 3u);
   // A single step over the budget still stays: the present is never dropped.
-  SchematicDocument tight(ctx.Schematic, HistoryLimits{200, 1});
-  ctx.Parts.Item(1).Top += 8;
+  SchematicDocument tight(ctx.Schematic(), HistoryLimits{200, 1});
+  ctx.Parts().Item(1).Top += 8;
   EXPECT_TRUE(tight.Commit("Move R0"));
   EXPECT_EQ(tight.StepCount(), 1u);
   EXPECT_FALSE(tight.CanUndo());

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/Session.h"
 #include "drawing/DrawPartLabels.h"
 #include "drawing/RecordingCanvas.h"
-#include "shell/Context.h"
 #include "support/CircuitBuilder.h"
 #include "support/RecordingMessages.h"
 
@@ -20,11 +20,11 @@ class Labels : public ::testing::Test {
     ctx.SetTextSource(&texts);
   }
   std::string LabelOf(const clsPart& part, std::string_view sep = ".") {
-    return PartLabelText(ctx, part, sep);
+    return PartLabelText(ctx.Scene(), part, sep);
   }
 
   test::FakeTexts texts;
-  Context ctx;
+  Session ctx;
   test::Builder b{ctx};
   test::RecordingCanvas canvas;
 };
@@ -55,12 +55,12 @@ TEST_F(Labels, ComposeNameAndValuesByClass) {
       {"R", false, false, ""},
   };
   for (const LabelCase& c : cases) {
-    Context local;
+    Session local;
     local.SetTextSource(&texts);
     local.Options.ShowPartNames = c.names;
     local.Options.ShowValues = c.values;
     test::Builder lb(local);
-    EXPECT_EQ(PartLabelText(local, lb.Add(c.cls, 100, 100), "."), c.text) << c.cls;
+    EXPECT_EQ(PartLabelText(local.Scene(), lb.Add(c.cls, 100, 100), "."), c.text) << c.cls;
   }
 }
 
@@ -77,7 +77,7 @@ TEST_F(Labels, ValuesAreFormattedAsStoredWithTheUsersSeparator) {
 
 TEST_F(Labels, HorizontalLabelIsCentredAboveTheSymbolLineByLine) {
   clsPart& r = b.Add("R", 100, 100);  // 39 x 25 at (81, 88)
-  DrawPartLabels(ctx, canvas, true);
+  DrawPartLabels(ctx.Scene(), canvas, true);
   // Widest line "1000  Ohm": 54 x 26; x0 = 81 + round(-7.5) = 73, y0 = 88 - 26.
   EXPECT_EQ(r.TextWidth, 54);
   EXPECT_EQ(r.TextHeight, 26);
@@ -88,7 +88,7 @@ TEST_F(Labels, HorizontalLabelIsCentredAboveTheSymbolLineByLine) {
 TEST_F(Labels, VerticalLabelStartsThreePixelsRightOfTheSymbol) {
   b.Add("VAC", 200, 200, 90);  // 25 x 39 at (188, 181)
   canvas.lineHeight = 10;      // 30 high: (39 - 30) / 2 = 4.5 below the top
-  DrawPartLabels(ctx, canvas, true);
+  DrawPartLabels(ctx.Scene(), canvas, true);
   EXPECT_THAT(canvas.calls,
               ElementsAre("Text 216,185.5 \"VAC0\" black", "Text 216,195.5 \"1  V\" black",
                           "Text 216,205.5 \"60  Hz\" black"));
@@ -98,7 +98,7 @@ TEST_F(Labels, GroundsDotsAndHiddenPartsGetNone) {
   clsPart& g = b.Add("GND", 100, 100);
   clsPart& r = b.Add("R", 200, 100);
   r.Visible(false);
-  DrawPartLabels(ctx, canvas, true);
+  DrawPartLabels(ctx.Scene(), canvas, true);
   EXPECT_THAT(canvas.calls, IsEmpty());
   EXPECT_EQ(g.TextWidth, 0);
   EXPECT_EQ(g.TextHeight, 0);
@@ -109,12 +109,12 @@ TEST_F(Labels, ACopyOfASelectionLabelsOnlySelectedParts) {
   b.Add("R", 100, 100);
   clsPart& r1 = b.Add("R", 200, 100);
   r1.Selected = true;
-  ctx.Editor.HasSelection = true;
-  DrawPartLabels(ctx, canvas, false);
+  ctx.Editor().HasSelection = true;
+  DrawPartLabels(ctx.Scene(), canvas, false);
   EXPECT_THAT(canvas.Calls("Text"),
               ElementsAre("Text 194,62 \"R1\" black", "Text 173,75 \"1000  Ohm\" black"));
   canvas.calls.clear();
-  DrawPartLabels(ctx, canvas, true);
+  DrawPartLabels(ctx.Scene(), canvas, true);
   EXPECT_EQ(canvas.calls.size(), 4u);
 }
 

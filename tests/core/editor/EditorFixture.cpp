@@ -15,9 +15,9 @@ std::string PinLabel(const clsPin* p) {
 
 }  // namespace
 
-std::string DumpModel(const Context& ctx) {
+std::string DumpModel(const Session& ctx) {
   std::ostringstream o;
-  for (const clsPart& p : ctx.Parts) {
+  for (const clsPart& p : ctx.Parts()) {
     o << "part " << p.Key << " " << p.Class() << " " << p.Left << "," << p.Top << " r"
       << p.Rotation() << (p.Flipped() ? "F" : "") << (p.Visible() ? "" : " hidden")
       << (p.Selected ? " sel" : "") << " " << p.Width << "x" << p.Height;
@@ -28,7 +28,7 @@ std::string DumpModel(const Context& ctx) {
     }
     o << "\n";
   }
-  for (const clsNode& n : ctx.Nodes) {
+  for (const clsNode& n : ctx.Nodes()) {
     o << "node " << n.Key << (n.Selected ? " sel" : "") << "\n";
     for (const clsBranch& b : n.Branches) {
       o << "  branch " << b.Index << " " << PinLabel(b.StartPin()) << " -> " << PinLabel(b.EndPin())
@@ -42,15 +42,15 @@ std::string DumpModel(const Context& ctx) {
   return o.str();
 }
 
-std::vector<std::string> BrokenInvariants(const Context& ctx) {
+std::vector<std::string> BrokenInvariants(const Session& ctx) {
   std::vector<std::string> out;
   auto fail = [&](const std::string& what) { out.push_back(what); };
   std::set<const clsPart*> parts;
-  for (const clsPart& p : ctx.Parts) parts.insert(&p);
+  for (const clsPart& p : ctx.Parts()) parts.insert(&p);
   std::set<const clsBranch*> branches;
   std::set<const clsWire*> wires;
 
-  for (const clsNode& n : ctx.Nodes) {
+  for (const clsNode& n : ctx.Nodes()) {
     if (n.Branches.Count() == 0) fail("node " + n.Key + " has no branch");
     // Branch ends as vertices: a junction dot is one vertex, any other pin its own.
     std::map<const void*, const void*> parent;
@@ -114,8 +114,8 @@ std::vector<std::string> BrokenInvariants(const Context& ctx) {
     (void)edges;
   }
 
-  const EditorState& ed = ctx.Editor;
-  for (const clsPart& p : ctx.Parts) {
+  const EditorState& ed = ctx.Editor();
+  for (const clsPart& p : ctx.Parts()) {
     for (const clsPin& pin : p.Pins) {
       if (!pin.Branch) continue;
       bool drawing = ed.NewBranch && pin.Branch == ed.NewBranch.get();
@@ -147,13 +147,13 @@ std::vector<std::string> BrokenInvariants(const Context& ctx) {
 }
 
 clsPart* EditorTest::Drop(const std::string& cls, double cx, double cy) {
-  int before = ctx.Parts.Count();
+  int before = ctx.Parts().Count();
   PaletteDragTo(cls, {{WindowX(cx), WindowY(cy)}});
-  if (ctx.Parts.Count() == before) return nullptr;
+  if (ctx.Parts().Count() == before) return nullptr;
   // The new part is the one that was not there before.
-  for (clsPart& p : ctx.Parts) {
-    if (p.IsClass(cls) && p.Left + p.Width / 2 == static_cast<int>(ctx.Editor.DragX) &&
-        p.Top + p.Height / 2 == static_cast<int>(ctx.Editor.DragY))
+  for (clsPart& p : ctx.Parts()) {
+    if (p.IsClass(cls) && p.Left + p.Width / 2 == static_cast<int>(ctx.Editor().DragX) &&
+        p.Top + p.Height / 2 == static_cast<int>(ctx.Editor().DragY))
       return &p;
   }
   return nullptr;

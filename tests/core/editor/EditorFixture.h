@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Session.h"
 #include "editor/FakeEditorView.h"
 #include "editor/PropertiesModel.h"
 #include "editor/SchematicEditor.h"
-#include "shell/Context.h"
 #include "support/RecordingMessages.h"
 
 namespace kes {
@@ -28,10 +28,10 @@ class CountingHooks final : public IViewHooks {
 };
 
 // A whole description of the schematic, for "nothing changed" comparisons.
-std::string DumpModel(const Context& ctx);
+std::string DumpModel(const Session& ctx);
 
 // Checks the structural rules of the model and the editor state; returns the broken ones.
-std::vector<std::string> BrokenInvariants(const Context& ctx);
+std::vector<std::string> BrokenInvariants(const Session& ctx);
 
 // An empty schematic with an editor driven the way a user drives it: pointer positions are
 // canvas pixels, palette drops name the canvas point where the button goes up.
@@ -77,7 +77,7 @@ class EditorTest : public ::testing::Test {
   // The same with the release at a window position.
   void PaletteDragTo(const std::string& cls, const std::vector<std::pair<int, int>>& windowPath);
 
-  clsPart& PartNamed(const std::string& key) { return ctx.Parts.Item(key); }
+  clsPart& PartNamed(const std::string& key) { return ctx.Parts().Item(key); }
   clsPin& PinOf(const std::string& part, const std::string& pin) {
     return PartNamed(part).Pins.Item(pin);
   }
@@ -96,9 +96,9 @@ class EditorTest : public ::testing::Test {
   FakeTexts texts;
   RecordingMessages messages;
   CountingHooks hooks;
-  Context ctx;
+  Session ctx;
   FakeEditorView view;
-  SchematicEditor editor{ctx, view};
+  SchematicEditor editor{ctx.Editing(), view};
 };
 
 }  // namespace kes::test

@@ -19,8 +19,8 @@ class Refusal : public EditorTest {
     Click(144, 105);
     ClickPin("GND1", "G");
     Click(176, 105);
-    ASSERT_EQ(ctx.Nodes.Count(), 1);
-    ASSERT_NE(ctx.Parts.Find("DOT1"), nullptr);
+    ASSERT_EQ(ctx.Nodes().Count(), 1);
+    ASSERT_NE(ctx.Parts().Find("DOT1"), nullptr);
   }
 };
 
@@ -32,12 +32,12 @@ TEST_F(Refusal, WiredPartCannotBeMovedNorItsWiredPinStartAWire) {
   std::string before = DumpModel(ctx);
   Press(100, 100);
   EXPECT_EQ(view.pointer, PointerShape::NoDrop);
-  EXPECT_FALSE(ctx.Editor.DraggingPart);
+  EXPECT_FALSE(ctx.Editor().DraggingPart);
   Move(150, 160, kLeftButton);
   Release(150, 160);
   EXPECT_EQ(view.pointer, PointerShape::Arrow);
   ClickPin("R0", "+");
-  EXPECT_FALSE(ctx.Editor.DrawingWire);
+  EXPECT_FALSE(ctx.Editor().DrawingWire);
   EXPECT_EQ(DumpModel(ctx), before);
 }
 
@@ -47,7 +47,7 @@ TEST_F(Refusal, WireMayNotEndOnItsOwnDotOrNode) {
   clsPart& dot0 = PartNamed("DOT0");
   Point free0 = dot0.Pins.Item("2").CanvasPosition();
   Click(free0.X, free0.Y);
-  ASSERT_TRUE(ctx.Editor.DrawingWire);
+  ASSERT_TRUE(ctx.Editor().DrawingWire);
   // Its own dot: refused with the no-drop pointer.
   Point own = dot0.Pins.Item("1").CanvasPosition();
   Press(own.X, own.Y);
@@ -62,10 +62,10 @@ TEST_F(Refusal, WireMayNotEndOnItsOwnDotOrNode) {
   Move(128, 105);
   EXPECT_TRUE(view.Shown(Overlay::TempDot));
   Click(128, 105);
-  EXPECT_TRUE(ctx.Editor.DrawingWire);
-  EXPECT_EQ(ctx.Editor.NewBranch->Wires.Count(), 1);  // only the stub out of the dot
+  EXPECT_TRUE(ctx.Editor().DrawingWire);
+  EXPECT_EQ(ctx.Editor().NewBranch->Wires.Count(), 1);  // only the stub out of the dot
   editor.WindowKeyDown(kKeyEscape, 0);
-  EXPECT_FALSE(ctx.Editor.DrawingWire);
+  EXPECT_FALSE(ctx.Editor().DrawingWire);
   EXPECT_FALSE(view.Shown(Overlay::TempWire));
   EXPECT_EQ(DumpModel(ctx), before);
   ExpectSound();
@@ -78,7 +78,7 @@ TEST_F(Refusal, EscapeLeavesTheModelAsBeforeTheWire) {
   ClickPin("R0", "+");
   Click(200, 104);
   Click(200, 250);
-  ASSERT_EQ(ctx.Editor.NewBranch->Wires.Count(), 2);
+  ASSERT_EQ(ctx.Editor().NewBranch->Wires.Count(), 2);
   EXPECT_TRUE(editor.WindowKeyDown(kKeyEscape, 0));
   EXPECT_EQ(DumpModel(ctx), before);
   EXPECT_FALSE(PinOf("R0", "+").Connected());
@@ -92,11 +92,11 @@ TEST_F(Refusal, EraseWhileDrawingDropsTheWireFirst) {
   Click(200, 104);
   messages.answers.push_back(MsgAnswer::No);
   editor.Erase();
-  EXPECT_TRUE(ctx.Editor.DrawingWire);
+  EXPECT_TRUE(ctx.Editor().DrawingWire);
   editor.Erase();
-  EXPECT_FALSE(ctx.Editor.DrawingWire);
-  EXPECT_EQ(ctx.Editor.NewBranch, nullptr);
-  EXPECT_EQ(ctx.Parts.Count(), 0);
+  EXPECT_FALSE(ctx.Editor().DrawingWire);
+  EXPECT_EQ(ctx.Editor().NewBranch, nullptr);
+  EXPECT_EQ(ctx.Parts().Count(), 0);
   ExpectSound();
 }
 
@@ -104,7 +104,7 @@ TEST_F(Refusal, WireToItsOwnOtherPinJoinsTheTwoPins) {
   Drop("R", 100, 100);
   ClickPin("R0", "+");
   ClickPin("R0", "-");
-  ASSERT_EQ(ctx.Nodes.Count(), 1);
+  ASSERT_EQ(ctx.Nodes().Count(), 1);
   EXPECT_EQ(PinOf("R0", "+").Node(), PinOf("R0", "-").Node());
   ExpectSound();
 }
@@ -119,7 +119,7 @@ TEST_F(Refusal, DropOnAPartOrTooNearAWireCreatesNothing) {
   EXPECT_EQ(Drop("C", 152, 112), nullptr);  // across the wire
   // A free place on the way does not help when the release is over a refused one.
   PaletteDragTo("R", {{WindowX(300), WindowY(300)}, {WindowX(104), WindowY(100)}});
-  EXPECT_EQ(ctx.Parts.Count(), 2);
+  EXPECT_EQ(ctx.Parts().Count(), 2);
   EXPECT_NE(Drop("C", 152, 120), nullptr);  // its top 4 pixels below the wire
 }
 
@@ -132,7 +132,7 @@ TEST_F(Refusal, ReleaseOnThePaletteCreatesNothing) {
   editor.PaletteMove(box->index, kLeftButton, 10, 6);
   editor.PaletteRelease(box->index, kLeftButton, 10, 6);
   EXPECT_FALSE(view.dragImageVisible);
-  EXPECT_EQ(ctx.Parts.Count(), 0);
+  EXPECT_EQ(ctx.Parts().Count(), 0);
 }
 
 struct OccupancyCase {
@@ -151,17 +151,17 @@ TEST_P(Occupancy, AgainstPartsAndWires) {
   ClickPin("R2", "+");
   ClickPin("R1", "+");
   const OccupancyCase& c = GetParam();
-  EXPECT_EQ(AreaOccupied(ctx, c.rect), c.occupied);
+  EXPECT_EQ(AreaOccupied(ctx.Editing(), c.rect), c.occupied);
 }
 
 const OccupancyCase kOccupancy[] = {
-    {"SharedColumnWithPart", {123, 92, 150, 116}, false},
-    {"OneColumnIntoPart", {122, 92, 150, 116}, true},
-    {"SharedRowWithPart", {85, 116, 123, 140}, false},
-    {"EdgeThreeLeftOfWire", {150, 60, 213, 80}, false},
-    {"EdgeTwoLeftOfWire", {150, 60, 214, 80}, true},
-    {"EdgeTwoRightOfWire", {218, 60, 260, 80}, true},
-    {"EdgeThreeRightOfWire", {219, 60, 260, 80}, false},
+    {"SharedColumnWithPart", Rect::FromEdges(123, 92, 150, 116), false},
+    {"OneColumnIntoPart", Rect::FromEdges(122, 92, 150, 116), true},
+    {"SharedRowWithPart", Rect::FromEdges(85, 116, 123, 140), false},
+    {"EdgeThreeLeftOfWire", Rect::FromEdges(150, 60, 213, 80), false},
+    {"EdgeTwoLeftOfWire", Rect::FromEdges(150, 60, 214, 80), true},
+    {"EdgeTwoRightOfWire", Rect::FromEdges(218, 60, 260, 80), true},
+    {"EdgeThreeRightOfWire", Rect::FromEdges(219, 60, 260, 80), false},
 };
 INSTANTIATE_TEST_SUITE_P(Rects, Occupancy, ::testing::ValuesIn(kOccupancy),
                          [](const auto& row) { return std::string(row.param.name); });
@@ -169,9 +169,9 @@ INSTANTIATE_TEST_SUITE_P(Rects, Occupancy, ::testing::ValuesIn(kOccupancy),
 TEST_F(EditorTest, HiddenPartDoesNotOccupy) {
   clsPart* r = Drop("R", 100, 100);
   r->Visible(false);
-  EXPECT_FALSE(AreaOccupied(ctx, MakeRect(90, 95, 10, 10)));
+  EXPECT_FALSE(AreaOccupied(ctx.Editing(), MakeRect(90, 95, 10, 10)));
   r->Visible(true);
-  EXPECT_TRUE(AreaOccupied(ctx, MakeRect(90, 95, 10, 10)));
+  EXPECT_TRUE(AreaOccupied(ctx.Editing(), MakeRect(90, 95, 10, 10)));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
+#include "app/SessionAnalysis.h"
 #include "editor/EditorFixture.h"
-#include "shell/ContextAnalysis.h"
 
 namespace kes::test {
 namespace {
@@ -31,13 +31,13 @@ TEST_F(Scenario, WireFromPinToPinMakesOneNode) {
   Drop("R", 100, 100);
   Drop("R", 200, 100);
   ClickPin("R0", "+");
-  EXPECT_TRUE(ctx.Editor.DrawingWire);
+  EXPECT_TRUE(ctx.Editor().DrawingWire);
   EXPECT_TRUE(view.Shown(Overlay::TempWire));
   ClickPin("R1", "-");
-  EXPECT_FALSE(ctx.Editor.DrawingWire);
+  EXPECT_FALSE(ctx.Editor().DrawingWire);
   EXPECT_FALSE(view.Shown(Overlay::TempWire));
-  ASSERT_EQ(ctx.Nodes.Count(), 1);
-  clsNode& v0 = ctx.Nodes.Item(1);
+  ASSERT_EQ(ctx.Nodes().Count(), 1);
+  clsNode& v0 = ctx.Nodes().Item(1);
   EXPECT_EQ(v0.Key, "v0");
   ASSERT_EQ(v0.Branches.Count(), 1);
   clsBranch& b = v0.Branches.Item(1);
@@ -62,14 +62,14 @@ TEST_F(Scenario, JoinInTheMiddleOfAWireInsertsADot) {
   EXPECT_EQ(view.Shape(Overlay::TempDot).left, 148);
   EXPECT_EQ(view.Shape(Overlay::TempDot).top, 100);
   Click(152, 106);
-  EXPECT_FALSE(ctx.Editor.DrawingWire);
+  EXPECT_FALSE(ctx.Editor().DrawingWire);
   EXPECT_FALSE(view.Shown(Overlay::TempDot));
 
   clsPart& dot = PartNamed("DOT0");
   EXPECT_EQ(dot.Left, 140);
   EXPECT_EQ(dot.Top, 92);
-  ASSERT_EQ(ctx.Nodes.Count(), 1);
-  clsNode& v0 = ctx.Nodes.Item(1);
+  ASSERT_EQ(ctx.Nodes().Count(), 1);
+  clsNode& v0 = ctx.Nodes().Item(1);
   ASSERT_EQ(v0.Branches.Count(), 3);
   // The old branch now runs from the dot's right pin to R1; the new half from R0 to its left pin.
   clsBranch& old = v0.Branches.Item(1);
@@ -94,22 +94,22 @@ TEST_F(Scenario, JoinAtABendUsesTheCornerAndItsFreeSide) {
   Drop("R", 200, 200);
   ClickPin("R0", "+");
   ClickPin("R1", "-");
-  clsBranch& first = ctx.Nodes.Item(1).Branches.Item(1);
+  clsBranch& first = ctx.Nodes().Item(1).Branches.Item(1);
   EXPECT_EQ(Points(first), (std::vector<Point>{{120, 104}, {184, 104}, {184, 200}}));
   Drop("VDC", 240, 40);
   EXPECT_EQ(PinPos("VDC0", "-"), (Point{240, 56}));
   ClickPin("VDC0", "-");
   Move(186, 103);
-  ASSERT_TRUE(std::holds_alternative<clsCorner>(ctx.Editor.ObjUnderMouse));
+  ASSERT_TRUE(std::holds_alternative<clsCorner>(ctx.Editor().ObjUnderMouse));
   EXPECT_EQ(view.Shape(Overlay::TempDot).left, 180);
   EXPECT_EQ(view.Shape(Overlay::TempDot).top, 100);
   Click(186, 103);
-  EXPECT_FALSE(ctx.Editor.DrawingWire);
+  EXPECT_FALSE(ctx.Editor().DrawingWire);
 
   clsPart& dot = PartNamed("DOT0");
   EXPECT_EQ(dot.Left, 172);
   EXPECT_EQ(dot.Top, 92);
-  clsNode& v0 = ctx.Nodes.Item(1);
+  clsNode& v0 = ctx.Nodes().Item(1);
   ASSERT_EQ(v0.Branches.Count(), 3);
   clsBranch& src = v0.Branches.Item(3);
   EXPECT_EQ(src.StartPin(), &PinOf("VDC0", "-"));
@@ -128,7 +128,7 @@ TEST_F(Scenario, WaypointsShapeTheWireAndMergeStraightRuns) {
   Click(160, 104);
   Click(160, 150);
   ClickPin("R1", "-");
-  clsBranch& b = ctx.Nodes.Item(1).Branches.Item(1);
+  clsBranch& b = ctx.Nodes().Item(1).Branches.Item(1);
   EXPECT_EQ(Points(b), (std::vector<Point>{{120, 104}, {160, 104}, {160, 200}, {288, 200}}));
   // The leg from the waypoint (160, 150) goes on downward first, merged into the last segment.
   EXPECT_EQ(b.Wires.Count(), 3);
@@ -160,16 +160,16 @@ TEST_F(Scenario, DeleteRotateFlipAndRenameThroughTheMenuAndDialog) {
   Move(100, 200);
   editor.DoubleClick();
   EXPECT_EQ(view.dialogs, 1);
-  ASSERT_NE(ctx.Parts.Find("Rload"), nullptr);
-  EXPECT_EQ(ctx.Parts.Find("Rload")->Values.Item("resistance").Value, "4700");
+  ASSERT_NE(ctx.Parts().Find("Rload"), nullptr);
+  EXPECT_EQ(ctx.Parts().Find("Rload")->Values.Item("resistance").Value, "4700");
 
   // Deleting the wire from the menu takes the whole branch and its node, without a question.
   RightClick(120, 150, MenuCommand::Delete);
-  EXPECT_EQ(ctx.Nodes.Count(), 0);
+  EXPECT_EQ(ctx.Nodes().Count(), 0);
   EXPECT_FALSE(PinOf("R0", "+").Connected());
   EXPECT_TRUE(messages.shown.empty());
   RightClick(200, 100, MenuCommand::Delete);
-  EXPECT_EQ(ctx.Parts.Find("NPN0"), nullptr);
+  EXPECT_EQ(ctx.Parts().Find("NPN0"), nullptr);
   ExpectSound();
 }
 
@@ -184,8 +184,8 @@ TEST_F(Scenario, RubberBandSelectsWhatItCrossesAndEraseTakesTheSelection) {
   EXPECT_TRUE(view.Shown(Overlay::SelectBorder));
   Release(160, 110);
   EXPECT_FALSE(view.Shown(Overlay::SelectBorder));
-  EXPECT_TRUE(ctx.Editor.HasSelection);
-  EXPECT_TRUE(ctx.Nodes.Item(1).Branches.Item(1).Selected);
+  EXPECT_TRUE(ctx.Editor().HasSelection);
+  EXPECT_TRUE(ctx.Nodes().Item(1).Branches.Item(1).Selected);
   EXPECT_FALSE(PartNamed("R0").Selected);
   EXPECT_EQ(view.eraseCaption, "<MainForm_BtnEraseSelectedObjects>");
 
@@ -193,18 +193,18 @@ TEST_F(Scenario, RubberBandSelectsWhatItCrossesAndEraseTakesTheSelection) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "<MsgBox_DeleteObjects_Prompt>");
   EXPECT_EQ(messages.shown[0].buttons, MsgButtons::YesNo);
-  EXPECT_EQ(ctx.Nodes.Count(), 0);
-  EXPECT_EQ(ctx.Parts.Count(), 3);
-  EXPECT_FALSE(ctx.Editor.HasSelection);
+  EXPECT_EQ(ctx.Nodes().Count(), 0);
+  EXPECT_EQ(ctx.Parts().Count(), 3);
+  EXPECT_FALSE(ctx.Editor().HasSelection);
   EXPECT_EQ(view.eraseCaption, "<MainForm_BtnEraseFullCircuit>");
 
   // With nothing selected the button erases everything, after its own question.
   messages.answers.push_back(MsgAnswer::No);
   editor.Erase();
-  EXPECT_EQ(ctx.Parts.Count(), 3);
+  EXPECT_EQ(ctx.Parts().Count(), 3);
   editor.Erase();
   EXPECT_EQ(messages.shown.back().text, "<MsgBox_DeleteFullCircuit_Prompt>");
-  EXPECT_EQ(ctx.Parts.Count(), 0);
+  EXPECT_EQ(ctx.Parts().Count(), 0);
   EXPECT_FALSE(ctx.DeleteEnabled());
   ExpectSound();
 }
@@ -225,9 +225,9 @@ TEST_F(Scenario, MovingAnUnwiredPartFollowsTheGridAndLandsOnTheLastFreePlace) {
 }
 
 // Each node as "key: part.pin-part.pin, ..." in branch order.
-std::vector<std::string> NodesOf(const Context& ctx) {
+std::vector<std::string> NodesOf(const Session& ctx) {
   std::vector<std::string> out;
-  for (const clsNode& n : ctx.Nodes) {
+  for (const clsNode& n : ctx.Nodes()) {
     std::string s = n.Key + ":";
     for (const clsBranch& b : n.Branches) {
       s += " " + b.StartPin()->Part->Key + "." + b.StartPin()->Key + "-" + b.EndPin()->Part->Key +
@@ -247,7 +247,7 @@ TEST_F(Scenario, DividerDrawnFromThePalette) {
   ASSERT_NE(Drop("GND", 344, 160), nullptr);
   ASSERT_NE(Drop("GND", 64, 240), nullptr);
   std::vector<std::string> keys;
-  for (const clsPart& p : ctx.Parts) keys.push_back(p.Key);
+  for (const clsPart& p : ctx.Parts()) keys.push_back(p.Key);
   EXPECT_EQ(keys, (std::vector<std::string>{"VDC0", "R0", "R1", "GND0", "GND1"}));
 
   ClickPin("VDC0", "+");
@@ -260,9 +260,9 @@ TEST_F(Scenario, DividerDrawnFromThePalette) {
   ClickPin("GND1", "G");
   EXPECT_EQ(NodesOf(ctx), (std::vector<std::string>{"v0: VDC0.+-R0.-", "v1: R0.+-R1.-",
                                                     "v2: R1.+-GND0.G", "v3: VDC0.--GND1.G"}));
-  EXPECT_EQ(Points(ctx.Nodes.Item("v0").Branches.Item(1)),
+  EXPECT_EQ(Points(ctx.Nodes().Item("v0").Branches.Item(1)),
             (std::vector<Point>{{64, 144}, {64, 104}, {144, 104}}));
-  EXPECT_EQ(Points(ctx.Nodes.Item("v2").Branches.Item(1)),
+  EXPECT_EQ(Points(ctx.Nodes().Item("v2").Branches.Item(1)),
             (std::vector<Point>{{280, 104}, {344, 104}, {344, 152}}));
   ExpectSound();
 
@@ -282,7 +282,7 @@ TEST_F(Scenario, DividerDrawnFromThePalette) {
   EXPECT_EQ(r.equations, (std::vector<EquationItem>{{"v0", "v0 - 0 = VDC0/s"},
                                                     {"v1", "(v0 - v1)/R0 - (v1 - 0)/R1 = 0"}}));
 
-  ctx.AnalysisMode = 1;
+  ctx.Mode = AnalysisMode::DC;
   r = ExtractEquations(ctx);
   ASSERT_FALSE(r.equations.empty());
   EXPECT_EQ(r.equations[0].equation, "v0 - 0 = VDC0");
@@ -294,7 +294,7 @@ TEST_F(Scenario, DividerDrawnFromThePalette) {
   };
   Move(160, 100);
   editor.DoubleClick();
-  ctx.AnalysisMode = 0;
+  ctx.Mode = AnalysisMode::SDomain;
   ctx.Options.NumericResults = true;
   r = ExtractEquations(ctx);
   EXPECT_EQ(r.equations, (std::vector<EquationItem>{{"v0", "v0 - 0 = 1/s"},
@@ -318,7 +318,7 @@ TEST_F(Scenario, DividerWithTheSourceJoinedToTheGroundWire) {
   Move(345, 200);
   ASSERT_TRUE(view.Shown(Overlay::TempDot));
   Click(345, 200);
-  ASSERT_FALSE(ctx.Editor.DrawingWire);
+  ASSERT_FALSE(ctx.Editor().DrawingWire);
   EXPECT_EQ(NodesOf(ctx),
             (std::vector<std::string>{"v0: VDC0.+-R0.-", "v1: R0.+-R1.-",
                                       "v2: DOT0.4-GND0.G R1.+-DOT0.2 VDC0.--DOT0.3"}));
@@ -331,7 +331,7 @@ TEST_F(Scenario, DividerWithTheSourceJoinedToTheGroundWire) {
 
   // Deleting the source's wire from the menu frees its pin; the dot keeps the ground wire.
   RightClick(200, 200, MenuCommand::Delete);
-  EXPECT_EQ(ctx.Nodes.Item("v2").Branches.Count(), 2);
+  EXPECT_EQ(ctx.Nodes().Item("v2").Branches.Count(), 2);
   EXPECT_FALSE(PinOf("VDC0", "-").Connected());
   ExpectSound();
 }

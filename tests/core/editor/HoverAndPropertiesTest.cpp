@@ -37,7 +37,7 @@ TEST_F(Hover, ErasingTheWholeSchematicLeavesNoMarkOfTheHoveredPart) {
   ASSERT_TRUE(view.Shown(Overlay::PartBorder));
   ASSERT_TRUE(view.Shown(Overlay::PinDot));
   editor.Erase();
-  EXPECT_EQ(ctx.Parts.Count(), 0);
+  EXPECT_EQ(ctx.Parts().Count(), 0);
   EXPECT_FALSE(view.Shown(Overlay::PartBorder));
   EXPECT_FALSE(view.Shown(Overlay::PinDot));
 }
@@ -63,7 +63,7 @@ TEST_F(Hover, WhileDrawingOnlyDotPinsAreMarkedAndTheJoinFollowsThePointer) {
   EXPECT_EQ(view.Shape(Overlay::TempDot).left, 180);
   EXPECT_EQ(view.Shape(Overlay::TempDot).top, 147);
   Move(182, 106);  // near the bend it jumps to the corner point
-  EXPECT_TRUE(std::holds_alternative<clsCorner>(ctx.Editor.ObjUnderMouse));
+  EXPECT_TRUE(std::holds_alternative<clsCorner>(ctx.Editor().ObjUnderMouse));
   EXPECT_EQ(view.Shape(Overlay::TempDot).left, 180);
   EXPECT_EQ(view.Shape(Overlay::TempDot).top, 100);
   Move(600, 600);
@@ -81,7 +81,7 @@ TEST_F(Hover, NoJoinNearACrossingOfTwoNodes) {
   ClickPin("R1", "-");
   ClickPin("R2", "+");
   ClickPin("R3", "+");
-  ASSERT_EQ(ctx.Nodes.Count(), 2);
+  ASSERT_EQ(ctx.Nodes().Count(), 2);
   Drop("R", 100, 300);
   ClickPin("R4", "+");
   Move(216, 105);
@@ -94,7 +94,7 @@ using Properties = EditorTest;
 
 TEST_F(Properties, RowsAndSizesFollowTheValues) {
   clsPart* r = Drop("R", 100, 100);
-  auto m = PropertiesModel::ForPart(ctx, *r);
+  auto m = PropertiesModel::ForPart(ctx.Editing(), *r);
   ASSERT_TRUE(m);
   ASSERT_EQ(m->rows.size(), 1u);
   EXPECT_EQ(m->rows[0].caption, "<resistance> :");
@@ -105,7 +105,7 @@ TEST_F(Properties, RowsAndSizesFollowTheValues) {
   EXPECT_EQ(m->ButtonTop(), 67);
   EXPECT_EQ(m->nameCaption, "<PropForm_NameLabel> :");
 
-  auto t = PropertiesModel::ForPart(ctx, *Drop("NPN", 300, 100));
+  auto t = PropertiesModel::ForPart(ctx.Editing(), *Drop("NPN", 300, 100));
   ASSERT_TRUE(t);
   ASSERT_EQ(t->rows.size(), 4u);
   EXPECT_EQ(t->rows[3].top, 125);
@@ -114,7 +114,7 @@ TEST_F(Properties, RowsAndSizesFollowTheValues) {
   EXPECT_EQ(t->rows[3].items, (std::vector<std::string>{"<Active>", "<Cutoff>", "<Saturated>"}));
   EXPECT_EQ(t->rows[3].selected, 0);
 
-  auto d = PropertiesModel::ForPart(ctx, *Drop("D", 100, 300));
+  auto d = PropertiesModel::ForPart(ctx.Editing(), *Drop("D", 100, 300));
   ASSERT_TRUE(d);
   EXPECT_EQ(d->rows[0].text, "0.7");
   EXPECT_EQ(d->rows[1].items.size(), 2u);
@@ -143,7 +143,7 @@ TEST_F(Properties, OpensOnlyForAPartWithValuesAndNotWhileDrawing) {
 
 TEST_F(Properties, ValuesAreClampedAndTheModeMapped) {
   clsPart* q = Drop("NPN", 100, 100);
-  auto m = PropertiesModel::ForPart(ctx, *q);
+  auto m = PropertiesModel::ForPart(ctx.Editing(), *q);
   m->rows[0].text = "";
   m->rows[1].text = "5000000000000000";
   m->rows[2].text = "12.5.3";
@@ -161,7 +161,7 @@ TEST_F(Properties, ValuesAreClampedAndTheModeMapped) {
 
 TEST_F(Properties, FormulaIsStoredAsTyped) {
   clsPart* s = Drop("DVS", 100, 100);
-  auto m = PropertiesModel::ForPart(ctx, *s);
+  auto m = PropertiesModel::ForPart(ctx.Editing(), *s);
   EXPECT_TRUE(m->FormulaPart());
   EXPECT_TRUE(m->AcceptKey(1, U' '));
   EXPECT_TRUE(m->AcceptKey(0, U' '));
@@ -188,7 +188,7 @@ TEST_P(Renaming, ChecksInOrder) {
   ClickPin("R0", "+");
   ClickPin("R1", "-");  // node v0
   clsPart& r = PartNamed("R0");
-  auto m = PropertiesModel::ForPart(ctx, r);
+  auto m = PropertiesModel::ForPart(ctx.Editing(), r);
   m->name = c.typed;
   EXPECT_EQ(m->Confirm(), c.accepted);
   EXPECT_EQ(r.Key, c.key);

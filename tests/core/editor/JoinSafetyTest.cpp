@@ -19,8 +19,8 @@ TEST_F(JoinSafety, LegRunningAlongAVerticalWireIsNotJoinedToIt) {
   Move(105, 200);
   ASSERT_TRUE(view.Shown(Overlay::TempDot));
   Click(105, 200);
-  EXPECT_TRUE(ctx.Editor.DrawingWire);
-  EXPECT_EQ(ctx.Parts.Find("DOT0"), nullptr);
+  EXPECT_TRUE(ctx.Editor().DrawingWire);
+  EXPECT_EQ(ctx.Parts().Find("DOT0"), nullptr);
   EXPECT_EQ(DumpModel(ctx), before);
   ExpectSound();
 }
@@ -40,20 +40,20 @@ TEST_F(JoinSafety, CrossingOfTwoBranchesOfOneNodeIsNoCorner) {
   Point free = PartNamed("DOT0").Pins.Item("2").CanvasPosition();
   Click(free.X, free.Y);
   Click(201, 80);  // join v1 above the crossing: one node now
-  ASSERT_EQ(ctx.Nodes.Count(), 1);
+  ASSERT_EQ(ctx.Nodes().Count(), 1);
   ExpectSound();
 
   Drop("R", 100, 300);
   ClickPin("R2", "+");
   Move(203, 106);
   ASSERT_TRUE(view.Shown(Overlay::TempDot));
-  EXPECT_TRUE(std::holds_alternative<clsWire*>(ctx.Editor.ObjUnderMouse));
+  EXPECT_TRUE(std::holds_alternative<clsWire*>(ctx.Editor().ObjUnderMouse));
   // On the vertical wire at the pointer's y, not on the crossing point (200, 104).
   EXPECT_EQ(view.Shape(Overlay::TempDot).left, 200 - 4);
   EXPECT_EQ(view.Shape(Overlay::TempDot).top, 106 - 4);
   Click(203, 106);
-  EXPECT_FALSE(ctx.Editor.DrawingWire);
-  EXPECT_EQ(PinOf("R2", "+").Node(), &ctx.Nodes.Item(1));
+  EXPECT_FALSE(ctx.Editor().DrawingWire);
+  EXPECT_EQ(PinOf("R2", "+").Node(), &ctx.Nodes().Item(1));
   ExpectSound();
 }
 

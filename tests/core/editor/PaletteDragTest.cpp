@@ -54,7 +54,7 @@ TEST_F(EditorTest, FirstCandidateOfEveryDragIsTested) {
   ASSERT_NE(Drop("R", 100, 100), nullptr);
   // Same place as the last drop: tested again, and refused.
   EXPECT_EQ(Drop("R", 100, 100), nullptr);
-  EXPECT_EQ(ctx.Parts.Count(), 1);
+  EXPECT_EQ(ctx.Parts().Count(), 1);
 }
 
 TEST_F(EditorTest, DragImageFollowsThePointerOutsideAndTheGridInside) {
@@ -69,7 +69,7 @@ TEST_F(EditorTest, DragImageFollowsThePointerOutsideAndTheGridInside) {
   EXPECT_EQ(view.dragLeft, WindowX(104 - 19));
   EXPECT_EQ(view.dragTop, WindowY(96 - 12));
   editor.PaletteRelease(box->index, kLeftButton, 30, 20);
-  EXPECT_EQ(ctx.Parts.Count(), 0);
+  EXPECT_EQ(ctx.Parts().Count(), 0);
   EXPECT_FALSE(view.dragImageVisible);
 }
 
@@ -79,7 +79,7 @@ TEST_F(EditorTest, MovingAPartPastTheVisibleEdgeScrollsStepByStep) {
   view.scrollMax = {3, 3};
   Drop("R", 200, 100);
   Press(200, 100);
-  ASSERT_TRUE(ctx.Editor.DraggingPart);
+  ASSERT_TRUE(ctx.Editor().DraggingPart);
   EXPECT_TRUE(view.dragImageVisible);
   EXPECT_EQ(view.dragImage.tag, "R0");
   EXPECT_FALSE(PartNamed("R0").Visible());

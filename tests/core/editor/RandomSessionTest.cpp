@@ -22,16 +22,16 @@ class RandomSession : public EditorTest {
   // A point of interest: a pin, a point of a wire, or anywhere in a small area.
   std::pair<double, double> SomePoint() {
     int kind = Uniform(0, 9);
-    if (kind < 4 && ctx.Parts.Count() > 0) {
-      clsPart& p = ctx.Parts.Item(Uniform(1, ctx.Parts.Count()));
+    if (kind < 4 && ctx.Parts().Count() > 0) {
+      clsPart& p = ctx.Parts().Item(Uniform(1, ctx.Parts().Count()));
       if (p.Pins.Count() > 0 && Chance(80)) {
         Point at = p.Pins.Item(Uniform(1, p.Pins.Count())).CanvasPosition();
         return {at.X + Uniform(-2, 2), at.Y + Uniform(-2, 2)};
       }
       return {p.Left + Uniform(0, p.Width), p.Top + Uniform(0, p.Height)};
     }
-    if (kind < 7 && ctx.Nodes.Count() > 0) {
-      clsNode& n = ctx.Nodes.Item(Uniform(1, ctx.Nodes.Count()));
+    if (kind < 7 && ctx.Nodes().Count() > 0) {
+      clsNode& n = ctx.Nodes().Item(Uniform(1, ctx.Nodes().Count()));
       clsBranch& b = n.Branches.Item(Uniform(1, n.Branches.Count()));
       clsWire& w = b.Wires.Item(Uniform(1, b.Wires.Count()));
       int x = w.X1 == w.X2 ? w.X1 : Uniform(w.Left(), w.Right());
@@ -49,7 +49,7 @@ class RandomSession : public EditorTest {
     } else if (e < 45) {
       Move(x, y);
     } else if (e < 60) {
-      if (ctx.Parts.Count() < 30) {
+      if (ctx.Parts().Count() < 30) {
         const auto& pal = Palette();
         Drop(pal[static_cast<size_t>(Uniform(0, 15))].partClass, x, y);
       }
@@ -107,13 +107,13 @@ TEST_F(RandomSession, ModelStaysSoundThroughoutASession) {
   if (const char* env = std::getenv("KES_EDITOR_SESSION_EVENTS")) events = std::atoi(env);
   int wires = 0, joins = 0;
   for (int i = 0; i < events; ++i) {
-    int nodesBefore = ctx.Nodes.Count();
+    int nodesBefore = ctx.Nodes().Count();
     OneEvent();
     auto broken = BrokenInvariants(ctx);
     ASSERT_TRUE(broken.empty()) << "after event " << i << ": " << broken.front() << "\n"
                                 << DumpModel(ctx);
-    if (ctx.Nodes.Count() > nodesBefore) ++wires;
-    if (ctx.Parts.Find("DOT0")) ++joins;
+    if (ctx.Nodes().Count() > nodesBefore) ++wires;
+    if (ctx.Parts().Find("DOT0")) ++joins;
   }
   // The session must have exercised wiring, not only clicks on empty canvas.
   EXPECT_GT(wires, 10);
@@ -125,20 +125,20 @@ TEST_F(RandomSession, ModelStaysSoundThroughoutASession) {
 TEST_F(RandomSession, UndoingAndRedoingEveryStepRetracesTheSession) {
   int events = 1500;
   if (const char* env = std::getenv("KES_EDITOR_SESSION_EVENTS")) events = std::atoi(env);
-  SchematicDocument doc(ctx.Schematic,
+  SchematicDocument doc(ctx.Schematic(),
                         HistoryLimits{static_cast<std::size_t>(events) + 1, std::size_t{1} << 30});
   doc.Restoring.Connect([this] {
-    ctx.Editor.ObjUnderMouse = OnCanvas{};
-    ctx.Editor.HasSelection = false;
+    ctx.Editor().ObjUnderMouse = OnCanvas{};
+    ctx.Editor().HasSelection = false;
   });
-  std::vector<CircuitDescription> steps{DescribeCircuit(ctx.Schematic)};
+  std::vector<CircuitDescription> steps{DescribeCircuit(ctx.Schematic())};
   for (int i = 0; i < events; ++i) {
     OneEvent();
     // A wire being drawn is not yet part of the circuit; the step comes when it is finished.
-    if (doc.Commit("event " + std::to_string(i))) steps.push_back(DescribeCircuit(ctx.Schematic));
+    if (doc.Commit("event " + std::to_string(i))) steps.push_back(DescribeCircuit(ctx.Schematic()));
   }
   editor.WindowKeyDown(kKeyEscape, 0);
-  ASSERT_FALSE(ctx.Editor.DrawingWire);
+  ASSERT_FALSE(ctx.Editor().DrawingWire);
   ASSERT_GT(steps.size(), 100u);
   ASSERT_EQ(doc.StepCount(), steps.size());
 
@@ -146,7 +146,7 @@ TEST_F(RandomSession, UndoingAndRedoingEveryStepRetracesTheSession) {
     auto broken = BrokenInvariants(ctx);
     ASSERT_TRUE(broken.empty()) << how << " to step " << step << ": " << broken.front() << "\n"
                                 << DumpModel(ctx);
-    ASSERT_EQ(DescribeCircuit(ctx.Schematic), steps[step]) << how << " to step " << step;
+    ASSERT_EQ(DescribeCircuit(ctx.Schematic()), steps[step]) << how << " to step " << step;
   };
   for (size_t step = steps.size() - 1; step-- > 0;) {
     ASSERT_TRUE(doc.Undo()) << "undo to step " << step;

@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/ExtractEquations.h"
+#include "app/Session.h"
 #include "fileformat/CircuitModelIO.h"
 #include "fileformat/CircuitSource.h"
-#include "shell/Context.h"
-#include "shell/ContextAnalysis.h"
 #include "support/RecordingMessages.h"
 #include "support/RowName.h"
 
@@ -47,8 +47,8 @@ class AnalysisImport : public ::testing::TestWithParam<Netlist> {};
 TEST_P(AnalysisImport, GivesTheDrawnModelWithoutWiresAndTheSameAnalyses) {
   LoadedCircuit drawn = Load(GetParam().text, LoadPurpose::Drawing);
   LoadedCircuit lean = Load(GetParam().text, LoadPurpose::AnalysisOnly);
-  const CircuitDescription full = DescribeCircuit(drawn.context->Schematic);
-  const CircuitDescription bare = DescribeCircuit(lean.context->Schematic);
+  const CircuitDescription full = DescribeCircuit(*drawn.circuit);
+  const CircuitDescription bare = DescribeCircuit(*lean.circuit);
   ASSERT_GT(WireCount(full), 0);
   EXPECT_EQ(WireCount(bare), 0);
   EXPECT_EQ(bare, WithoutWires(full));
@@ -63,11 +63,9 @@ TEST_P(AnalysisImport, GivesTheDrawnModelWithoutWiresAndTheSameAnalyses) {
       AnalysisResult results[2];
       int k = 0;
       for (LoadedCircuit* c : {&drawn, &lean}) {
-        Context& ctx = *c->context;
-        ctx.SetTextSource(&texts);
-        ctx.AnalysisMode = mode;
-        ctx.Options.NumericResults = numeric;
-        results[k++] = ExtractEquations(ctx);
+        results[k++] =
+            ExtractEquations(AnalysisInput{c->circuit->Parts, c->circuit->Nodes,
+                                           static_cast<AnalysisMode>(mode), numeric, &texts});
       }
       SCOPED_TRACE(std::string(GetParam().name) + (mode ? " dc" : " s") +
                    (numeric ? " numeric" : ""));
@@ -110,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 // model is still refused and leaves the schematic empty.
 TEST(AnalysisImport, RefusesWhatWouldCorruptTheModel) {
   LoadedCircuit drawn = Load("t\nV1 a 0 1\nR1 a 0 1k\n", LoadPurpose::Drawing);
-  const CircuitDescription good = WithoutWires(DescribeCircuit(drawn.context->Schematic));
+  const CircuitDescription good = WithoutWires(DescribeCircuit(*drawn.circuit));
   struct Row {
     const char* name;
     void (*change)(CircuitDescription&);
@@ -133,20 +131,20 @@ TEST(AnalysisImport, RefusesWhatWouldCorruptTheModel) {
        }) {
     CircuitDescription bad = good;
     row.change(bad);
-    Context ctx;
-    auto error = BuildImportedCircuit(bad, ctx.Schematic);
+    Session ctx;
+    auto error = BuildImportedCircuit(bad, ctx.Schematic());
     ASSERT_TRUE(error.has_value()) << row.name;
     EXPECT_EQ(error->where, row.where) << row.name << ": " << error->Describe();
-    EXPECT_EQ(ctx.Parts.Count(), 0) << row.name;
-    EXPECT_EQ(ctx.Nodes.Count(), 0) << row.name;
+    EXPECT_EQ(ctx.Parts().Count(), 0) << row.name;
+    EXPECT_EQ(ctx.Nodes().Count(), 0) << row.name;
   }
   // Part indices that name other parts than the wires do are refused, not followed.
-  Context ctx;
+  Session ctx;
   size_t ends = 0;
   for (const auto& node : good.nodes) ends += 2 * node.branches.size();
   std::vector<std::uint32_t> wrong(ends, 0);
-  EXPECT_TRUE(BuildImportedCircuit(good, ctx.Schematic, wrong).has_value());
-  EXPECT_EQ(ctx.Parts.Count(), 0);
+  EXPECT_TRUE(BuildImportedCircuit(good, ctx.Schematic(), wrong).has_value());
+  EXPECT_EQ(ctx.Parts().Count(), 0);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "app/Session.h"
 #include "fileformat/CircuitJson.h"
 #include "fileformat/CircuitModelIO.h"
 #include "model/clsBranch.h"
 #include "model/clsNode.h"
 #include "model/clsPart.h"
-#include "shell/Context.h"
 #include "support/CircuitBuilder.h"
 #include "support/RowName.h"
 
@@ -28,15 +28,15 @@ Point JoinPoint(const clsBranch& branch, const clsWire*& on) {
   return {};
 }
 
-clsPart* drawn_dot(Context& ctx) {
-  for (clsPart& p : ctx.Parts)
+clsPart* drawn_dot(Session& ctx) {
+  for (clsPart& p : ctx.Parts())
     if (p.IsClass("DOT")) return &p;
   return nullptr;
 }
 
 // The divider of the worked examples with a few extras: a transistor mirrored and turned, a
 // resistor turned twice (pins swapped), a junction dot on a wire, a free diode, edited values.
-void DrawSample(Context& ctx) {
+void DrawSample(Session& ctx) {
   test::Builder b(ctx);
   clsPart& v = b.Add("VDC", 104, 200, 90);
   clsPart& r0 = b.Add("R", 200, 104);
@@ -71,29 +71,29 @@ void DrawSample(Context& ctx) {
   }
 }
 
-std::string Saved(const Context& ctx) {
-  return WriteCircuitJson(DescribeCircuit(ctx.Schematic));
+std::string Saved(const Session& ctx) {
+  return WriteCircuitJson(DescribeCircuit(ctx.Schematic()));
 }
 
 TEST(CircuitModelIO, LoadingASavedCircuitRebuildsItAndSavesTheSameBytes) {
-  Context drawn;
+  Session drawn;
   DrawSample(drawn);
   std::string text = Saved(drawn);
   auto loaded = LoadCircuitText(text);
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Context>>(loaded))
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Circuit>>(loaded))
       << std::get<CircuitFileError>(loaded).Describe() << "\n"
       << text;
-  const Context& ctx = *std::get<std::unique_ptr<Context>>(loaded);
+  const Session ctx(std::move(std::get<std::unique_ptr<Circuit>>(loaded)));
   EXPECT_EQ(Saved(ctx), text);
   EXPECT_NE(text.find("\"reversed\": true"), std::string::npos) << text;
   EXPECT_NE(text.find("\"DOT0\""), std::string::npos) << text;
 
   // The rebuilt model, beyond its description: pins where the drawn ones are, the same nodes
   // behind every pin, branch numbers as the editor gave them.
-  ASSERT_EQ(ctx.Parts.Count(), drawn.Parts.Count());
-  for (int i = 1; i <= drawn.Parts.Count(); ++i) {
-    const clsPart& a = drawn.Parts.Item(i);
-    const clsPart& b = ctx.Parts.Item(i);
+  ASSERT_EQ(ctx.Parts().Count(), drawn.Parts().Count());
+  for (int i = 1; i <= drawn.Parts().Count(); ++i) {
+    const clsPart& a = drawn.Parts().Item(i);
+    const clsPart& b = ctx.Parts().Item(i);
     EXPECT_EQ(a.Key, b.Key);
     EXPECT_EQ(a.Width, b.Width);
     EXPECT_EQ(a.Picture, b.Picture);
@@ -108,10 +108,10 @@ TEST(CircuitModelIO, LoadingASavedCircuitRebuildsItAndSavesTheSameBytes) {
       }
     }
   }
-  for (int n = 1; n <= drawn.Nodes.Count(); ++n) {
-    for (int k = 1; k <= drawn.Nodes.Item(n).Branches.Count(); ++k) {
-      EXPECT_EQ(ctx.Nodes.Item(n).Branches.Item(k).Index,
-                drawn.Nodes.Item(n).Branches.Item(k).Index);
+  for (int n = 1; n <= drawn.Nodes().Count(); ++n) {
+    for (int k = 1; k <= drawn.Nodes().Item(n).Branches.Count(); ++k) {
+      EXPECT_EQ(ctx.Nodes().Item(n).Branches.Item(k).Index,
+                drawn.Nodes().Item(n).Branches.Item(k).Index);
     }
   }
 }
@@ -125,25 +125,25 @@ TEST(CircuitModelIO, AcceptsAWireThatDetoursJustBeyondTheCanvasEdge) {
        {{{"R0", "-"},
          {"GND0", "G"},
          {{3, 112, -13, 112}, {-13, 112, -13, 160}, {-13, 160, 48, 160}, {48, 160, 48, 192}}}}});
-  Context target;
-  auto error = BuildCircuit(c, target.Schematic);
+  Session target;
+  auto error = BuildCircuit(c, target.Schematic());
   EXPECT_FALSE(error.has_value()) << error->Describe();
   c.nodes[0].branches[0].wires = {
       {3, 112, -40, 112}, {-40, 112, -40, 160}, {-40, 160, 48, 160}, {48, 160, 48, 192}};
-  Context strict;
-  error = BuildCircuit(c, strict.Schematic);
+  Session strict;
+  error = BuildCircuit(c, strict.Schematic());
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->Describe(), "/nodes/0/branches/0/wires/0: the segment lies beyond the canvas");
 }
 
 TEST(CircuitModelIO, BuildsOnlyIntoAnEmptySchematic) {
-  Context drawn;
+  Session drawn;
   DrawSample(drawn);
-  Context target;
+  Session target;
   test::Builder(target).Add("R", 100, 100);
-  auto error = BuildCircuit(DescribeCircuit(drawn.Schematic), target.Schematic);
+  auto error = BuildCircuit(DescribeCircuit(drawn.Schematic()), target.Schematic());
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(target.Parts.Count(), 1);
+  EXPECT_EQ(target.Parts().Count(), 1);
 }
 
 struct BadCircuit {
@@ -187,20 +187,20 @@ std::string PathOf(CircuitDescription& c, const std::string& text) {
 class CircuitModelIORefuses : public ::testing::TestWithParam<BadCircuit> {};
 
 TEST_P(CircuitModelIORefuses, NamingThePathAndWhatIsWrong) {
-  Context drawn;
+  Session drawn;
   DrawSample(drawn);
-  CircuitDescription c = DescribeCircuit(drawn.Schematic);
+  CircuitDescription c = DescribeCircuit(drawn.Schematic());
   std::string where = PathOf(c, GetParam().where);
   std::string what = PathOf(c, GetParam().what);
   GetParam().change(c);
-  Context target;
-  auto error = BuildCircuit(c, target.Schematic);
+  Session target;
+  auto error = BuildCircuit(c, target.Schematic());
   ASSERT_TRUE(error.has_value()) << GetParam().name;
   EXPECT_EQ(error->where, where) << GetParam().name << ": " << error->Describe();
   EXPECT_NE(error->what.find(what), std::string::npos)
       << GetParam().name << ": " << error->Describe() << "\nwanted: " << what;
-  EXPECT_EQ(target.Parts.Count(), 0);
-  EXPECT_EQ(target.Nodes.Count(), 0);
+  EXPECT_EQ(target.Parts().Count(), 0);
+  EXPECT_EQ(target.Nodes().Count(), 0);
 }
 
 BranchDescription& FirstBranch(CircuitDescription& c, const std::string& part) {

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "app/Session.h"
 #include "fileformat/CircuitJson.h"
 #include "fileformat/CircuitModelIO.h"
 #include "fileformat/CircuitSource.h"
 #include "model/clsNode.h"
 #include "model/clsPart.h"
-#include "shell/Context.h"
 
 namespace kes {
 namespace {
@@ -26,18 +26,18 @@ LoadedCircuit Loaded(const std::string& text) {
   return std::move(std::get<LoadedCircuit>(loaded));
 }
 
-const clsPart& PartOf(const Context& ctx, const std::string& name) {
-  return ctx.Parts.Item(name);
+const clsPart& PartOf(const Session& ctx, const std::string& name) {
+  return ctx.Parts().Item(name);
 }
 
-std::string NodeAt(const Context& ctx, const std::string& part, const std::string& pin) {
-  const clsNode* node = ctx.Parts.Item(part).Pins.Item(pin).Node();
+std::string NodeAt(const Session& ctx, const std::string& part, const std::string& pin) {
+  const clsNode* node = ctx.Parts().Item(part).Pins.Item(pin).Node();
   return node ? node->Key : "";
 }
 
 TEST(SpiceImport, DividerBecomesPartsNodesAndAGroundThatFitTheCanvas) {
   LoadedCircuit c = Loaded("divider\nV1 in 0 DC 5\nR1 in out 4.7k\nR2 out 0 22n\n");
-  const Context& ctx = *c.context;
+  Session ctx(std::move(c.circuit));
   using Names = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(c.import->partNames, (Names{{"V1", "VDC1"}, {"R1", "R1"}, {"R2", "R2"}}));
   EXPECT_EQ(c.import->nodeNames, (Names{{"in", "v0"}, {"0", "v1"}, {"out", "v2"}}));
@@ -53,14 +53,14 @@ TEST(SpiceImport, DividerBecomesPartsNodesAndAGroundThatFitTheCanvas) {
   EXPECT_EQ(NodeAt(ctx, "GND0", "G"), "v1");
   // Three pins on ground: one junction dot joins them.
   EXPECT_EQ(NodeAt(ctx, "DOT0", "1"), "v1");
-  EXPECT_EQ(ctx.Nodes.Item("v1").Branches.Count(), 3);
+  EXPECT_EQ(ctx.Nodes().Item("v1").Branches.Count(), 3);
 }
 
 TEST(SpiceImport, PinsFollowSpiceSignConventions) {
   LoadedCircuit c = Loaded(
       "t\nV1 a b 1\nI1 a b 1\nE1 a b c d 2\nG1 a b c d 3\nD1 a b dm\nQ1 a b c qn\n"
       "L1 a b 1u\nC1 a b 1p\nR9 d 0 1\n.model dm d\n.model qn npn\n");
-  const Context& ctx = *c.context;
+  Session ctx(std::move(c.circuit));
   // v0 = a, v1 = b, v2 = c, v3 = d
   struct Row {
     const char* part;
@@ -88,7 +88,7 @@ TEST(SpiceImport, SourcesAndSemiconductorsTakeTheirValues) {
   LoadedCircuit c = Loaded(
       "t\nV1 a 0 SIN(0 2 1k)\nI1 a 0 AC 1\nD1 a 0 dm mode=cutoff vk=0.6\n"
       "Q1 a a 0 qp beta=50 va=20 vbe=0.65 mode=saturated\n.model dm D\n.model qp PNP\n");
-  const Context& ctx = *c.context;
+  Session ctx(std::move(c.circuit));
   EXPECT_EQ(PartOf(ctx, "VAC1").Class(), "VAC");
   EXPECT_EQ(PartOf(ctx, "VAC1").Values.Item("voltage").Value, "2");
   EXPECT_EQ(PartOf(ctx, "VAC1").Values.Item("frequency").Value, "1000");
@@ -110,18 +110,18 @@ TEST(SpiceImport, ImpulseSourcesTakeTheirWeightAndThePlaceOfDcSources) {
   const std::string body = "R1 a b 1k\nC1 b 0 1u\nL1 b 0 1m\n";
   LoadedCircuit impulse = Loaded("t\nVin a 0 DIRAC(1m)\nIin 0 b dirac(2u)\n" + body);
   LoadedCircuit dc = Loaded("t\nVin a 0 0.001\nIin 0 b 2e-06\n" + body);
-  const Context& ctx = *impulse.context;
+  Session ctx(std::move(impulse.circuit));
   EXPECT_EQ(PartOf(ctx, "Vin").Class(), "VDIRAC");
   EXPECT_EQ(PartOf(ctx, "Vin").Values.Item("voltage").Value, "0.001");
   EXPECT_EQ(PartOf(ctx, "Iin").Class(), "IDIRAC");
   EXPECT_EQ(PartOf(ctx, "Iin").Values.Item("current").Value, "2e-06");
   EXPECT_TRUE(impulse.import->fitsCanvas);
   // Pins, places, wires and every value are those of the DC sources of the same value.
-  CircuitDescription laid = DescribeCircuit(ctx.Schematic);
+  CircuitDescription laid = DescribeCircuit(ctx.Schematic());
   for (PartDescription& part : laid.parts)
     if (part.partClass == "VDIRAC" || part.partClass == "IDIRAC")
       part.partClass = part.partClass == "VDIRAC" ? "VDC" : "IDC";
-  EXPECT_EQ(laid, DescribeCircuit(dc.context->Schematic));
+  EXPECT_EQ(laid, DescribeCircuit(*dc.circuit));
   // A name the naming rules give another kind of object is derived from the impulse class.
   using Names = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(Imported("t\nV1 a 0 DIRAC(1)\nI1 a 0 DIRAC(1)\nR1 a 0 1\n").partNames,
@@ -146,20 +146,19 @@ TEST(SpiceImport, JoinsManyPinsThroughAChainOfDotsAndLoneOnesToADot) {
   for (int i = 0; i < 9; ++i) text += "R" + std::to_string(i) + " hub 0 1k\n";
   text += "R9 hub lone 1k\n";
   LoadedCircuit c = Loaded(text);
-  const Context& ctx = *c.context;
+  Session ctx(std::move(c.circuit));
   // hub: ten pins; ground: nine pins and the ground symbol; lone: one pin.
-  const clsNode& hub = ctx.Nodes.Item(NodeAt(ctx, "R0", "-"));
+  const clsNode& hub = ctx.Nodes().Item(NodeAt(ctx, "R0", "-"));
   EXPECT_EQ(hub.Branches.Count(), 10 + 3);  // ten pins and the links of a chain of four dots
-  const clsNode& lone = ctx.Nodes.Item(NodeAt(ctx, "R9", "+"));
+  const clsNode& lone = ctx.Nodes().Item(NodeAt(ctx, "R9", "+"));
   EXPECT_EQ(lone.Branches.Count(), 1);
   // The layout is a valid schematic: saved, it loads back under the file rules.
-  std::string saved = WriteCircuitJson(DescribeCircuit(ctx.Schematic));
+  std::string saved = WriteCircuitJson(DescribeCircuit(ctx.Schematic()));
   auto reloaded = LoadCircuitText(saved);
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Context>>(reloaded))
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Circuit>>(reloaded))
       << std::get<CircuitFileError>(reloaded).Describe();
-  EXPECT_EQ(
-      WriteCircuitJson(DescribeCircuit(std::get<std::unique_ptr<Context>>(reloaded)->Schematic)),
-      saved);
+  EXPECT_EQ(WriteCircuitJson(DescribeCircuit(*std::get<std::unique_ptr<Circuit>>(reloaded))),
+            saved);
 }
 
 TEST(SpiceImport, ALargeNetlistIsBuiltButDoesNotFitTheCanvas) {
@@ -170,9 +169,9 @@ TEST(SpiceImport, ALargeNetlistIsBuiltButDoesNotFitTheCanvas) {
   text += "Rend n400 0 1\n";
   LoadedCircuit c = Loaded(text);
   EXPECT_FALSE(c.import->fitsCanvas);
-  EXPECT_EQ(c.context->Parts.Count(), 400 + 2 + 1 + 1);  // with the ground and its dot
-  Context strict;
-  EXPECT_TRUE(BuildCircuit(c.import->circuit, strict.Schematic).has_value());
+  EXPECT_EQ(c.circuit->Parts.Count(), 400 + 2 + 1 + 1);  // with the ground and its dot
+  Session strict;
+  EXPECT_TRUE(BuildCircuit(c.import->circuit, strict.Schematic()).has_value());
 }
 
 TEST(SpiceImport, RefusesAControllingNetThatTouchesNoElement) {

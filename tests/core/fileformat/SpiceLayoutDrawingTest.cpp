@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Session.h"
 #include "drawing/RecordingCanvas.h"
 #include "drawing/RedrawSchematic.h"
 #include "fileformat/CircuitSource.h"
-#include "shell/Context.h"
 #include "support/RecordingMessages.h"
 
 namespace kes {
@@ -21,13 +21,13 @@ TEST(SpiceLayoutDrawing, TheFirstRowLeavesRoomForTheTallestLabels) {
       ".model dm D\n.end\n";
   auto loaded = LoadCircuitFromText("t.cir", netlist);
   ASSERT_TRUE(std::holds_alternative<LoadedCircuit>(loaded)) << std::get<std::string>(loaded);
-  Context& ctx = *std::get<LoadedCircuit>(loaded).context;
+  Session ctx(std::move(std::get<LoadedCircuit>(loaded).circuit));
   test::FakeTexts texts;
   ctx.SetTextSource(&texts);
   for (double lineHeight : {13.0, 16.0}) {
     test::RecordingCanvas canvas;
     canvas.lineHeight = lineHeight;
-    const DrawingExtent drawn = RedrawSchematic(ctx, canvas, false);
+    const DrawingExtent drawn = RedrawSchematic(ctx.Scene(), canvas, false);
     EXPECT_GE(drawn.MinY, 0) << "lines of " << lineHeight << " pixels";
     EXPECT_GE(drawn.MinX, 0) << "lines of " << lineHeight << " pixels";
   }
@@ -39,11 +39,11 @@ TEST(SpiceLayoutDrawing, ImpulseSourcesAreDrawnWithTheirOwnSymbolsInTheirCells) 
   auto loaded = LoadCircuitFromText(
       "t.cir", "t\nV1 a 0 1\nV2 a 0 DIRAC(1)\nI1 a 0 1\nI2 a 0 DIRAC(1)\n.end\n");
   ASSERT_TRUE(std::holds_alternative<LoadedCircuit>(loaded)) << std::get<std::string>(loaded);
-  Context& ctx = *std::get<LoadedCircuit>(loaded).context;
+  Session ctx(std::move(std::get<LoadedCircuit>(loaded).circuit));
   test::FakeTexts texts;
   ctx.SetTextSource(&texts);
   test::RecordingCanvas canvas;
-  RedrawSchematic(ctx, canvas, false);
+  RedrawSchematic(ctx.Scene(), canvas, false);
   EXPECT_EQ(
       canvas.Calls("Symbol "),
       (std::vector<std::string>{"Symbol VDC0 29,68", "Symbol VDIRAC0 125,68", "Symbol IDC0 221,68",

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "analysis/ExpressionEvaluator.h"
+#include "analysis/ExtractEquations.h"
+#include "app/Session.h"
 #include "fileformat/CircuitSource.h"
-#include "shell/Context.h"
-#include "shell/ContextAnalysis.h"
 #include "support/RowName.h"
 
 namespace kes {
@@ -20,9 +20,8 @@ std::map<std::string, double> SolveDc(const std::string& netlist) {
   auto loaded = LoadCircuitFromText("t.cir", netlist);
   if (auto* e = std::get_if<std::string>(&loaded)) throw std::runtime_error(*e);
   LoadedCircuit& c = std::get<LoadedCircuit>(loaded);
-  c.context->AnalysisMode = 1;
-  c.context->Options.NumericResults = true;
-  AnalysisResult r = ExtractEquations(*c.context);
+  AnalysisResult r = ExtractEquations(
+      AnalysisInput{c.circuit->Parts, c.circuit->Nodes, AnalysisMode::DC, true, nullptr});
   if (r.stopped) throw std::runtime_error(r.stopMessage.text);
   size_t n = r.equations.size();
   std::vector<std::string> unknowns;

@@ -77,8 +77,8 @@ TEST(Catalogue, NewPartGetsPinsAndValuesInCatalogueOrder) {
       {"DOT", {{"1", 18, 12, 0}, {"2", 12, 6, 90}, {"3", 6, 12, 180}, {"4", 12, 18, 270}}, {}},
   };
   for (const NewPartCase& c : cases) {
-    Context ctx;
-    clsPart* part = ctx.Parts.AddNew(c.cls, false, 0, 0, 0);
+    Session ctx;
+    clsPart* part = ctx.Parts().AddNew(c.cls, false, 0, 0, 0);
     ASSERT_NE(part, nullptr) << c.cls;
     auto size = SizeOf(c.cls, 0);
     EXPECT_EQ(part->Width, size->Width) << c.cls;
@@ -98,12 +98,12 @@ TEST(Catalogue, NewPartGetsPinsAndValuesInCatalogueOrder) {
 }
 
 TEST(Catalogue, ClassIsComparedWithoutCaseAndUnknownClassesGetNothing) {
-  Context ctx;
-  clsPart* npn = ctx.Parts.AddNew("npn", false, 0, 0, 0);
+  Session ctx;
+  clsPart* npn = ctx.Parts().AddNew("npn", false, 0, 0, 0);
   EXPECT_TRUE(npn->IsClass("NPN"));
   EXPECT_EQ(npn->Pins.Count(), 3);
   EXPECT_EQ(npn->Values.Item("beta").Value, "100");
-  clsPart* odd = ctx.Parts.AddNew("XYZ", false, 0, 0, 0);
+  clsPart* odd = ctx.Parts().AddNew("XYZ", false, 0, 0, 0);
   ASSERT_NE(odd, nullptr);
   EXPECT_EQ(odd->Pins.Count(), 0);
   EXPECT_EQ(odd->Values.Count(), 0);

@@ -21,14 +21,14 @@ TEST_F(CircuitBuilder, BuildsTheDividerExampleInItsOrders) {
   ASSERT_NE(b.Wire(vdc.Pins.Item("-"), g1.Pins.Item("G")), nullptr);
   EXPECT_EQ(PartKeys(), (std::vector<std::string>{"VDC0", "R0", "R1", "GND0", "GND1"}));
   EXPECT_EQ(NodeKeys(), (std::vector<std::string>{"v0", "v1", "v2", "v3"}));
-  EXPECT_EQ(vdc.Pins.Item("+").Node(), &ctx.Nodes.Item("v0"));
-  EXPECT_EQ(r0.Pins.Item("-").Node(), &ctx.Nodes.Item("v0"));
-  EXPECT_EQ(g1.Pins.Item("G").Node(), &ctx.Nodes.Item("v3"));
-  EXPECT_FALSE(ctx.Editor.DrawingWire);
-  EXPECT_EQ(ctx.Editor.NewBranch, nullptr);
+  EXPECT_EQ(vdc.Pins.Item("+").Node(), &ctx.Nodes().Item("v0"));
+  EXPECT_EQ(r0.Pins.Item("-").Node(), &ctx.Nodes().Item("v0"));
+  EXPECT_EQ(g1.Pins.Item("G").Node(), &ctx.Nodes().Item("v3"));
+  EXPECT_FALSE(ctx.Editor().DrawingWire);
+  EXPECT_EQ(ctx.Editor().NewBranch, nullptr);
 
   // Every segment is horizontal or vertical and the branch runs from pin to pin.
-  for (const clsNode& n : ctx.Nodes) {
+  for (const clsNode& n : ctx.Nodes()) {
     const clsBranch& br = n.Branches.Item(1);
     Point at = br.StartPin()->CanvasPosition();
     for (const clsWire& w : br.Wires) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Context.h"
+#include "app/Session.h"
 #include "support/CircuitBuilder.h"
 #include "support/RecordingMessages.h"
 
@@ -38,26 +38,26 @@ class ModelTest : public ::testing::Test {
 
   std::vector<std::string> PartKeys() const {
     std::vector<std::string> keys;
-    for (const clsPart& p : ctx.Parts) keys.push_back(p.Key);
+    for (const clsPart& p : ctx.Parts()) keys.push_back(p.Key);
     return keys;
   }
   std::vector<std::string> NodeKeys() const {
     std::vector<std::string> keys;
-    for (const clsNode& n : ctx.Nodes) keys.push_back(n.Key);
+    for (const clsNode& n : ctx.Nodes()) keys.push_back(n.Key);
     return keys;
   }
   // Adds parts with the given keys in order (class from the key's letters before its digits, or
   // "R" for other names).
   void AddKeyed(const std::vector<std::pair<std::string, std::string>>& classAndKey) {
     for (const auto& [cls, key] : classAndKey) {
-      ASSERT_NE(ctx.Parts.AddNew(cls, false, 0, 0, 0, key), nullptr) << key;
+      ASSERT_NE(ctx.Parts().AddNew(cls, false, 0, 0, 0, key), nullptr) << key;
     }
   }
 
   RecordingMessages messages;
   FakeTexts texts;
   RecordingView view;
-  Context ctx;
+  Session ctx;
   Builder b{ctx};
 };
 

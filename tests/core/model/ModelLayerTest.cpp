@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 std::vector<std::string> LayerViolations(const fs::path& folder) {
   static const std::regex include(R"re(^\s*#\s*include\s*"([^"]*)")re");
   static const std::regex name(
-      R"(\b(Context|Session|IMessageService|MessageService|Message|Show|IViewHooks|ViewHooks)\b)");
+      R"(\b(Session|Session|IMessageService|MessageService|Message|Show|IViewHooks|ViewHooks)\b)");
   std::vector<std::string> found;
   for (const auto& entry : fs::directory_iterator(folder)) {
     std::ifstream in(entry.path());
@@ -48,14 +48,14 @@ TEST(ModelLayer, TheCheckFindsWhatReachesUp) {
       {"#include \"model/clsPart.h\"", {}},
       {"#include <vector>", {}},
       {"// Contextual help is not the context.", {}},
-      {"#include \"shell/Context.h\"", {"includes shell/Context.h", "names Context"}},
+      {"#include \"app/Session.h\"", {"includes app/Session.h", "names Session"}},
       {"  #  include \"editor/EditorState.h\"", {"includes editor/EditorState.h"}},
       {"#include \"analysis/SEquations.h\"", {"includes analysis/SEquations.h"}},
       {"#include \"drawing/CanvasView.h\"", {"includes drawing/CanvasView.h"}},
       {"#include \"fileformat/CircuitJson.h\"", {"includes fileformat/CircuitJson.h"}},
       {"#include \"platform/MessageService.h\"",
        {"includes platform/MessageService.h", "names MessageService"}},
-      {"class Context;", {"names Context"}},
+      {"class Session;", {"names Session"}},
       {"  ctx.Show(m);", {"names Show"}},
       {"IViewHooks& view;", {"names IViewHooks"}},
   };

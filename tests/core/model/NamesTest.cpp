@@ -17,7 +17,7 @@ namespace {
 class Names : public ModelTest {
  protected:
   bool Exists(std::string_view name) {
-    return ctx.ShowRefused(NameExists(ctx.Parts, ctx.Nodes, name));
+    return ctx.ShowRefused(NameExists(ctx.Parts(), ctx.Nodes(), name));
   }
   template <class Object>
   bool Forbidden(const Object& object, std::string_view name) {
@@ -42,19 +42,19 @@ TEST_F(Names, NextAutoNameScansTheRun) {
       {{{"R", "R0"}, {"R", "R1"}, {"R", "Rx"}, {"R", "R2"}}, "R", {"R3", 5}},
   };
   for (const Case& c : cases) {
-    Context local;
-    for (const auto& [cls, key] : c.parts) local.Parts.AddNew(cls, false, 0, 0, 0, key);
-    EXPECT_EQ(NextAutoName(local.Parts, c.prefix), c.expected) << c.expected.Name;
+    Session local;
+    for (const auto& [cls, key] : c.parts) local.Parts().AddNew(cls, false, 0, 0, 0, key);
+    EXPECT_EQ(NextAutoName(local.Parts(), c.prefix), c.expected) << c.expected.Name;
   }
-  EXPECT_EQ(NextAutoName(ctx.Nodes, "v"), (AutoName{"v0", 1}));
+  EXPECT_EQ(NextAutoName(ctx.Nodes(), "v"), (AutoName{"v0", 1}));
 }
 
 TEST_F(Names, NodesAreNamedAndPlacedInTheirRun) {
-  auto add = [&] { return ctx.Nodes.Add(std::make_unique<clsNode>()); };
+  auto add = [&] { return ctx.Nodes().Add(std::make_unique<clsNode>()); };
   add();
   add();
   EXPECT_EQ(NodeKeys(), (std::vector<std::string>{"v0", "v1"}));
-  ctx.Nodes.Remove("v0");
+  ctx.Nodes().Remove("v0");
   add();
   EXPECT_EQ(NodeKeys(), (std::vector<std::string>{"v0", "v1"}));
 }
@@ -64,14 +64,14 @@ TEST_F(Names, AutoNamePosition) {
   clsPart r5;
   r5.Class("R");
   r5.Key = "R5";
-  EXPECT_EQ(AutoNamePosition(ctx.Parts, r5), 2);
+  EXPECT_EQ(AutoNamePosition(ctx.Parts(), r5), 2);
   r5.Key = "r9";
-  EXPECT_EQ(AutoNamePosition(ctx.Parts, r5), 4);
+  EXPECT_EQ(AutoNamePosition(ctx.Parts(), r5), 4);
 }
 
 TEST_F(Names, NameExistsFindsPartsAndNodesInAnyCase) {
   AddKeyed({{"R", "Rload"}});
-  ctx.Nodes.Add(std::make_unique<clsNode>());
+  ctx.Nodes().Add(std::make_unique<clsNode>());
   EXPECT_FALSE(Exists("v1"));
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_TRUE(Exists("V0"));

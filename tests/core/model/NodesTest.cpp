@@ -28,7 +28,7 @@ TEST_F(Nodes, AWireBetweenTwoFreePinsMakesANodeAndDeletingItFreesThem) {
   clsBranch* br = b.Wire(r0.Pins.Item("+"), r1.Pins.Item("-"));
   ASSERT_NE(br, nullptr);
   ASSERT_EQ(NodeKeys(), (Keys{"v0"}));
-  clsNode& v0 = ctx.Nodes.Item("v0");
+  clsNode& v0 = ctx.Nodes().Item("v0");
   EXPECT_EQ(Branches(v0), (Keys{"1:R0.+-R1.-"}));
   EXPECT_EQ(br->Node, &v0);
   EXPECT_EQ(r0.Pins.Item("+").Branch, br);
@@ -38,17 +38,17 @@ TEST_F(Nodes, AWireBetweenTwoFreePinsMakesANodeAndDeletingItFreesThem) {
 
   view.redraws = 0;
   v0.Branches.Remove(*br);
-  EXPECT_EQ(ctx.Nodes.Count(), 0);
+  EXPECT_EQ(ctx.Nodes().Count(), 0);
   EXPECT_FALSE(r0.Pins.Item("+").Connected());
   EXPECT_FALSE(r1.Pins.Item("-").Connected());
   EXPECT_EQ(view.redraws, 1);
 }
 
 TEST_F(Nodes, AddWithATakenKeyIsRefusedWithAQuotedMessage) {
-  ctx.Nodes.Add(std::make_unique<clsNode>());
+  ctx.Nodes().Add(std::make_unique<clsNode>());
   auto n = std::make_unique<clsNode>();
   n->Key = "V0";
-  Added<clsNode> refused = ctx.Nodes.Add(std::move(n));
+  Added<clsNode> refused = ctx.Nodes().Add(std::move(n));
   EXPECT_EQ(refused, nullptr);
   ASSERT_NE(n, nullptr);
   ctx.ShowRefused(refused.refused);
@@ -57,7 +57,7 @@ TEST_F(Nodes, AddWithATakenKeyIsRefusedWithAQuotedMessage) {
                                         "<clsNodes_Add_NameDuplicated_MsgBox_Title>",
                                         MsgIcon::Exclamation, MsgButtons::Ok}));
   n->Key = "node7";
-  EXPECT_NE(ctx.Nodes.Add(std::move(n)), nullptr);
+  EXPECT_NE(ctx.Nodes().Add(std::move(n)), nullptr);
   EXPECT_EQ(NodeKeys(), (Keys{"v0", "node7"}));
 }
 
@@ -71,24 +71,24 @@ TEST_F(Nodes, MergeMovesEveryBranchAndDeletesTheSource) {
   b.Wire(r2.Pins.Item("-"), dot.Pins.Item("1"));
   ASSERT_EQ(NodeKeys(), (Keys{"v0", "v1"}));
   // A wire from R0's node to the dot's node is what merges them in the editor.
-  EXPECT_TRUE(ctx.Nodes.Merge("v0", ctx.Nodes.Item("v1")));
+  EXPECT_TRUE(ctx.Nodes().Merge("v0", ctx.Nodes().Item("v1")));
   ASSERT_EQ(NodeKeys(), (Keys{"v1"}));
-  EXPECT_EQ(Branches(ctx.Nodes.Item(1)), (Keys{"1:R1.+-DOT0.3", "2:R2.--DOT0.1", "3:R0.+-R1.-"}));
-  EXPECT_EQ(r0.Pins.Item("+").Node(), &ctx.Nodes.Item(1));
+  EXPECT_EQ(Branches(ctx.Nodes().Item(1)), (Keys{"1:R1.+-DOT0.3", "2:R2.--DOT0.1", "3:R0.+-R1.-"}));
+  EXPECT_EQ(r0.Pins.Item("+").Node(), &ctx.Nodes().Item(1));
 }
 
 TEST_F(Nodes, MergingANodeWithItselfIsRefusedAndTheRunGoesOn) {
   clsPart& r0 = b.Add("R", 100, 100);
   clsPart& r1 = b.Add("R", 200, 100);
   b.Wire(r0.Pins.Item("+"), r1.Pins.Item("-"));
-  Outcome merged = ctx.Nodes.Merge(1, "V0");
+  Outcome merged = ctx.Nodes().Merge(1, "V0");
   EXPECT_FALSE(merged);
   ctx.ShowRefused(merged.refused);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0],
             (Message{"<clsNodes_Merge_S_is_D_MsgBox_Prompt>",
                      "<clsNodes_Merge_S_is_D_MsgBox_Title>", MsgIcon::None, MsgButtons::Ok}));
-  EXPECT_EQ(Branches(ctx.Nodes.Item("v0")), (Keys{"1:R0.+-R1.-"}));
+  EXPECT_EQ(Branches(ctx.Nodes().Item("v0")), (Keys{"1:R0.+-R1.-"}));
 }
 
 TEST_F(Nodes, RemoveFreesThePinsOnTheNodeOnly) {
@@ -99,8 +99,8 @@ TEST_F(Nodes, RemoveFreesThePinsOnTheNodeOnly) {
   b.Wire(r1.Pins.Item("-"), dot.Pins.Item("1"));
   b.Wire(r1.Pins.Item("+"), r0.Pins.Item("-"), {{400, 100}, {400, 200}, {50, 200}});
   ASSERT_EQ(NodeKeys(), (Keys{"v0", "v1"}));
-  ctx.Nodes.Remove(nullptr);
-  ctx.Nodes.Remove("v0");
+  ctx.Nodes().Remove(nullptr);
+  ctx.Nodes().Remove("v0");
   EXPECT_EQ(NodeKeys(), (Keys{"v1"}));
   EXPECT_FALSE(r0.Pins.Item("+").Connected());
   EXPECT_FALSE(r1.Pins.Item("-").Connected());
@@ -124,7 +124,7 @@ class Star : public Nodes {
     fromDot = b.Wire(dot->Pins.Item("2"), r3->Pins.Item("-"));
     ASSERT_NE(fromDot, nullptr);
     ASSERT_EQ(NodeKeys(), (Keys{"v0"}));
-    node = &ctx.Nodes.Item(1);
+    node = &ctx.Nodes().Item(1);
     ASSERT_EQ(Branches(*node),
               (Keys{"1:R0.+-DOT0.3", "2:R1.--DOT0.1", "3:R2.+-DOT0.4", "4:DOT0.2-R3.-"}));
   }
@@ -149,14 +149,14 @@ TEST_F(Star, DeletingABranchStartingOnTheDotKeepsTheNode) {
 }
 
 TEST_F(Star, DeletingTheLastBranchesDeletesTheNodeAndBulkDeleteSkipsRedraws) {
-  ctx.Editor.BulkDelete = true;
+  ctx.Editor().BulkDelete = true;
   view.redraws = 0;
-  while (ctx.Nodes.Count() > 0) {
-    clsNode& n = ctx.Nodes.Item(1);
+  while (ctx.Nodes().Count() > 0) {
+    clsNode& n = ctx.Nodes().Item(1);
     n.Branches.Remove(n.Branches.Item(1));
   }
   EXPECT_EQ(view.redraws, 0);
-  for (const clsPart& p : ctx.Parts) {
+  for (const clsPart& p : ctx.Parts()) {
     for (const clsPin& pin : p.Pins) EXPECT_FALSE(pin.Connected()) << p.Key << pin.Key;
   }
 }
@@ -166,16 +166,16 @@ TEST_F(Star, AWireBeingDrawnFromTheDotStaysTheEditorsWhenTheNodeIsRebuilt) {
   b.Wire(r4.Pins.Item("-"), r2->Pins.Item("-"));
   node->Branches.Remove(*fromDot);
   // Start a wire on the dot's now free top pin, then delete a branch at the dot meanwhile.
-  ctx.Editor.NewBranch = std::make_unique<clsBranch>(ctx.Schematic);
-  ctx.Editor.NewBranch->StartPin(&dot->Pins.Item("2"));
+  ctx.Editor().NewBranch = std::make_unique<clsBranch>(ctx.Schematic());
+  ctx.Editor().NewBranch->StartPin(&dot->Pins.Item("2"));
   node->Branches.Remove(node->Branches.Item(1));
-  ASSERT_NE(ctx.Editor.NewBranch, nullptr);
-  EXPECT_EQ(ctx.Editor.NewBranch->Node, nullptr);
+  ASSERT_NE(ctx.Editor().NewBranch, nullptr);
+  EXPECT_EQ(ctx.Editor().NewBranch->Node, nullptr);
   EXPECT_EQ(Branches(*node), (Keys{"1:R0.+-DOT0.3", "2:R2.+-DOT0.4"}));
-  EXPECT_EQ(dot->Pins.Item("2").Branch, ctx.Editor.NewBranch.get());
+  EXPECT_EQ(dot->Pins.Item("2").Branch, ctx.Editor().NewBranch.get());
   // Removing the part the wire starts from leaves no reference to its pin.
-  ctx.Parts.Remove(*dot);
-  EXPECT_EQ(ctx.Editor.NewBranch->StartPin(), nullptr);
+  ctx.Parts().Remove(*dot);
+  EXPECT_EQ(ctx.Editor().NewBranch->StartPin(), nullptr);
   EXPECT_EQ(NodeKeys(), (Keys{"v1"}));
 }
 
@@ -203,17 +203,17 @@ class TwoDots : public Nodes {
 };
 
 TEST_F(TwoDots, DeletingTheLinkSplitsTheNodeTheEndSideTakingTheSmallestFreeName) {
-  ctx.Nodes.Add(std::make_unique<clsNode>());  // v0, to be freed so that the split can reuse it
+  ctx.Nodes().Add(std::make_unique<clsNode>());  // v0, to be freed so that the split can reuse it
   Join();
   ASSERT_EQ(NodeKeys(), (Keys{"v0", "v2"}));
-  ctx.Nodes.Remove("v0");
-  clsNode* joined = &ctx.Nodes.Item("v2");
+  ctx.Nodes().Remove("v0");
+  clsNode* joined = &ctx.Nodes().Item("v2");
   joined->Branches.Remove(*link);
   ASSERT_EQ(NodeKeys(), (Keys{"v0", "v2"}));
-  EXPECT_EQ(&ctx.Nodes.Item("v2"), joined) << "the start side keeps its node";
+  EXPECT_EQ(&ctx.Nodes().Item("v2"), joined) << "the start side keeps its node";
   EXPECT_EQ(Branches(*joined), (Keys{"1:R0.--DOT0.2", "2:R1.+-DOT0.4"}));
-  EXPECT_EQ(Branches(ctx.Nodes.Item("v0")), (Keys{"1:R2.--DOT1.2", "2:R3.+-DOT1.4"}));
-  EXPECT_EQ(d1->Pins.Item("3").Node(), &ctx.Nodes.Item("v0"));
+  EXPECT_EQ(Branches(ctx.Nodes().Item("v0")), (Keys{"1:R2.--DOT1.2", "2:R3.+-DOT1.4"}));
+  EXPECT_EQ(d1->Pins.Item("3").Node(), &ctx.Nodes().Item("v0"));
 }
 
 TEST_F(TwoDots, AWireThatWouldJoinANodeToItselfIsRefused) {
@@ -253,8 +253,8 @@ class Split : public Nodes {
     r0 = &b.Add("R", 200, 200);
     r1 = &b.Add("R", 300, 200);
     auto n = std::make_unique<clsNode>();
-    node = ctx.Nodes.Add(std::move(n));
-    auto br = std::make_unique<clsBranch>(ctx.Schematic);
+    node = ctx.Nodes().Add(std::move(n));
+    auto br = std::make_unique<clsBranch>(ctx.Schematic());
     br->Wires.Add(0, 0, 0, 40);
     br->Wires.Add(0, 40, 80, 40);
     br->Wires.Add(80, 40, 80, 80);
@@ -274,7 +274,7 @@ class Split : public Nodes {
 
 TEST_F(Split, AtASegment) {
   clsWire& middle = old->Wires.Item(2);
-  ctx.Editor.ObjUnderMouse = &old->Wires.Item(1);
+  ctx.Editor().ObjUnderMouse = &old->Wires.Item(1);
   clsPart* dot = node->SplitBranch(middle, 32, 40, false);
   ASSERT_NE(dot, nullptr);
   EXPECT_EQ(dot->Key, "DOT0");
@@ -291,7 +291,7 @@ TEST_F(Split, AtASegment) {
   EXPECT_EQ(r0->Pins.Item("+").Branch, &added);
   EXPECT_EQ(added.EndPin(), nullptr);
   for (const clsPin& p : dot->Pins) EXPECT_FALSE(p.Connected());
-  auto* under = std::get_if<clsWire*>(&ctx.Editor.ObjUnderMouse);
+  auto* under = std::get_if<clsWire*>(&ctx.Editor().ObjUnderMouse);
   ASSERT_NE(under, nullptr);
   EXPECT_EQ(*under, &added.Wires.Item(1)) << "the editor's moved segment follows its copy";
 }
@@ -334,16 +334,16 @@ TEST_F(Split, WiresAddMergesOnlyWhileTheWireStartsFromASegment) {
       {true, {0, 0, 0, 40}, {0, 40, 0, 40}, true},
   };
   for (const Case& c : cases) {
-    clsBranch br(ctx.Schematic);
+    clsBranch br(ctx.Schematic());
     br.Wires.Add(c.last[0], c.last[1], c.last[2], c.last[3]);
     if (c.fromSegment) {
-      ctx.Editor.WireFrom = br.Wires.Last();
+      ctx.Editor().WireFrom = br.Wires.Last();
     } else {
-      ctx.Editor.WireFrom = r0;
+      ctx.Editor().WireFrom = r0;
     }
     view.segments.clear();
     clsWire* added =
-        br.Wires.Add(c.next[0], c.next[1], c.next[2], c.next[3], ctx.Editor.WireFromIsSegment());
+        br.Wires.Add(c.next[0], c.next[1], c.next[2], c.next[3], ctx.Editor().WireFromIsSegment());
     EXPECT_EQ(added == nullptr, c.merged);
     ASSERT_EQ(view.segments.size(), 1u);
     if (c.merged) {
@@ -357,7 +357,7 @@ TEST_F(Split, WiresAddMergesOnlyWhileTheWireStartsFromASegment) {
       EXPECT_EQ(view.segments[0], c.next);
     }
   }
-  ctx.Editor.WireFrom = std::monostate{};
+  ctx.Editor().WireFrom = std::monostate{};
 }
 
 TEST_F(Nodes, JoiningAWireInsertsADotAndConnectsThreeBranches) {
@@ -372,8 +372,9 @@ TEST_F(Nodes, JoiningAWireInsertsADotAndConnectsThreeBranches) {
   clsBranch* join = b.WireToSegment(r2.Pins.Item("+"), w, {top.X, 100});
   ASSERT_NE(join, nullptr);
   ASSERT_EQ(NodeKeys(), (Keys{"v0"}));
-  EXPECT_EQ(Branches(ctx.Nodes.Item(1)), (Keys{"1:DOT0.1-R1.-", "2:R0.+-DOT0.3", "3:R2.+-DOT0.4"}));
-  EXPECT_EQ(first->StartPin(), &ctx.Parts.Item("DOT0").Pins.Item("1"))
+  EXPECT_EQ(Branches(ctx.Nodes().Item(1)),
+            (Keys{"1:DOT0.1-R1.-", "2:R0.+-DOT0.3", "3:R2.+-DOT0.4"}));
+  EXPECT_EQ(first->StartPin(), &ctx.Parts().Item("DOT0").Pins.Item("1"))
       << "the old branch keeps the part of the wire right of the dot";
 }
 

@@ -7,9 +7,9 @@
 #include <tuple>
 #include <vector>
 
+#include "app/Session.h"
 #include "model/Catalogue.h"
 #include "model/clsPart.h"
-#include "shell/Context.h"
 
 namespace kes {
 namespace {
@@ -292,14 +292,14 @@ TEST(PartTransforms, OrientationKeepsMultiplesOfNinetyTowardZero) {
 }
 
 TEST(PartTransforms, AddNewAppliesFlipThenRotation) {
-  Context ctx;
-  clsPart* p = ctx.Parts.AddNew("PNP", true, 270, 40, 80);
+  Session ctx;
+  clsPart* p = ctx.Parts().AddNew("PNP", true, 270, 40, 80);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->Picture, "PNP270F");
   EXPECT_EQ(Pins(*p), Expected("PNP", 270, true));
   EXPECT_EQ(p->Left, 40);
   EXPECT_EQ(p->Top, 80);
-  clsPart* sized = ctx.Parts.AddNew("R", false, 0, 0, 0, "", 50, 60);
+  clsPart* sized = ctx.Parts().AddNew("R", false, 0, 0, 0, "", 50, 60);
   EXPECT_EQ(sized->Width, 50);
   EXPECT_EQ(sized->Height, 60);
 }

@@ -10,15 +10,15 @@ using Keys = std::vector<std::string>;
 class Parts : public ModelTest {};
 
 TEST_F(Parts, AutomaticNamesFillGapsInOrder) {
-  ctx.Parts.AddNew("R", false, 0, 0, 0);
-  ctx.Parts.AddNew("R", false, 0, 0, 0);
+  ctx.Parts().AddNew("R", false, 0, 0, 0);
+  ctx.Parts().AddNew("R", false, 0, 0, 0);
   EXPECT_EQ(PartKeys(), (Keys{"R0", "R1"}));
-  ctx.Parts.Remove("R0");
-  ctx.Parts.AddNew("r", false, 0, 0, 0);
+  ctx.Parts().Remove("R0");
+  ctx.Parts().AddNew("r", false, 0, 0, 0);
   EXPECT_EQ(PartKeys(), (Keys{"R0", "R1"}));
-  ctx.Parts.AddNew("C", false, 0, 0, 0);
-  ctx.Parts.AddNew("R", false, 0, 0, 0);
-  ctx.Parts.AddNew("C", false, 0, 0, 0);
+  ctx.Parts().AddNew("C", false, 0, 0, 0);
+  ctx.Parts().AddNew("R", false, 0, 0, 0);
+  ctx.Parts().AddNew("C", false, 0, 0, 0);
   EXPECT_EQ(PartKeys(), (Keys{"R0", "R1", "R2", "C0", "C1"}));
 }
 
@@ -52,7 +52,7 @@ TEST_F(Parts, DuplicateKeyInAnyCaseIsRefusedWithItsMessage) {
   auto part = std::make_unique<clsPart>();
   part->Key = "r0";
   part->Class("R");
-  Added<clsPart> refused = ctx.Parts.Add(std::move(part));
+  Added<clsPart> refused = ctx.Parts().Add(std::move(part));
   EXPECT_EQ(refused, nullptr);
   ASSERT_NE(part, nullptr) << "the refused part stays with the caller";
   ctx.ShowRefused(refused.refused);
@@ -62,19 +62,19 @@ TEST_F(Parts, DuplicateKeyInAnyCaseIsRefusedWithItsMessage) {
                                         "<clsParts_Add_DuplicatedName_MsgBox_Title>",
                                         MsgIcon::Information, MsgButtons::Ok}));
   EXPECT_FALSE(view.deleteEnabled) << "buttons untouched by a refused part";
-  EXPECT_EQ(ctx.Parts.AddNew("C", false, 0, 0, 0, "R0"), nullptr);
-  EXPECT_EQ(ctx.Parts.Count(), 1);
+  EXPECT_EQ(ctx.Parts().AddNew("C", false, 0, 0, 0, "R0"), nullptr);
+  EXPECT_EQ(ctx.Parts().Count(), 1);
 }
 
 TEST_F(Parts, TheFirstPartEnablesTheButtonsAndRemovingTheLastDisablesThem) {
   EXPECT_FALSE(ctx.DeleteEnabled());
-  ctx.Parts.AddNew("R", false, 0, 0, 0);
-  ctx.Parts.AddNew("L", false, 0, 0, 0);
+  ctx.Parts().AddNew("R", false, 0, 0, 0);
+  ctx.Parts().AddNew("L", false, 0, 0, 0);
   EXPECT_TRUE(ctx.DeleteEnabled() && ctx.ScreenShotEnabled());
   EXPECT_TRUE(view.deleteEnabled && view.screenShotEnabled);
-  ctx.Parts.Remove(1);
+  ctx.Parts().Remove(1);
   EXPECT_TRUE(ctx.DeleteEnabled() && ctx.ScreenShotEnabled());
-  ctx.Parts.Remove(ctx.Parts.Item("L0"));
+  ctx.Parts().Remove(ctx.Parts().Item("L0"));
   EXPECT_FALSE(ctx.DeleteEnabled());
   EXPECT_FALSE(ctx.ScreenShotEnabled());
   EXPECT_FALSE(view.screenShotEnabled);
@@ -88,43 +88,43 @@ TEST_F(Parts, RemovingAWiredPartRemovesItsBranchesAndRedrawsOnce) {
   b.Wire(r1.Pins.Item("+"), r2.Pins.Item("-"));
   ASSERT_EQ(NodeKeys(), (Keys{"v0", "v1"}));
   view.redraws = 0;
-  ctx.Parts.Remove("R1");
+  ctx.Parts().Remove("R1");
   EXPECT_EQ(view.redraws, 1);
-  EXPECT_EQ(ctx.Nodes.Count(), 0);
+  EXPECT_EQ(ctx.Nodes().Count(), 0);
   EXPECT_FALSE(r0.Pins.Item("+").Connected());
   EXPECT_FALSE(r2.Pins.Item("-").Connected());
   EXPECT_EQ(PartKeys(), (Keys{"R0", "R2"}));
-  EXPECT_FALSE(ctx.Editor.BulkDelete);
+  EXPECT_FALSE(ctx.Editor().BulkDelete);
 }
 
 TEST_F(Parts, RemovalDuringABulkDeleteLeavesTheFlagAndDoesNotRedraw) {
-  ctx.Parts.AddNew("R", false, 0, 0, 0);
-  ctx.Editor.BulkDelete = true;
+  ctx.Parts().AddNew("R", false, 0, 0, 0);
+  ctx.Editor().BulkDelete = true;
   view.redraws = 0;
-  ctx.Parts.Remove("R0");
-  EXPECT_TRUE(ctx.Editor.BulkDelete);
+  ctx.Parts().Remove("R0");
+  EXPECT_TRUE(ctx.Editor().BulkDelete);
   EXPECT_EQ(view.redraws, 0);
 }
 
 TEST_F(Parts, RenameMovesThePartToTheNewNamesPlace) {
   AddKeyed({{"R", "R0"}, {"R", "R1"}, {"C", "C0"}});
-  clsPart& r1 = ctx.Parts.Item("R1");
-  EXPECT_TRUE(ctx.Parts.Rename(r1, "Rload"));
+  clsPart& r1 = ctx.Parts().Item("R1");
+  EXPECT_TRUE(ctx.Parts().Rename(r1, "Rload"));
   EXPECT_EQ(PartKeys(), (Keys{"R0", "C0", "Rload"}));
-  EXPECT_EQ(&ctx.Parts.Item("rload"), &r1);
-  EXPECT_TRUE(ctx.Parts.Rename(r1, "R1"));
+  EXPECT_EQ(&ctx.Parts().Item("rload"), &r1);
+  EXPECT_TRUE(ctx.Parts().Rename(r1, "R1"));
   EXPECT_EQ(PartKeys(), (Keys{"R0", "C0", "R1"})) << "the highest number of a class goes last";
-  EXPECT_FALSE(ctx.Parts.Find("Rload"));
+  EXPECT_FALSE(ctx.Parts().Find("Rload"));
 }
 
 TEST_F(Parts, RenameToANameAnotherPartHoldsChangesNothing) {
   AddKeyed({{"R", "R0"}, {"R", "R1"}});
-  Outcome renamed = ctx.Parts.Rename(ctx.Parts.Item("R1"), "r0");
+  Outcome renamed = ctx.Parts().Rename(ctx.Parts().Item("R1"), "r0");
   EXPECT_FALSE(renamed);
   ctx.ShowRefused(renamed.refused);
   EXPECT_EQ(PartKeys(), (Keys{"R0", "R1"}));
   EXPECT_EQ(messages.shown.size(), 1u);
-  EXPECT_TRUE(ctx.Parts.Rename(ctx.Parts.Item("R1"), "r1")) << "its own name in another case";
+  EXPECT_TRUE(ctx.Parts().Rename(ctx.Parts().Item("R1"), "r1")) << "its own name in another case";
   EXPECT_EQ(PartKeys(), (Keys{"R0", "r1"}));
 }
 
@@ -134,9 +134,9 @@ TEST_F(Parts, ASplitRunNeverGivesANameTwice) {
   AddKeyed({{"R", "R0"}, {"R", "R1"}, {"C", "C0"}});
   AddKeyed({{"R", "R3"}});
   EXPECT_EQ(PartKeys(), (Keys{"R0", "R1", "C0", "R3"}));
-  ctx.Parts.AddNew("R", false, 0, 0, 0);
+  ctx.Parts().AddNew("R", false, 0, 0, 0);
   EXPECT_EQ(PartKeys(), (Keys{"R0", "R1", "R2", "C0", "R3"}));
-  clsPart* next = ctx.Parts.AddNew("R", false, 0, 0, 0);
+  clsPart* next = ctx.Parts().AddNew("R", false, 0, 0, 0);
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->Key, "R4");
   EXPECT_EQ(PartKeys(), (Keys{"R0", "R1", "R2", "C0", "R3", "R4"}));
@@ -144,7 +144,7 @@ TEST_F(Parts, ASplitRunNeverGivesANameTwice) {
 }
 
 TEST_F(Parts, VisibleRedrawsOnlyOnAChange) {
-  clsPart* r = ctx.Parts.AddNew("R", false, 0, 0, 0);
+  clsPart* r = ctx.Parts().AddNew("R", false, 0, 0, 0);
   view.redraws = 0;
   r->Visible(true);
   EXPECT_EQ(view.redraws, 0);
@@ -154,9 +154,9 @@ TEST_F(Parts, VisibleRedrawsOnlyOnAChange) {
 }
 
 TEST_F(Parts, CenterTruncatesAndAllPinsConnectedStopsAtAFreePin) {
-  clsPart* r = ctx.Parts.AddNew("R", false, 0, 10, 20);
+  clsPart* r = ctx.Parts().AddNew("R", false, 0, 10, 20);
   EXPECT_EQ(r->Center(), (Point{10 + 19, 20 + 12}));
-  clsPart* gnd = ctx.Parts.AddNew("GND", false, 0, 100, 100);
+  clsPart* gnd = ctx.Parts().AddNew("GND", false, 0, 100, 100);
   EXPECT_FALSE(r->AllPinsConnected());
   b.Wire(r->Pins.Item("-"), gnd->Pins.Item("G"));
   EXPECT_FALSE(r->AllPinsConnected());
@@ -167,7 +167,7 @@ TEST_F(Parts, PinNodeOfAFreeDotPinIsTheDotsNode) {
   clsPart& dot = b.Add("DOT", 200, 200);
   clsPart& r = b.Add("R", 100, 200);
   ASSERT_NE(b.Wire(r.Pins.Item("+"), dot.Pins.Item("3")), nullptr);
-  EXPECT_EQ(dot.Pins.Item("1").Node(), &ctx.Nodes.Item(1));
+  EXPECT_EQ(dot.Pins.Item("1").Node(), &ctx.Nodes().Item(1));
   EXPECT_EQ(r.Pins.Item("-").Node(), nullptr);
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ModelFixture.h"
-#include "model/Catalogue.h"
 #include "base/TextCase.h"
+#include "model/Catalogue.h"
 #include "model/clsCorner.h"
 
 namespace kes::test {
@@ -23,7 +23,7 @@ class RandomEdits : public ModelTest {
 
   std::vector<clsPin*> FreePins() {
     std::vector<clsPin*> out;
-    for (clsPart& p : ctx.Parts) {
+    for (clsPart& p : ctx.Parts()) {
       for (clsPin& pin : p.Pins) {
         if (!pin.Connected()) out.push_back(&pin);
       }
@@ -32,7 +32,7 @@ class RandomEdits : public ModelTest {
   }
   std::vector<clsBranch*> AllBranches() {
     std::vector<clsBranch*> out;
-    for (clsNode& n : ctx.Nodes) {
+    for (clsNode& n : ctx.Nodes()) {
       for (clsBranch& br : n.Branches) out.push_back(&br);
     }
     return out;
@@ -64,7 +64,7 @@ class RandomEdits : public ModelTest {
     if (w.Length() < 2) return;
     Point join = w.IsVertical() ? Point{w.X1, (w.Y1 + w.Y2) / 2} : Point{(w.X1 + w.X2) / 2, w.Y1};
     if (join == Point{w.X1, w.Y1} || join == Point{w.X2, w.Y2}) return;
-    ctx.Editor.ObjUnderMouse = &w;
+    ctx.Editor().ObjUnderMouse = &w;
     b.WireToSegment(*free[static_cast<size_t>(Pick(static_cast<int>(free.size())))], w, join);
   }
   void JoinCorner() {
@@ -76,7 +76,7 @@ class RandomEdits : public ModelTest {
         clsWire& q = br->Wires.Item(i + 1);
         if (p.Length() == 0 || q.Length() == 0 || p.IsVertical() == q.IsVertical()) continue;
         clsCorner c = p.IsVertical() ? clsCorner{&q, &p} : clsCorner{&p, &q};
-        ctx.Editor.ObjUnderMouse = c;
+        ctx.Editor().ObjUnderMouse = c;
         b.WireToCorner(*free[static_cast<size_t>(Pick(static_cast<int>(free.size())))], c);
         return;
       }
@@ -86,25 +86,25 @@ class RandomEdits : public ModelTest {
     auto branches = AllBranches();
     if (branches.empty()) return;
     clsBranch* br = branches[static_cast<size_t>(Pick(static_cast<int>(branches.size())))];
-    ctx.Editor.ObjUnderMouse = &br->Wires.Item(1);
+    ctx.Editor().ObjUnderMouse = &br->Wires.Item(1);
     br->Node->Branches.Remove(*br);
   }
   void DeletePart() {
-    if (ctx.Parts.Count() == 0) return;
-    clsPart& p = ctx.Parts.Item(1 + Pick(ctx.Parts.Count()));
-    ctx.Editor.ObjUnderMouse = &p;
-    ctx.Parts.Remove(p);
+    if (ctx.Parts().Count() == 0) return;
+    clsPart& p = ctx.Parts().Item(1 + Pick(ctx.Parts().Count()));
+    ctx.Editor().ObjUnderMouse = &p;
+    ctx.Parts().Remove(p);
   }
   void DeleteNode() {
-    if (ctx.Nodes.Count() == 0) return;
-    ctx.Nodes.Remove(1 + Pick(ctx.Nodes.Count()));
+    if (ctx.Nodes().Count() == 0) return;
+    ctx.Nodes().Remove(1 + Pick(ctx.Nodes().Count()));
   }
 
   void CheckInvariants(const std::string& step) {
     SCOPED_TRACE(step);
     std::set<const clsPin*> livePins;
     std::set<const clsPart*> liveParts;
-    for (const clsPart& p : ctx.Parts) {
+    for (const clsPart& p : ctx.Parts()) {
       liveParts.insert(&p);
       for (const clsPin& pin : p.Pins) livePins.insert(&pin);
     }
@@ -113,7 +113,7 @@ class RandomEdits : public ModelTest {
     std::map<const clsPin*, int> ends;
     std::set<std::string> keys;
     long long lastNumber = -1;
-    for (const clsNode& n : ctx.Nodes) {
+    for (const clsNode& n : ctx.Nodes()) {
       ASSERT_TRUE(keys.insert(FoldCase(n.Key)).second) << n.Key;
       ASSERT_EQ(n.Key.substr(0, 1), "v");
       long long number = std::stoll(n.Key.substr(1));
@@ -159,7 +159,7 @@ class RandomEdits : public ModelTest {
       for (const clsBranch& br : n.Branches) roots.insert(find(vertex(br.StartPin())));
       ASSERT_EQ(roots.size(), 1u) << n.Key << " falls apart";
     }
-    for (const clsPart& p : ctx.Parts) {
+    for (const clsPart& p : ctx.Parts()) {
       const clsNode* dotNode = nullptr;
       for (const clsPin& pin : p.Pins) {
         if (!pin.Branch) continue;
@@ -170,7 +170,7 @@ class RandomEdits : public ModelTest {
         }
       }
     }
-    const CanvasObject& under = ctx.Editor.ObjUnderMouse;
+    const CanvasObject& under = ctx.Editor().ObjUnderMouse;
     if (auto w = std::get_if<clsWire*>(&under)) {
       ASSERT_TRUE(liveWires.count(*w));
     }
@@ -186,8 +186,8 @@ class RandomEdits : public ModelTest {
 TEST_F(RandomEdits, KeepTheSchematicConsistent) {
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     rng.seed(seed);
-    while (ctx.Parts.Count() > 0) ctx.Parts.Remove(1);
-    ASSERT_EQ(ctx.Nodes.Count(), 0);
+    while (ctx.Parts().Count() > 0) ctx.Parts().Remove(1);
+    ASSERT_EQ(ctx.Nodes().Count(), 0);
     for (int i = 0; i < 12; ++i) AddPart();
     for (int step = 0; step < 400; ++step) {
       int op = Pick(20);

@@ -66,11 +66,9 @@ std::string DotAt(int left) {
 TEST(JunctionDotOnTheCanvasEdge, LoadsAndSavesTheSameText) {
   const std::string text = DotAt(-12);
   auto loaded = LoadCircuitText(text);
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Context>>(loaded))
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Circuit>>(loaded))
       << std::get<CircuitFileError>(loaded).Describe();
-  EXPECT_EQ(
-      WriteCircuitJson(DescribeCircuit(std::get<std::unique_ptr<Context>>(loaded)->Schematic)),
-      text);
+  EXPECT_EQ(WriteCircuitJson(DescribeCircuit(*std::get<std::unique_ptr<Circuit>>(loaded))), text);
 }
 
 TEST(JunctionDotOnTheCanvasEdge, ItsCentreMustStillLieOnTheCanvas) {
@@ -87,11 +85,11 @@ TEST_F(EraseWhileDrawing, GivesUpTheWireFirst) {
   ASSERT_NE(Drop("VDC", 120, 200), nullptr);
   ASSERT_NE(Drop("R", 280, 104), nullptr);
   ClickPin("VDC0", "+");
-  ASSERT_TRUE(ctx.Editor.DrawingWire);
+  ASSERT_TRUE(ctx.Editor().DrawingWire);
   messages.answers = {MsgAnswer::Yes};
   editor.Erase();
-  EXPECT_FALSE(ctx.Editor.DrawingWire);
-  EXPECT_EQ(ctx.Parts.Count(), 0);
+  EXPECT_FALSE(ctx.Editor().DrawingWire);
+  EXPECT_EQ(ctx.Parts().Count(), 0);
   ExpectSound();
   // The next clicks start from an empty canvas.
   Click(200, 200);
@@ -104,8 +102,8 @@ TEST_F(EraseWhileDrawing, AnsweringNoKeepsTheWireGoing) {
   ClickPin("VDC0", "+");
   messages.answers = {MsgAnswer::No};
   editor.Erase();
-  EXPECT_TRUE(ctx.Editor.DrawingWire);
-  EXPECT_EQ(ctx.Parts.Count(), 1);
+  EXPECT_TRUE(ctx.Editor().DrawingWire);
+  EXPECT_EQ(ctx.Parts().Count(), 1);
   ExpectSound();
 }
 
@@ -116,7 +114,7 @@ class RightPressDuringMove : public EditorTest {};
 TEST_F(RightPressDuringMove, OpensNoMenuAndTheMoveEnds) {
   ASSERT_NE(Drop("R", 200, 200), nullptr);
   Press(200, 200);
-  ASSERT_TRUE(ctx.Editor.DraggingPart);
+  ASSERT_TRUE(ctx.Editor().DraggingPart);
   view.menuAnswers.push_back(MenuCommand::Properties);
   view.onDialog = [](PropertiesModel& m) {
     m.name = "Rx";
@@ -126,8 +124,8 @@ TEST_F(RightPressDuringMove, OpensNoMenuAndTheMoveEnds) {
   editor.MouseUp(kRightButton, 0, 200, 200);
   EXPECT_TRUE(view.menus.empty());
   EXPECT_EQ(view.dialogs, 0);
-  ASSERT_NE(ctx.Parts.Find("R0"), nullptr);
-  EXPECT_TRUE(ctx.Parts.Item("R0").Visible());
+  ASSERT_NE(ctx.Parts().Find("R0"), nullptr);
+  EXPECT_TRUE(ctx.Parts().Item("R0").Visible());
   ExpectSound();
 }
 
@@ -141,8 +139,8 @@ TEST_F(TurnAtTheCanvasEdge, IsRefusedAndTheSchematicStillLoads) {
   ASSERT_GT(c->Top + c->Width, view.canvasHeight);
   RightClick(c->Left + c->Width / 2, c->Top + c->Height / 2, MenuCommand::Rotate);
   EXPECT_EQ(c->Rotation(), 0);
-  auto loaded = LoadCircuitText(WriteCircuitJson(DescribeCircuit(ctx.Schematic)));
-  EXPECT_TRUE(std::holds_alternative<std::unique_ptr<Context>>(loaded))
+  auto loaded = LoadCircuitText(WriteCircuitJson(DescribeCircuit(ctx.Schematic())));
+  EXPECT_TRUE(std::holds_alternative<std::unique_ptr<Circuit>>(loaded))
       << std::get<CircuitFileError>(loaded).Describe();
   // Away from the edge the turn is made.
   clsPart* r = Drop("C", 480, 400);
@@ -159,17 +157,17 @@ class RenamedOutOfItsClassNames : public EditorTest {};
 TEST_F(RenamedOutOfItsClassNames, KeepsTheOrderTheSavedFileLoadsWith) {
   clsPart* first = Drop("L", 300, 100);
   ASSERT_NE(first, nullptr);
-  ASSERT_TRUE(ctx.Parts.Rename(*first, "Q1"));
+  ASSERT_TRUE(ctx.Parts().Rename(*first, "Q1"));
   clsPart* second = Drop("L", 300, 600);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Key, "L0");
-  auto loaded = LoadCircuitText(WriteCircuitJson(DescribeCircuit(ctx.Schematic)));
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Context>>(loaded))
+  auto loaded = LoadCircuitText(WriteCircuitJson(DescribeCircuit(ctx.Schematic())));
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Circuit>>(loaded))
       << std::get<CircuitFileError>(loaded).Describe();
-  const Context& copy = *std::get<std::unique_ptr<Context>>(loaded);
-  ASSERT_EQ(copy.Parts.Count(), ctx.Parts.Count());
-  for (int i = 1; i <= ctx.Parts.Count(); ++i)
-    EXPECT_EQ(copy.Parts.Item(i).Key, ctx.Parts.Item(i).Key) << i;
+  const Session copy(std::move(std::get<std::unique_ptr<Circuit>>(loaded)));
+  ASSERT_EQ(copy.Parts().Count(), ctx.Parts().Count());
+  for (int i = 1; i <= ctx.Parts().Count(); ++i)
+    EXPECT_EQ(copy.Parts().Item(i).Key, ctx.Parts().Item(i).Key) << i;
 }
 
 }  // namespace

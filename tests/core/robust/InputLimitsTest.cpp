@@ -9,13 +9,13 @@
 #include <string>
 #include <variant>
 
+#include "app/Session.h"
+#include "app/SessionAnalysis.h"
 #include "fileformat/CircuitModelIO.h"
 #include "fileformat/CircuitSource.h"
 #include "fileformat/SpiceNetlist.h"
 #include "localisation/LangFiles.h"
 #include "localisation/LangTexts.h"
-#include "shell/Context.h"
-#include "shell/ContextAnalysis.h"
 
 namespace kes::test {
 namespace {
@@ -126,10 +126,10 @@ TEST(InputLimits, ValueOfAThousandDigits) {
   auto loaded = LoadCircuitFromText("d.kcir", text);
   auto* circuit = std::get_if<LoadedCircuit>(&loaded);
   ASSERT_NE(circuit, nullptr) << std::get<std::string>(loaded).substr(0, 300);
-  Context& ctx = *circuit->context;
+  Session ctx(std::move(circuit->circuit));
   for (int mode : {0, 1}) {
     for (bool numeric : {false, true}) {
-      ctx.AnalysisMode = mode;
+      ctx.Mode = static_cast<AnalysisMode>(mode);
       ctx.Options.NumericResults = numeric;
       const AnalysisResult result = ExtractEquations(ctx);
       if (result.stopped) {

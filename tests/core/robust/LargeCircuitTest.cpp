@@ -9,9 +9,9 @@
 #include <string>
 #include <variant>
 
+#include "app/Session.h"
+#include "app/SessionAnalysis.h"
 #include "fileformat/CircuitSource.h"
-#include "shell/Context.h"
-#include "shell/ContextAnalysis.h"
 
 namespace kes::test {
 namespace {
@@ -82,8 +82,8 @@ Outcome ImportAndAnalyse(const std::string& netlist, LoadPurpose purpose) {
       out.error = *error;
       return;
     }
-    Context& ctx = *std::get<LoadedCircuit>(loaded).context;
-    out.nodes = ctx.Nodes.Count();
+    Session ctx(std::move(std::get<LoadedCircuit>(loaded).circuit));
+    out.nodes = ctx.Nodes().Count();
     AnalysisOptions options;
     options.writeScript = false;
     const AnalysisResult result = ExtractEquations(ctx, options);

@@ -17,14 +17,14 @@ int Sign(int v) {
 clsPart& Builder::Add(std::string_view cls, int cx, int cy, int rotation, bool flipped) {
   SymbolSize size = Catalogue::SizeOf(cls, rotation, flipped).value_or(SymbolSize{0, 0});
   clsPart* part =
-      ctx_.Parts.AddNew(cls, flipped, rotation, cx - size.Width / 2, cy - size.Height / 2);
+      ctx_.Parts().AddNew(cls, flipped, rotation, cx - size.Width / 2, cy - size.Height / 2);
   if (!part) throw std::runtime_error("part not added");
   return *part;
 }
 
 void Builder::Leg(Point a, Point b) {
-  clsWires& wires = ctx_.Editor.NewBranch->Wires;
-  bool extendStraight = ctx_.Editor.WireFromIsSegment();
+  clsWires& wires = ctx_.Editor().NewBranch->Wires;
+  bool extendStraight = ctx_.Editor().WireFromIsSegment();
   if (a == b) return;
   if (a.X == b.X || a.Y == b.Y) {
     wires.Add(a.X, a.Y, b.X, b.Y, extendStraight);
@@ -35,9 +35,9 @@ void Builder::Leg(Point a, Point b) {
 }
 
 bool Builder::Route(clsPin& from, const std::vector<Point>& waypoints, Point end) {
-  if (from.Connected() || ctx_.Editor.DrawingWire) return false;
-  EditorState& ed = ctx_.Editor;
-  ed.NewBranch = std::make_unique<clsBranch>(ctx_.Schematic);
+  if (from.Connected() || ctx_.Editor().DrawingWire) return false;
+  EditorState& ed = ctx_.Editor();
+  ed.NewBranch = std::make_unique<clsBranch>(ctx_.Schematic());
   ed.NewBranch->StartPin(&from);
   ed.WireFrom = from.Part;
   ed.DrawingWire = true;
@@ -58,10 +58,10 @@ bool Builder::Route(clsPin& from, const std::vector<Point>& waypoints, Point end
 namespace {
 
 // Hands the finished wire to its node and clears the drawing state.
-clsBranch* Finish(Context& ctx, clsNode& node) {
-  clsBranch& b = node.Branches.Add(std::move(ctx.Editor.NewBranch));
-  ctx.Editor.DrawingWire = false;
-  ctx.Editor.WireFrom = std::monostate{};
+clsBranch* Finish(Session& ctx, clsNode& node) {
+  clsBranch& b = node.Branches.Add(std::move(ctx.Editor().NewBranch));
+  ctx.Editor().DrawingWire = false;
+  ctx.Editor().WireFrom = std::monostate{};
   return &b;
 }
 
@@ -74,9 +74,9 @@ clsBranch* Builder::Wire(clsPin& from, clsPin& to, const std::vector<Point>& way
   if (!Route(from, waypoints, to.CanvasPosition())) return nullptr;
   clsNode* sNode = from.Node();
   clsNode* pNode = to.Node();
-  clsBranch* raw = ctx_.Editor.NewBranch.get();
+  clsBranch* raw = ctx_.Editor().NewBranch.get();
   if (!sNode && !pNode) {
-    clsNode* n = ctx_.Nodes.Add(std::make_unique<clsNode>());
+    clsNode* n = ctx_.Nodes().Add(std::make_unique<clsNode>());
     raw->EndPin(&to);
     return Finish(ctx_, *n);
   }
@@ -85,7 +85,7 @@ clsBranch* Builder::Wire(clsPin& from, clsPin& to, const std::vector<Point>& way
     return Finish(ctx_, *pNode);
   }
   if (pNode) {
-    ctx_.ShowRefused(ctx_.Nodes.Merge(sNode, pNode).refused);
+    ctx_.ShowRefused(ctx_.Nodes().Merge(sNode, pNode).refused);
     clsBranch* b = Finish(ctx_, *pNode);
     b->EndPin(&to);
     return b;
@@ -121,7 +121,7 @@ clsBranch* Builder::WireToSegment(clsPin& from, clsWire& target, Point join,
     s = Sign(target.X2 - join.X);
     k = Sign(tempStart.Y - join.Y) + 3;
   }
-  clsPart* dot = node->SplitBranch(target, join.X, join.Y, ctx_.Editor.WireFromIsSegment());
+  clsPart* dot = node->SplitBranch(target, join.X, join.Y, ctx_.Editor().WireFromIsSegment());
   if (!dot) return nullptr;
   clsBranch& added = node->Branches.Item(node->Branches.Count());
   if (vertical) {
@@ -131,8 +131,8 @@ clsBranch* Builder::WireToSegment(clsPin& from, clsWire& target, Point join,
     old->StartPin(&dot->Pins.Item(2 - s));
     added.EndPin(&dot->Pins.Item(s + 2));
   }
-  ctx_.Editor.NewBranch->EndPin(&dot->Pins.Item(k));
-  if (clsNode* sNode = from.Node()) ctx_.ShowRefused(ctx_.Nodes.Merge(sNode, node).refused);
+  ctx_.Editor().NewBranch->EndPin(&dot->Pins.Item(k));
+  if (clsNode* sNode = from.Node()) ctx_.ShowRefused(ctx_.Nodes().Merge(sNode, node).refused);
   return Finish(ctx_, *node);
 }
 
@@ -144,12 +144,12 @@ clsBranch* Builder::WireToCorner(clsPin& from, const clsCorner& corner,
   Point join{corner.VWire->X1, corner.HWire->Y1};
   int t = corner.CornerType();
   if (!Route(from, waypoints, join)) return nullptr;
-  clsWire* last = ctx_.Editor.NewBranch->Wires.Last();
+  clsWire* last = ctx_.Editor().NewBranch->Wires.Last();
   int k = (last && last->IsVertical()) ? 3 - SinSign(t) : 2 - CosSign(t);
-  clsPart* dot = node->SplitBranch(corner, join.X, join.Y, ctx_.Editor.WireFromIsSegment());
+  clsPart* dot = node->SplitBranch(corner, join.X, join.Y, ctx_.Editor().WireFromIsSegment());
   if (!dot) return nullptr;
-  ctx_.Editor.NewBranch->EndPin(&dot->Pins.Item(k));
-  if (clsNode* sNode = from.Node()) ctx_.ShowRefused(ctx_.Nodes.Merge(sNode, node).refused);
+  ctx_.Editor().NewBranch->EndPin(&dot->Pins.Item(k));
+  if (clsNode* sNode = from.Node()) ctx_.ShowRefused(ctx_.Nodes().Merge(sNode, node).refused);
   return Finish(ctx_, *node);
 }
 

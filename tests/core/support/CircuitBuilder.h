@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Session.h"
 #include "model/Point.h"
-#include "shell/Context.h"
 
 namespace kes::test {
 
@@ -15,7 +15,7 @@ namespace kes::test {
 //   b.Wire(r0.Pins.Item("+"), r1.Pins.Item("-"));
 class Builder {
  public:
-  explicit Builder(Context& ctx) : ctx_(ctx) {}
+  explicit Builder(Session& ctx) : ctx_(ctx) {}
 
   // A part of a class whose centre lies at (cx, cy), named automatically (AddNew).
   clsPart& Add(std::string_view cls, int cx, int cy, int rotation = 0, bool flipped = false);
@@ -40,7 +40,7 @@ class Builder {
   bool Route(clsPin& from, const std::vector<Point>& waypoints, Point end);
   void Leg(Point a, Point b);
 
-  Context& ctx_;
+  Session& ctx_;
 };
 
 }  // namespace kes::test

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/SchematicDocument.h"
+#include "editor/EditorState.h"
+#include "model/RuleRefusal.h"
+#include "platform/UserServices.h"
+
+namespace kes {
+
+// What the editor works on: the current document, the editor's state over it, and the services
+// through which it reaches the user. It follows the document's circuit: the state forgets what
+// goes, and the view redraws and sets the main buttons as the changes ask. The session owns one
+// and binds it to each document it takes.
+class EditTarget {
+ public:
+  EditTarget(UserServices& services, SchematicDocument& document);
+  EditTarget(const EditTarget&) = delete;
+  EditTarget& operator=(const EditTarget&) = delete;
+  ~EditTarget();
+
+  // Drops the state held over the present document and follows `document` from now on; the main
+  // buttons are set for its circuit.
+  void Bind(SchematicDocument& document);
+
+  SchematicDocument& Document() const { return *document_; }
+  Circuit& Schematic() const { return document_->Schematic(); }
+  clsParts& Parts() const { return Schematic().Parts; }
+  clsNodes& Nodes() const { return Schematic().Nodes; }
+  EditorState& Editor() { return editor_; }
+  const EditorState& Editor() const { return editor_; }
+  const UserServices& Services() const { return services_; }
+
+  std::string Text(std::string_view key) const { return services_.Text(key); }
+  MsgAnswer Show(const Message& message) const { return services_.Show(message); }
+  // Shows the refusals, if any, in order; true when there was one.
+  bool ShowRefused(const std::optional<RuleRefusal>& refused) const;
+  bool ShowRefused(const std::vector<RuleRefusal>& refused) const;
+  // A full redraw for the screen.
+  void RedrawSchematic() const { services_.View().RedrawSchematic(); }
+
+  // The main window's btnDelete and btnScreenShot: their state is kept here and told to the view.
+  // Adding a part enables both; removing one keeps them only while parts are left.
+  bool DeleteEnabled() const { return deleteEnabled_; }
+  bool ScreenShotEnabled() const { return screenShotEnabled_; }
+
+  // Forgets everything the state names in the circuit: what lies under the pointer, the wire
+  // being drawn, the part being moved and the selection mark.
+  void DropState();
+
+ private:
+  void Connect(SchematicDocument& document);
+  void Follow(const CircuitChange& change);
+  void SetMainButtons(bool deleteEnabled, bool screenShotEnabled);
+
+  UserServices& services_;
+  SchematicDocument* document_;
+  EditorState editor_;
+  bool deleteEnabled_ = false;
+  bool screenShotEnabled_ = false;
+};
+
+}  // namespace kes

@@ -1,9 +1,0 @@
-#include "shell/Version.h"
-
-namespace kes {
-
-const char* Version() {
-  return KES_VERSION;
-}
-
-}  // namespace kes
