@@ -12,31 +12,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The model knows no window, editor or session: it includes only its own folder and the
-// standard library, and names none of the types through which the shell reaches the user.
-std::vector<std::string> LayerViolations(const fs::path& folder) {
-  static const std::regex include(R"re(^\s*#\s*include\s*"([^"]*)")re");
+// The model knows no window, editor or session: it names none of the types through which the
+// shell reaches the user. What it may include is the layer check's business (scripts/layercheck).
+std::vector<std::string> WindowNames(const fs::path& folder) {
   static const std::regex name(
-      R"(\b(Session|Session|IMessageService|MessageService|Message|Show|IViewHooks|ViewHooks)\b)");
+      R"(\b(Context|Session|IMessageService|MessageService|Message|Show|IViewHooks|ViewHooks)\b)");
   std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(folder)) {
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path());
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
       std::smatch m;
-      std::string where = entry.path().filename().string() + ":" + std::to_string(n) + ": ";
-      if (std::regex_search(line, m, include) && m[1].str().rfind("model/", 0) != 0 &&
-          m[1].str().rfind("base/", 0) != 0)
-        found.push_back(where + "includes " + m[1].str());
-      if (std::regex_search(line, m, name)) found.push_back(where + "names " + m[1].str());
+      if (std::regex_search(line, m, name))
+        found.push_back(entry.path().filename().string() + ":" + std::to_string(n) + ": names " +
+                        m[1].str());
     }
   }
   return found;
 }
 
-TEST(ModelLayer, TheModelFolderIncludesOnlyItselfAndNamesNoWindow) {
-  EXPECT_EQ(LayerViolations(fs::path(KES_SOURCE_DIR) / "src/core/model"),
-            std::vector<std::string>{});
+TEST(ModelLayer, TheModelFolderNamesNoWindow) {
+  EXPECT_EQ(WindowNames(fs::path(KES_SOURCE_DIR) / "src/core/model"), std::vector<std::string>{});
 }
 
 TEST(ModelLayer, TheCheckFindsWhatReachesUp) {
@@ -46,16 +43,10 @@ TEST(ModelLayer, TheCheckFindsWhatReachesUp) {
   };
   const Case cases[] = {
       {"#include \"model/clsPart.h\"", {}},
-      {"#include <vector>", {}},
       {"// Contextual help is not the context.", {}},
-      {"#include \"app/Session.h\"", {"includes app/Session.h", "names Session"}},
-      {"  #  include \"editor/EditorState.h\"", {"includes editor/EditorState.h"}},
-      {"#include \"analysis/SEquations.h\"", {"includes analysis/SEquations.h"}},
-      {"#include \"drawing/CanvasView.h\"", {"includes drawing/CanvasView.h"}},
-      {"#include \"fileformat/CircuitJson.h\"", {"includes fileformat/CircuitJson.h"}},
-      {"#include \"platform/MessageService.h\"",
-       {"includes platform/MessageService.h", "names MessageService"}},
-      {"class Session;", {"names Session"}},
+      {"#include \"app/Session.h\"", {"names Session"}},
+      {"#include \"platform/MessageService.h\"", {"names MessageService"}},
+      {"class Context;", {"names Context"}},
       {"  ctx.Show(m);", {"names Show"}},
       {"IViewHooks& view;", {"names IViewHooks"}},
   };
@@ -70,7 +61,7 @@ TEST(ModelLayer, TheCheckFindsWhatReachesUp) {
     std::ofstream(folder / "clsThing.cpp") << "#include \"model/clsThing.h\"\n" << c.line << "\n";
     std::vector<std::string> expected;
     for (const std::string& f : c.found) expected.push_back("clsThing.cpp:2: " + f);
-    EXPECT_EQ(LayerViolations(folder), expected) << c.line;
+    EXPECT_EQ(WindowNames(folder), expected) << c.line;
   }
   fs::remove_all(folder);
 }
