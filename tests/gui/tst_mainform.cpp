@@ -15,6 +15,7 @@
 #include "drawing/CanvasWidget.h"
 #include "editor/EditorController.h"
 #include "editor/ElementBox.h"
+#include "fileformat/CircuitSource.h"
 
 using kes::gui::ElementBox;
 using kes::gui::MainForm;
@@ -28,6 +29,15 @@ class TestMainForm : public QObject {
     kes::test::MemorySettings settings;
     std::unique_ptr<MainForm> form;
   };
+
+  // A document holding one of the examples.
+  static std::unique_ptr<kes::SchematicDocument> Opened(const char* example) {
+    auto loaded = kes::LoadCircuitFile(qEnvironmentVariable("KES_SOURCE_DIR").toStdString() +
+                                       "/examples/" + example);
+    if (!std::holds_alternative<kes::LoadedCircuit>(loaded)) return nullptr;
+    return std::make_unique<kes::SchematicDocument>(
+        std::move(std::get<kes::LoadedCircuit>(loaded).circuit));
+  }
 
   // A main window started in a language chosen in an earlier run, so that no chooser opens.
   static std::unique_ptr<Started> Start(const char* language = "fr") {
@@ -221,9 +231,11 @@ class TestMainForm : public QObject {
     auto s = Start();
     QVERIFY(s);
     MainForm& f = *s->form;
+    s->ctx.ReplaceDocument(Opened("divider.kcir"));
+    f.RunAnalysis(0);
     QListWidget* list = f.EqList();
-    list->addItem(QStringLiteral("v1 - v2 = 0"));
-    list->addItem(QStringLiteral("a/bb = c"));
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(), QStringLiteral("(v0 - v1)/R0 - (v1 - 0)/R1 = 0"));
     const QPoint second = list->visualItemRect(list->item(1)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
     QVERIFY(f.btnCopyGraphEQ()->isEnabled());
@@ -241,10 +253,72 @@ class TestMainForm : public QObject {
     QVERIFY(!f.btnCopyGraphEQ()->isEnabled());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
     QVERIFY(f.btnCopyGraphEQ()->isEnabled());
-    // A new run forgets the choice.
+    // A new run forgets the choice and lists its own equations.
     f.RunAnalysis(0);
     QVERIFY(!f.btnCopyGraphEQ()->isEnabled());
-    QCOMPARE(list->count(), 0);
+    QCOMPARE(list->count(), 2);
+    QVERIFY(list->selectedItems().isEmpty());
+  }
+
+  // The window follows the session's document: a new one is drawn, edited and analysed, and
+  // the results of the old one go with it.
+  void followsTheDocumentTheSessionTakes() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    QVERIFY(s->ctx.Parts().AddNew("R", false, 0, 600, 96));
+    f.RunAnalysis(0);
+    QVERIFY(f.EqList()->count() > 0 || !s->messages.shown.empty());
+    const QColor empty = f.Canvas().Image().pixelColor(620, 107);
+
+    std::unique_ptr<kes::SchematicDocument> opened = Opened("divider.kcir");
+    QVERIFY(opened);
+    kes::SchematicDocument* divider = opened.get();
+    s->ctx.ReplaceDocument(std::move(opened));
+    QCOMPARE(&s->ctx.Document(), divider);
+    QVERIFY(!s->ctx.LastResult());
+    QCOMPARE(f.EqList()->count(), 0);
+    QVERIFY(f.FormulaTxtBox()->toPlainText().isEmpty());
+    QVERIFY(!f.btnCopyEQ()->isEnabled() && !f.btnCopyGraphEQ()->isEnabled());
+    QVERIFY(f.btnScreenShot()->isEnabled() && f.btnDelete()->isEnabled());
+    // The old resistor is gone from the canvas, the divider's symbols are there.
+    QCOMPARE(f.Canvas().Image().pixelColor(620, 107), empty);
+    const kes::clsPart& r0 = divider->Schematic().Parts.Item("R0");
+    bool drawn = false;
+    for (int x = r0.Left; x < r0.Left + r0.Width && !drawn; ++x)
+      for (int y = r0.Top; y < r0.Top + r0.Height && !drawn; ++y)
+        drawn = f.Canvas().Image().pixelColor(x, y) == QColor(Qt::black);
+    QVERIFY(drawn);
+
+    f.RunAnalysis(0);
+    QCOMPARE(f.EqList()->count(), 2);
+    QCOMPARE(f.EqList()->item(0)->text(), QStringLiteral("v0 - 0 = VDC0/s"));
+    QVERIFY(f.btnCopyEQ()->isEnabled());
+    QTest::mouseClick(f.btnCopyEQ(), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), s->ctx.LastResult()->code);
+    QVERIFY(s->ctx.LastResult()->code.find("(v0 - v1)/R0") != std::string::npos);
+    QCOMPARE(s->ctx.LastResult()->parsed.size(), std::size_t{2});
+
+    // Edits go to the new document: a drop from the palette, then Delete on the selection.
+    const int before = divider->Schematic().Parts.Count();
+    ElementBox* resistor = nullptr;
+    for (ElementBox* b : f.Editor()->PaletteBoxes())
+      if (b->Index() == 8) resistor = b;
+    QVERIFY(resistor);
+    const QPoint onBox = f.Picture1()->mapTo(&f, QPoint(400, 240)) - resistor->pos();
+    auto send = [](QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                   Qt::MouseButtons buttons) {
+      QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons,
+                    Qt::NoModifier);
+      QApplication::sendEvent(w, &e);
+    };
+    send(resistor, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    send(resistor, QEvent::MouseMove, onBox, Qt::NoButton, Qt::LeftButton);
+    send(resistor, QEvent::MouseButtonRelease, onBox, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(divider->Schematic().Parts.Count(), before + 1);
+    QTest::mouseClick(f.btnDelete(), Qt::LeftButton);  // the whole schematic; the user says Yes
+    QCOMPARE(divider->Schematic().Parts.Count(), 0);
+    QVERIFY(!f.btnScreenShot()->isEnabled() && !f.btnDelete()->isEnabled());
   }
 
   void paletteDropLandsWhereTheScrolledCanvasShowsIt() {

@@ -1,25 +1,35 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
 
 namespace kes {
 
-// A list of callbacks that an emitter calls in the order they were connected. Callbacks stay
-// connected for the emitter's lifetime: whoever connects must outlive it or be destroyed with it.
+// A list of callbacks that an emitter calls in the order they were connected. A callback stays
+// connected until it is disconnected by the number Connect gave, or for the emitter's lifetime:
+// whoever connects must disconnect before it goes, or outlive the emitter. No callback may
+// connect or disconnect while the signal is being emitted.
 template <class... Args>
 class Signal {
  public:
   using Slot = std::function<void(Args...)>;
 
-  void Connect(Slot slot) { slots_.push_back(std::move(slot)); }
+  std::size_t Connect(Slot slot) {
+    slots_.emplace_back(++last_, std::move(slot));
+    return last_;
+  }
+  void Disconnect(std::size_t connection) {
+    std::erase_if(slots_, [connection](const auto& s) { return s.first == connection; });
+  }
   void Emit(Args... args) const {
-    for (const Slot& slot : slots_) slot(args...);
+    for (const auto& slot : slots_) slot.second(args...);
   }
 
  private:
-  std::vector<Slot> slots_;
+  std::vector<std::pair<std::size_t, Slot>> slots_;
+  std::size_t last_ = 0;
 };
 
 }  // namespace kes

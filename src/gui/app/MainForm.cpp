@@ -68,6 +68,14 @@ MainForm::MainForm(Session& ctx, IMessageService& messages, ISettingsStore& sett
   canvasView_ = std::make_unique<CanvasView>(ctx_, *canvas_, static_cast<IViewHooks*>(this));
   canvasView_->SetDecimalSeparator(QLocale().decimalPoint().toStdString());
   ctx_.SetViewHooks(canvasView_.get());
+  documentConnection_ = ctx_.DocumentReplaced.Connect([this] { FollowNewDocument(); });
+}
+
+void MainForm::FollowNewDocument() {
+  formulaTxtBox_->clear();
+  eqList_->clear();
+  ApplyButtons(AnalysisButtons{});
+  RedrawForScreen();
 }
 
 MainForm::~MainForm() {
@@ -77,6 +85,7 @@ MainForm::~MainForm() {
   editor_ = nullptr;
   delete picture1_;
   picture1_ = nullptr;
+  ctx_.DocumentReplaced.Disconnect(documentConnection_);
   ctx_.SetViewHooks(nullptr);
   ctx_.SetTextSource(nullptr);
   ctx_.SetMessageService(nullptr);
@@ -163,6 +172,8 @@ void MainForm::CreateControls() {
   formulaTxtBox_->setObjectName(QStringLiteral("FormulaTxtBox"));
   formulaTxtBox_->setGeometry(112, 384, 321, 113);
   formulaTxtBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The code view shows the last result, which the copy button takes from the session.
+  formulaTxtBox_->setReadOnly(true);
   formulaTxtBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   formulaTxtBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   formulaTxtBox_->hide();

@@ -119,6 +119,8 @@ class MainForm : public QWidget, private IViewHooks {
   void OnScrollDragged(bool horizontal, int value);
   Extent RedrawForCopy();
   bool ApplyLanguageChoice(bool atStart);
+  // The session took a new document: the canvas shows it, the results of the old one go.
+  void FollowNewDocument();
 
   Session& ctx_;
   IMessageService& messages_;
@@ -128,6 +130,7 @@ class MainForm : public QWidget, private IViewHooks {
   std::unique_ptr<QtClipboard> clipboard_;
   std::unique_ptr<QtCanvas> canvas_;
   std::unique_ptr<CanvasView> canvasView_;
+  std::size_t documentConnection_ = 0;
 
   QWidget* fixedPicture1_ = nullptr;
   CanvasWidget* picture1_ = nullptr;

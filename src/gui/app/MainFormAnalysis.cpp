@@ -36,19 +36,25 @@ void MainForm::RunAnalysis(int mode) {
   repaint();
   QThread::msleep(100);
   ctx_.Mode = static_cast<AnalysisMode>(mode);
-  // The run's message or warnings are shown as it ends, before its results.
-  const AnalysisResult result = ExtractEquations(ctx_);
+  // The run's message or warnings are shown as it ends, before its results. The session keeps
+  // the result, with each equation parsed, for whoever reads it next.
+  AnalysisOptions options;
+  options.keepParsed = true;
+  AnalysisResult result = ExtractEquations(ctx_, options);
   const ScriptView script = ScriptViewFor(ctx_, result);
   if (script.shown) formulaTxtBox_->setPlainText(DisplayText(result.code));
   for (const EquationItem& item : result.equations)
     eqList_->addItem(QString::fromStdString(item.equation));
   ApplyButtons(ButtonsAfterRun(result.copyEnabled && script.shown));
+  ctx_.SetLastResult(std::move(result));
   if (script.message) ctx_.Show(script.message->Box());
 }
 
 void MainForm::CopyCode() {
-  // The script goes out with the CR LF line ends it was written with.
-  QString text = formulaTxtBox_->toPlainText();
+  const std::optional<AnalysisResult>& result = ctx_.LastResult();
+  if (!result) return;
+  // The script goes out with the CR LF line ends it was written with, as the code view shows it.
+  QString text = DisplayText(result->code);
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   clipboard_->Clear();
   clipboard_->SetText(text.toStdString());
@@ -56,8 +62,11 @@ void MainForm::CopyCode() {
 
 void MainForm::CopyGraphicEquation() {
   QListWidgetItem* item = eqList_->currentItem();
-  if (!item || !item->isSelected()) return;
-  const QImage picture = TypesetEquationImage(item->text().toStdString(), messages_);
+  const std::optional<AnalysisResult>& result = ctx_.LastResult();
+  if (!item || !item->isSelected() || !result) return;
+  const int row = eqList_->row(item);
+  if (row < 0 || static_cast<std::size_t>(row) >= result->equations.size()) return;
+  const QImage picture = TypesetEquationImage(result->equations[row].equation, messages_);
   if (picture.isNull()) return;
   pictToCopy_ = picture;
   clipboard_->Clear();
