@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "base/Signal.h"
 #include "fileformat/CircuitDescription.h"
 #include "model/Circuit.h"
-#include "base/Signal.h"
 
 namespace kes {
 

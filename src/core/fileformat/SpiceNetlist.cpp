@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "fileformat/SpiceValue.h"
 #include "base/FoldedIndex.h"
 #include "base/TextCase.h"
+#include "fileformat/SpiceValue.h"
 
 namespace kes {
 

@@ -5,10 +5,10 @@
 
 #include "base/FileAccess.h"
 
+#include "base/TextCase.h"
 #include "localisation/LangMessages.h"
 #include "localisation/LangText.h"
 #include "localisation/TextEncoding.h"
-#include "base/TextCase.h"
 
 namespace kes {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/KeyedList.h"
-#include "model/RuleRefusal.h"
 #include "base/Selector.h"
+#include "model/RuleRefusal.h"
 #include "model/clsNode.h"
 
 namespace kes {

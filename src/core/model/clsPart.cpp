@@ -1,8 +1,8 @@
 #include "model/clsPart.h"
 
+#include "base/TextCase.h"
 #include "model/Catalogue.h"
 #include "model/Circuit.h"
-#include "base/TextCase.h"
 #include "model/clsParts.h"
 
 namespace kes {

@@ -1,9 +1,9 @@
 #include "model/clsParts.h"
 
-#include "model/Circuit.h"
-#include "model/Names.h"
 #include "base/Numbers.h"
 #include "base/TextCase.h"
+#include "model/Circuit.h"
+#include "model/Names.h"
 #include "model/clsBranch.h"
 #include "model/clsNode.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/KeyedList.h"
-#include "model/RuleRefusal.h"
 #include "base/Selector.h"
+#include "model/RuleRefusal.h"
 #include "model/clsPart.h"
 
 namespace kes {

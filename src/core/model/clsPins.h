@@ -4,9 +4,9 @@
 #include <span>
 #include <string_view>
 
-#include "model/Catalogue.h"
 #include "base/KeyedList.h"
 #include "base/Selector.h"
+#include "model/Catalogue.h"
 #include "model/clsPin.h"
 
 namespace kes {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/Catalogue.h"
 #include "base/KeyedList.h"
 #include "base/Selector.h"
+#include "model/Catalogue.h"
 
 namespace kes {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "drawing/SymbolCache.h"
 #include "base/Numbers.h"
+#include "drawing/SymbolCache.h"
 
 namespace kes::gui {
 namespace {
