@@ -219,7 +219,9 @@ std::string Sympy(const AnalysisResult& result, AnalysisMode mode, bool numeric)
     std::string shown = mode == AnalysisMode::SDomain ? "sp.apart(sp.simplify(" + value + "), s)"
                                                       : "sp.simplify(" + value + ")";
     if (numeric) shown = "sp.N(" + shown + ", 4)";
-    out += "print(f\"" + safe(plan.unknowns[k]) + " = {" + shown + "}\")" + kLineEnd;
+    const std::string& name = safe(plan.unknowns[k]);
+    out += name + " = " + shown + kLineEnd;
+    out += "print(f\"" + name + " = {" + name + "}\")" + kLineEnd;
   }
   return out;
 }
