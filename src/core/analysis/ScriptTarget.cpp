@@ -121,7 +121,8 @@ std::string MatlabFamily(ScriptTarget target, const AnalysisResult& result, Anal
   const bool octave = target == ScriptTarget::Octave;
   const ScriptPlan plan = Plan(result, mode);
   TargetNames safe(target, AllNames(plan));
-  const TargetSyntax syntax{false, [&](const std::string& name) -> std::optional<std::string> {
+  const TargetSyntax syntax{false, octave,
+                            [&](const std::string& name) -> std::optional<std::string> {
                               if (!plan.symbols.contains(name)) return std::nullopt;
                               return safe(name);
                             }};
@@ -182,7 +183,8 @@ std::string MatlabFamily(ScriptTarget target, const AnalysisResult& result, Anal
 std::string Sympy(const AnalysisResult& result, AnalysisMode mode, bool numeric) {
   const ScriptPlan plan = Plan(result, mode);
   TargetNames safe(ScriptTarget::Sympy, AllNames(plan));
-  const TargetSyntax syntax{true, [&](const std::string& name) -> std::optional<std::string> {
+  const TargetSyntax syntax{true, false,
+                            [&](const std::string& name) -> std::optional<std::string> {
                               if (!plan.symbols.contains(name)) return std::nullopt;
                               return safe(name);
                             }};

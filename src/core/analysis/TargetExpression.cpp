@@ -286,7 +286,42 @@ class Printer {
       if (text.size() > kExactDigits) return "sym('" + text + "')";
       return exact ? "sym(" + text + ")" : text;
     }
-    return syntax_.python ? "sp.Rational('" + text + "')" : "sym('" + text + "')";
+    if (syntax_.python) return "sp.Rational('" + text + "')";
+    if (syntax_.octave) return "sym('" + text + "')";
+    return MatlabDecimal(text);
+  }
+
+  // A decimal as an exact integer, or as (sym(digits)/10^k): MATLAB documents sym of a double
+  // and of an integer's digits, while reading other texts is left to str2sym.
+  static std::string MatlabDecimal(std::string_view text) {
+    std::string digits;
+    long exponent = 0;
+    std::size_t k = 0;
+    for (; k < text.size() && IsDigit(text[k]); ++k) digits += text[k];
+    if (k < text.size() && text[k] == '.') {
+      for (++k; k < text.size() && IsDigit(text[k]); ++k, --exponent) digits += text[k];
+    }
+    if (k < text.size()) {
+      const bool negative = text[k + 1] == '-';
+      long written = 0;
+      for (char c : text.substr(k + 1))
+        if (IsDigit(c)) written = std::min(written * 10 + (c - '0'), 1'000'000L);
+      exponent += negative ? -written : written;
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.empty()) return "0";
+    while (exponent < 0 && digits.back() == '0') digits.pop_back(), ++exponent;
+    const auto integer = [](const std::string& d, bool exact) {
+      if (d.size() > kExactDigits) return "sym('" + d + "')";
+      return exact ? "sym(" + d + ")" : d;
+    };
+    // A long exponent stays a power, so that no value writes a text of its own size.
+    if (exponent > 30 || exponent < -30)
+      return "(" + integer(digits, true) + "*sym(10)^(" + std::to_string(exponent) + "))";
+    if (exponent >= 0)
+      return integer(digits + std::string(static_cast<std::size_t>(exponent), '0'), true);
+    return "(" + integer(digits, true) + "/" +
+           integer("1" + std::string(static_cast<std::size_t>(-exponent), '0'), false) + ")";
   }
 
   std::string Name(const std::string& name) const {

@@ -40,13 +40,15 @@ class TargetExpression {
 // How a target writes what the tree holds.
 struct TargetSyntax {
   bool python = false;  // "**" and the sp. functions; otherwise MATLAB syntax with sym
+  bool octave = false;  // with MATLAB syntax: Octave's sym reads a decimal's text exactly
   // The script's name of a declared symbol, or nothing for a name that is a constant.
   std::function<std::optional<std::string>(const std::string& name)> symbol;
 };
 
-// The expression in the target's syntax. Numbers stay exact: a decimal becomes sym('0.7') or
-// sp.Rational('0.7'), and an operation on plain integers that the consumer would compute in
-// floating point (a division, a power, a function's argument) gets an exact integer first.
+// The expression in the target's syntax. Numbers stay exact: a decimal becomes (sym(7)/10) in
+// MATLAB, sym('0.7') in Octave, sp.Rational('0.7') in Python, and an operation on plain integers
+// that the consumer would compute in floating point (a division, a power, a function's argument)
+// gets an exact integer first.
 std::string PrintTargetExpression(const TargetExpression& e, const TargetSyntax& syntax);
 
 }  // namespace kes

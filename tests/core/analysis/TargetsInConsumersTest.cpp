@@ -90,6 +90,8 @@ const std::vector<Example>& Examples() {
        {Exact("v2", "VDC0*R1/(3*(R0 + R1)) + sym(1)/4",
               "VDC0*R1/(3*(R0 + R1)) + sp.Rational(1, 4)")}},
       {"formula_dc_numeric", "", DC, true, {Near("v2", 5.0 / 12)}},
+      // One unknown: solve gives its value, not a structure.
+      {"single_s", "", S, false, {Exact("v0", "IDC0*R0/s")}},
   };
   return examples;
 }
@@ -117,7 +119,13 @@ void BuildDivider(AnalysisBench& b, std::string_view source, std::string_view fo
 AnalysisResult Analyse(const Example& e) {
   if (e.file.empty()) {
     AnalysisBench b;
-    if (e.label.starts_with("sine")) {
+    if (e.label.starts_with("single")) {
+      clsPart& i = b.Add("IDC");
+      clsPart& r = b.Add("R");
+      clsPart& g = b.Add("GND");
+      b.Net({&b.Pin(i, "+"), &b.Pin(r, "+")});
+      b.Net({&b.Pin(i, "-"), &b.Pin(r, "-"), &b.Pin(g, "G")});
+    } else if (e.label.starts_with("sine")) {
       BuildDivider(b, "VAC", "");
     } else {
       BuildDivider(b, "VDC", "v1/3 + 0.25");
