@@ -220,7 +220,24 @@ constexpr FunctionName kSympyFunctions[] = {
 
 class Printer {
  public:
-  Printer(const TargetExpression& e, const TargetSyntax& syntax) : e_(e), syntax_(syntax) {}
+  Printer(const TargetExpression& e, const TargetSyntax& syntax) : e_(e), syntax_(syntax) {
+    // Operands come before the nodes that hold them, so one pass in order sees them first.
+    plain_.resize(e.Nodes().size());
+    for (std::size_t k = 0; k < plain_.size(); ++k) {
+      const Node& n = e.Nodes()[k];
+      switch (n.kind) {
+        case Kind::Number:
+          plain_[k] = IsPlainInteger(n.text) && n.text.size() <= kExactDigits;
+          break;
+        case Kind::Name:
+        case Kind::Call:
+          plain_[k] = false;
+          break;
+        default:
+          plain_[k] = std::ranges::all_of(n.operands, [&](std::size_t o) { return plain_[o]; });
+      }
+    }
+  }
 
   // Appends rather than returns: a long sum is a deep left chain, and returned texts would be
   // copied once per level.
@@ -247,14 +264,8 @@ class Printer {
       case Kind::Add:
       case Kind::Sub:
       case Kind::Mul:
-        Print(o[0], exact, out);
-        out += n.kind == Kind::Add ? " + " : n.kind == Kind::Sub ? " - " : "*";
-        Print(o[1], false, out);
-        return;
       case Kind::Div:
-        Print(o[0], exact || Plain(index), out);
-        out += '/';
-        Print(o[1], false, out);
+        PrintChain(index, exact, out);
         return;
       case Kind::Pow:
         PrintPow(o[0], o[1], exact || Plain(index), out);
@@ -267,18 +278,7 @@ class Printer {
 
  private:
   // No symbol, constant or decimal below: the consumer would compute it in floating point.
-  bool Plain(std::size_t index) const {
-    const Node& n = e_.Nodes()[index];
-    switch (n.kind) {
-      case Kind::Number:
-        return IsPlainInteger(n.text) && n.text.size() <= kExactDigits;
-      case Kind::Name:
-      case Kind::Call:
-        return false;
-      default:
-        return std::ranges::all_of(n.operands, [&](std::size_t k) { return Plain(k); });
-    }
-  }
+  bool Plain(std::size_t index) const { return plain_[index]; }
 
   std::string Number(const std::string& text, bool exact) const {
     if (IsPlainInteger(text)) {
@@ -332,6 +332,29 @@ class Printer {
     return name;
   }
 
+  // A sum or product of many terms is a chain down the left operands, as long as the node has
+  // branches: it is walked in a loop, so that no circuit's equation can exhaust the stack.
+  void PrintChain(std::size_t index, bool exact, std::string& out) {
+    std::vector<std::size_t> chain;
+    std::size_t k = index;
+    for (;;) {
+      const Kind kind = e_.Nodes()[k].kind;
+      if (kind != Kind::Add && kind != Kind::Sub && kind != Kind::Mul && kind != Kind::Div) break;
+      chain.push_back(k);
+      if (kind == Kind::Div) exact = exact || Plain(k);
+      k = e_.Nodes()[k].operands[0];
+    }
+    Print(k, exact, out);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      const Node& n = e_.Nodes()[*it];
+      out += n.kind == Kind::Add   ? " + "
+             : n.kind == Kind::Sub ? " - "
+             : n.kind == Kind::Mul ? "*"
+                                   : "/";
+      Print(n.operands[1], false, out);
+    }
+  }
+
   void PrintPow(std::size_t base, std::size_t exponent, bool exact, std::string& out) {
     if (!syntax_.python) {
       Print(base, exact, out);
@@ -383,6 +406,7 @@ class Printer {
 
   const TargetExpression& e_;
   const TargetSyntax& syntax_;
+  std::vector<bool> plain_;
 };
 
 }  // namespace

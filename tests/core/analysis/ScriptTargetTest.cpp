@@ -137,6 +137,19 @@ TEST(ScriptTarget, ExpressionsKeepNumbersExactAndTheirPrecedence) {
   }
 }
 
+// A node with many branches gives a sum of as many terms: it is read and printed whole.
+TEST(ScriptTarget, ALongSumIsPrintedWhole) {
+  std::string sum = "1/2";
+  for (int k = 0; k < 50000; ++k) sum += " - (v1 - 0)/R" + std::to_string(k % 10);
+  const std::optional<TargetExpression> e = TargetExpression::Read(sum);
+  ASSERT_TRUE(e);
+  const auto symbol = [](const std::string& name) -> std::optional<std::string> { return name; };
+  const std::string printed = PrintTargetExpression(*e, {true, false, symbol});
+  EXPECT_TRUE(printed.starts_with("sp.Integer(1)/2 - (v1 - 0)/R0 - (v1 - 0)/R1"))
+      << printed.substr(0, 80);
+  EXPECT_EQ(printed.size(), sum.size() + std::string("sp.Integer()").size());
+}
+
 TEST(ScriptTarget, ClassicIsTheRunsScriptAndARefusalGivesNothing) {
   const AnalysisResult r = RunExample("divider.kcir", AnalysisMode::SDomain, false);
   EXPECT_EQ(TargetScript(ScriptTarget::Classic, r, AnalysisMode::SDomain, false), r.code);
