@@ -57,7 +57,9 @@ ScriptPlan Plan(const AnalysisResult& result, AnalysisMode mode) {
       right = TargetExpression::Read(std::string_view(item.equation).substr(is + 1));
     }
     if (!left || !right) {
+      // Still an unknown where other equations name it: a free symbol, not a positive part.
       plan.unread.push_back(item.unknown);
+      plan.symbols.insert(item.unknown);
       continue;
     }
     plan.unknowns.push_back(item.unknown);
@@ -153,6 +155,7 @@ std::string MatlabFamily(ScriptTarget target, const AnalysisResult& result, Anal
   out += cleared + " " + sol + kLineEnd;
   std::vector<std::string> free = plan.variables;
   free.insert(free.end(), plan.unknowns.begin(), plan.unknowns.end());
+  free.insert(free.end(), plan.unread.begin(), plan.unread.end());
   if (!free.empty()) out += "syms " + Joined(free, safe, " ") + kLineEnd;
   if (!plan.parameters.empty())
     out += "syms " + Joined(plan.parameters, safe, " ") + " positive" + kLineEnd;
@@ -203,6 +206,8 @@ std::string Sympy(const AnalysisResult& result, AnalysisMode mode, bool numeric)
   for (const std::string& n : plan.variables)
     out += safe(n) + " = sp.Symbol('" + safe(n) + "')" + kLineEnd;
   for (const std::string& n : plan.unknowns)
+    out += safe(n) + " = sp.Symbol('" + safe(n) + "')" + kLineEnd;
+  for (const std::string& n : plan.unread)
     out += safe(n) + " = sp.Symbol('" + safe(n) + "')" + kLineEnd;
   for (const std::string& n : plan.parameters)
     out += safe(n) + " = sp.Symbol('" + safe(n) + "', positive=True)" + kLineEnd;

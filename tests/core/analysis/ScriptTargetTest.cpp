@@ -150,6 +150,25 @@ TEST(ScriptTarget, ALongSumIsPrintedWhole) {
   EXPECT_EQ(printed.size(), sum.size() + std::string("sp.Integer()").size());
 }
 
+// An unknown without an equation is said at the top and stays a free symbol (no assumption)
+// where other equations use it; the system is solved for the others.
+TEST(ScriptTarget, AnUnknownWithoutEquationStaysAFreeSymbol) {
+  AnalysisResult r;
+  r.code = "clear all\r\nsyms s t v0 v1 R0 \r\n";
+  r.equations = {{"v0", ""}, {"v1", "v1 - 0 = v0*R0"}};
+  EXPECT_EQ(Lines(TargetScript(ScriptTarget::Sympy, r, AnalysisMode::DC, false)),
+            (std::vector<std::string>{
+                "# DC node equations for Python 3 with SymPy (pip install sympy; on Debian: "
+                "python3-sympy)",
+                "# v0: no equation", "import sympy as sp", "v1 = sp.Symbol('v1')",
+                "v0 = sp.Symbol('v0')", "R0 = sp.Symbol('R0', positive=True)",
+                "eq_v1 = sp.Eq(v1 - 0, v0*R0)", "(sol,) = sp.linsolve([eq_v1], [v1])",
+                "v1 = sp.simplify(sol[0])", "print(f\"v1 = {v1}\")"}));
+  const std::string octave = TargetScript(ScriptTarget::Octave, r, AnalysisMode::DC, false);
+  EXPECT_NE(octave.find("\r\nsyms v1 v0\r\nsyms R0 positive\r\n"), std::string::npos) << octave;
+  EXPECT_NE(octave.find("\r\nv1 = simplify(sol)\r\n"), std::string::npos) << octave;
+}
+
 TEST(ScriptTarget, ClassicIsTheRunsScriptAndARefusalGivesNothing) {
   const AnalysisResult r = RunExample("divider.kcir", AnalysisMode::SDomain, false);
   EXPECT_EQ(TargetScript(ScriptTarget::Classic, r, AnalysisMode::SDomain, false), r.code);
