@@ -90,6 +90,14 @@ const std::vector<Example>& Examples() {
        {Exact("v2", "VDC0*R1/(3*(R0 + R1)) + sym(1)/4",
               "VDC0*R1/(3*(R0 + R1)) + sp.Rational(1, 4)")}},
       {"formula_dc_numeric", "", DC, true, {Near("v2", 5.0 / 12)}},
+      // Functions of the formula grammar, each on integers that must stay exact:
+      // sqrt(4)*v1/4 + hypot(3, 4)/10 + power(2, -1) + log10(100)/4 = v1/2 + 3/2.
+      {"functions_dc",
+       "",
+       DC,
+       false,
+       {Exact("v2", "VDC0*R1/(2*(R0 + R1)) + sym(3)/2",
+              "VDC0*R1/(2*(R0 + R1)) + sp.Rational(3, 2)")}},
       // One unknown: solve gives its value, not a structure.
       {"single_s", "", S, false, {Exact("v0", "IDC0*R0/s")}},
   };
@@ -127,6 +135,8 @@ AnalysisResult Analyse(const Example& e) {
       b.Net({&b.Pin(i, "-"), &b.Pin(r, "-"), &b.Pin(g, "G")});
     } else if (e.label.starts_with("sine")) {
       BuildDivider(b, "VAC", "");
+    } else if (e.label.starts_with("functions")) {
+      BuildDivider(b, "VDC", "sqrt(4)*v1/4 + hypot(3, 4)/10 + power(2, -1) + log10(100)/4");
     } else {
       BuildDivider(b, "VDC", "v1/3 + 0.25");
     }
