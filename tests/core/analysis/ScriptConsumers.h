@@ -36,7 +36,8 @@ class ScriptConsumers {
   static std::optional<std::map<std::string, ConsumerOutcome>> RunOctave(
       const std::vector<ConsumerCase>& cases) {
     if (std::system("command -v octave >/dev/null 2>&1") != 0) return std::nullopt;
-    std::string program = "disp('kes-ready')\n";
+    // The package loads, and its link to SymPy answers.
+    std::string program = "try\npkg load symbolic\nsym(1);\ndisp('kes-symbolic')\ncatch\nend\n";
     for (const ConsumerCase& c : cases) {
       program += "disp('kes-case " + c.label + "')\ntry\n" + c.script + "\n";
       for (const std::string& check : c.checks)
@@ -46,11 +47,7 @@ class ScriptConsumers {
     const std::optional<std::string> out = Run("cases.m", program,
                                                "octave --no-gui --no-window-system --quiet "
                                                "cases.m");
-    // The first case loads the symbolic package; without it every case fails the same way.
-    if (!out || out->find("kes-ready") == std::string::npos ||
-        out->find("package 'symbolic' not") != std::string::npos ||
-        out->find("package symbolic is not installed") != std::string::npos)
-      return std::nullopt;
+    if (!out || out->find("kes-symbolic") == std::string::npos) return std::nullopt;
     return Split(*out, "1");
   }
 
