@@ -188,6 +188,18 @@ class TestShellAnalysis : public QObject {
     QTest::mouseClick(f.btnCopyEQ(), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), octave);
     QVERIFY(f.FormulaTxtBox()->toPlainText().startsWith(QStringLiteral("% S-domain")));
+
+    // Back to the classic target: the run's whole classic script.
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<kes::gui::OptionsForm*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      emit dialog->cboScriptTarget()->activated(0);
+      QTest::mouseClick(dialog->btnCancel(), Qt::LeftButton);
+    });
+    f.ShowOptions();
+    QCOMPARE(f.TabStrip()->tabText(1), QStringLiteral("Complete MATLAB code"));
+    QTest::mouseClick(f.btnCopyEQ(), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), run.code);
   }
 };
 

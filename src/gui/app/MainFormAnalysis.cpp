@@ -41,8 +41,7 @@ void MainForm::RunAnalysis(int mode) {
   // the result, with each equation parsed, for whoever reads it next.
   AnalysisOptions options;
   options.keepParsed = true;
-  // The other targets are written from the equations; the classic script is not needed.
-  options.writeScript = ctx_.Target == ScriptTarget::Classic;
+  // The classic script is written whatever the target, so that choosing it later shows it.
   AnalysisResult result = ExtractEquations(ctx_, options);
   for (const EquationItem& item : result.equations)
     eqList_->addItem(QString::fromStdString(item.equation));
