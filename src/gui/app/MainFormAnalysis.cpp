@@ -38,10 +38,10 @@ void MainForm::RunAnalysis(int mode) {
   QThread::msleep(100);
   ctx_.Mode = static_cast<AnalysisMode>(mode);
   // The run's message or warnings are shown as it ends, before its results. The session keeps
-  // the result, with each equation parsed, for whoever reads it next.
+  // the result, with each equation parsed, for whoever reads it next; the classic script is
+  // written whatever the target, so that choosing classic later shows it.
   AnalysisOptions options;
   options.keepParsed = true;
-  // The classic script is written whatever the target, so that choosing it later shows it.
   AnalysisResult result = ExtractEquations(ctx_, options);
   for (const EquationItem& item : result.equations)
     eqList_->addItem(QString::fromStdString(item.equation));
@@ -62,6 +62,7 @@ bool MainForm::ShowScript(const AnalysisResult& result) {
   if (ctx_.Target == ScriptTarget::Classic) {
     const ScriptView script = ScriptViewFor(ctx_, result);
     if (script.shown) formulaTxtBox_->setPlainText(DisplayText(result.code));
+    if (script.message) ctx_.Show(script.message->Box());
     return script.shown;
   }
   const std::string text = LastScript(ctx_);
