@@ -194,5 +194,53 @@ const StepCase kSteps[] = {
 
 INSTANTIATE_TEST_SUITE_P(Actions, EditorSteps, ::testing::ValuesIn(kSteps), RowName{});
 
+// An undo, or a new document, while a tool works: the tool gives up what it holds in the old
+// circuit, the start pin of the wire is free again, and the editor goes on over the new one.
+class ToolsOnRestore : public EditorTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(Drop("R", 100, 100), nullptr);
+    ASSERT_NE(Drop("R", 300, 100), nullptr);
+  }
+};
+
+TEST_F(ToolsOnRestore, AnUndoGivesUpTheWireBeingDrawn) {
+  ClickPin("R0", "+");
+  Click(200, 160);
+  ASSERT_TRUE(ctx.Editor().DrawingWire);
+  ASSERT_TRUE(ctx.Document().Undo());
+  EXPECT_FALSE(ctx.Editor().DrawingWire);
+  EXPECT_EQ(ctx.Editing().WireInProgress(), nullptr);
+  EXPECT_FALSE(view.Shown(Overlay::TempWire));
+  EXPECT_EQ(ctx.Parts().Count(), 1);
+  EXPECT_FALSE(PinOf("R0", "+").Connected());
+  ExpectSound();
+  // The next wire starts afresh and is the next step.
+  ASSERT_NE(Drop("R", 300, 100), nullptr);
+  ClickPin("R0", "+");
+  ClickPin("R1", "-");
+  EXPECT_EQ(ctx.Nodes().Count(), 1);
+  EXPECT_EQ(ctx.Document().StepCount(), 4u);
+  EXPECT_EQ(ctx.Document().UndoLabel(), "<Step_Wire>");
+  ExpectSound();
+}
+
+TEST_F(ToolsOnRestore, ANewDocumentEndsAMoveAndShowsThePartAgain) {
+  Point c = PartNamed("R0").Center();
+  Press(c.X, c.Y);
+  Move(c.X + 40, c.Y + 40, kLeftButton);
+  ASSERT_TRUE(ctx.Editor().DraggingPart);
+  SchematicDocument& old = ctx.Document();
+  auto keep = std::make_unique<Circuit>();
+  ctx.ReplaceDocument(std::make_unique<SchematicDocument>(std::move(keep)));
+  EXPECT_NE(&ctx.Document(), &old);
+  EXPECT_FALSE(ctx.Editor().DraggingPart);
+  EXPECT_FALSE(view.dragImageVisible);
+  Release(c.X + 40, c.Y + 40);
+  EXPECT_EQ(ctx.Parts().Count(), 0);
+  EXPECT_EQ(ctx.Document().StepCount(), 1u);
+  ExpectSound();
+}
+
 }  // namespace
 }  // namespace kes::test
