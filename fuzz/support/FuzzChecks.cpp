@@ -308,7 +308,7 @@ std::string BrokenInvariant(const Session& ctx, bool drawn) {
 
   const EditorState& ed = ctx.Editor();
   // The session offers its edit target only to a caller that may change it; this one only reads.
-  const clsBranch* drawnWire = const_cast<Session&>(ctx).Editing().WireInProgress();
+  const clsBranch* drawnWire = ctx.Editing().WireInProgress();
   for (const clsPart& p : ctx.Parts()) {
     if (p.Owner() != &ctx.Parts()) return "part " + p.Key + " has another owner";
     for (const clsPin& pin : p.Pins) {

@@ -45,14 +45,12 @@ SchematicEditor::SchematicEditor(EditTarget& target, IEditorView& view)
       move_(canvas_),
       wire_(canvas_),
       palette_(canvas_) {
-  std::weak_ptr<int> alive = alive_;
-  target.StateDropped.Connect([this, alive] {
-    if (!alive.expired()) DropTools();
-  });
+  dropConnection_ = target.StateDropped.Connect([this] { DropTools(); });
 }
 
 // The view may be half destroyed by now: only the wire, which holds a pin, is given up.
 SchematicEditor::~SchematicEditor() {
+  target_.StateDropped.Disconnect(dropConnection_);
   wire_.Cancel();
 }
 

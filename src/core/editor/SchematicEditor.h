@@ -96,7 +96,7 @@ class SchematicEditor {
   WireTool wire_;
   PaletteDropTool palette_;
   // Lets the target's signal, which may outlive this editor, find out that it is gone.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  std::size_t dropConnection_ = 0;
 };
 
 }  // namespace kes
