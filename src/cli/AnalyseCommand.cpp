@@ -7,6 +7,7 @@
 #include "analysis/ExtractEquations.h"
 #include "analysis/JsonStringSink.h"
 #include "analysis/MatlabScript.h"
+#include "analysis/ScriptTarget.h"
 #include "fileformat/CircuitSource.h"
 #include "model/Circuit.h"
 #include "model/clsNode.h"
@@ -20,12 +21,13 @@ using nlohmann::ordered_json;
 
 constexpr const char* kUsageLine =
     "kestrelion-cli: usage: kestrelion-cli analyse [--dc] [--numeric] "
-    "[--format script|equations|json] FILE\n";
+    "[--format script|equations|json] [--target classic|matlab|octave|sympy] FILE\n";
 
 struct Request {
   bool dc = false;
   bool numeric = false;
   std::string format = "script";
+  ScriptTarget target = ScriptTarget::Classic;
   std::string file;
 };
 
@@ -45,6 +47,17 @@ bool ParseRequest(const std::vector<std::string>& args, Request& request) {
       }
       if (request.format != "script" && request.format != "equations" && request.format != "json")
         return false;
+    } else if (a == "--target" || a.starts_with("--target=")) {
+      std::string word;
+      if (a == "--target") {
+        if (++i >= args.size()) return false;
+        word = args[i];
+      } else {
+        word = a.substr(9);
+      }
+      const std::optional<ScriptTarget> target = TargetOfWord(word);
+      if (!target) return false;
+      request.target = *target;
     } else if (a.starts_with("-") && a != "-") {
       return false;
     } else if (request.file.empty()) {
@@ -89,6 +102,8 @@ std::string Json(const Circuit& ctx, const Request& request, const AnalysisResul
   ordered_json out;
   out["mode"] = request.dc ? "dc" : "s";
   out["numeric"] = request.numeric;
+  // Only a chosen target adds its key, so that the default document stays as it was.
+  if (request.target != ScriptTarget::Classic) out["target"] = TargetWord(request.target);
   out["script"] = "";
   out["equations"] = ordered_json::array();
   for (const auto& item : result.equations)
@@ -132,7 +147,15 @@ void WriteJson(const Circuit& ctx, const Request& request, const AnalysisResult&
   StdoutSink out;
   out.Write(std::string_view(document).substr(0, at));
   JsonStringSink script(out);
-  WriteScript(script, result);
+  if (request.target == ScriptTarget::Classic) {
+    WriteScript(script, result);
+  } else {
+    const std::string text =
+        TargetScript(request.target, result, request.dc ? AnalysisMode::DC : AnalysisMode::SDomain,
+                     request.numeric);
+    for (std::size_t from = 0; from < text.size(); from += kScriptPieceSize)
+      script.Write(std::string_view(text).substr(from, kScriptPieceSize));
+  }
   script.Finish();
   out.Write(std::string_view(document).substr(at));
 }
@@ -159,7 +182,8 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
   // The list alone needs no script, whose size grows with the square of the unknowns; the
   // script goes out piece by piece, never held whole.
   AnalysisOptions options;
-  options.writeScript = request.format != "equations";
+  // The other targets are written from the list and the header alone.
+  options.writeScript = request.format != "equations" && request.target == ScriptTarget::Classic;
   options.codeLimit = 0;
   AnalysisResult result = ExtractEquations(input, options);
 
@@ -168,9 +192,11 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
   } else if (request.format == "equations") {
     for (const auto& item : result.equations)
       std::cout << item.unknown << "\t" << item.equation << "\n";
-  } else {
+  } else if (request.target == ScriptTarget::Classic) {
     StdoutSink out;
     WriteScript(out, result);
+  } else {
+    std::cout << TargetScript(request.target, result, input.mode, request.numeric);
   }
   std::cout.flush();
   // A full disk or a closed output must not pass for a written result.

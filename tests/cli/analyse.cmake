@@ -39,6 +39,25 @@ expect_output(sources-dc.expected.txt --dc --numeric --format equations ${SRC}/e
 expect_output(divider-netlist.expected.json --format json ${SRC}/examples/divider.cir)
 expect_output(npn-dc.expected.json --dc --format json ${SRC}/examples/npn.kcir)
 
+# Script targets: classic is the default, the others are written from the equations; a target
+# the program does not know is a usage error.
+expect_output(divider.expected.txt --target classic ${SRC}/examples/divider.kcir)
+expect_output(divider-matlab.expected.txt --target matlab ${SRC}/examples/divider.cir)
+expect_output(divider-octave.expected.txt --target=octave ${SRC}/examples/divider.cir)
+expect_output(divider-sympy.expected.txt --target sympy ${SRC}/examples/divider.cir)
+expect_output(amplifier-dc-sympy.expected.txt --dc --numeric --target sympy ${SRC}/examples/amplifier.cir)
+expect_refusal(2 "usage:.*--target classic\\|matlab\\|octave\\|sympy" --target maple ${SRC}/examples/divider.cir)
+expect_refusal(2 "usage:" ${SRC}/examples/divider.cir --target)
+execute_process(COMMAND ${CLI} analyse --format json --target octave ${SRC}/examples/divider.cir
+                OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+string(JSON script GET "${out}" script)
+string(JSON target GET "${out}" target)
+if(NOT rc EQUAL 0 OR NOT "${target}" STREQUAL "octave"
+   OR NOT script MATCHES "^% S-domain node equations for GNU Octave"
+   OR NOT script MATCHES "sol = solve\\(eq_v0, eq_v2, v0, v2\\)")
+  message(FATAL_ERROR "analyse --format json --target octave: rc=${rc}\n${out}")
+endif()
+
 # A script of many pieces comes out whole and the same in both formats.
 set(chain "chain\nV1 n0 0 1\n")
 foreach(k RANGE 1 300)

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,12 +74,36 @@ class TestOptions : public QObject {
         QVERIFY2(b->sizeHint().width() <= b->width(),
                  qPrintable(QStringLiteral("%1: %2").arg(language, b->text())));
       }
+      // Each script target's entry fits beside the list's arrow.
+      QComboBox* targets = dialog.cboScriptTarget();
+      for (int k = 0; k < targets->count(); ++k) {
+        QVERIFY2(
+            targets->fontMetrics().horizontalAdvance(targets->itemText(k)) + 32 <= targets->width(),
+            qPrintable(QStringLiteral("%1: %2").arg(language, targets->itemText(k))));
+      }
       for (QLabel* l : dialog.findChildren<QLabel*>()) {
         if (l->text().isEmpty() || l->wordWrap()) continue;
         QVERIFY2(l->fontMetrics().boundingRect(QRect(), 0, l->text()).width() <= l->width(),
                  qPrintable(QStringLiteral("%1: %2").arg(language, l->text())));
       }
     }
+  }
+
+  // The list shows the target held, and a choice changes it at once, before OK.
+  void scriptTargetFollowsTheList() {
+    kes::OptionFlags options;
+    kes::ScriptTarget target = kes::ScriptTarget::Octave;
+    kes::test::FakeTexts texts;
+    texts.missingIsNone = true;
+    texts.texts["OptionsForm_cboTargetSympy"] = "Python with SymPy";
+    OptionsForm dialog(options, target, texts);
+    QCOMPARE(dialog.cboScriptTarget()->count(), 4);
+    QCOMPARE(dialog.cboScriptTarget()->currentIndex(), 2);
+    QCOMPARE(dialog.cboScriptTarget()->itemText(3), QStringLiteral("Python with SymPy"));
+    emit dialog.cboScriptTarget()->activated(3);
+    QCOMPARE(target, kes::ScriptTarget::Sympy);
+    emit dialog.cboScriptTarget()->activated(0);
+    QCOMPARE(target, kes::ScriptTarget::Classic);
   }
 
   void opensWithTheCurrentOptionsAndTheLanguagesTexts() {

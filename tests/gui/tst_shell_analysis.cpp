@@ -1,14 +1,20 @@
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
 #include "ShellTestSupport.h"
 #include "analysis/LadderCircuit.h"
+#include "analysis/ScriptTarget.h"
 #include "app/MainForm.h"
+#include "app/OptionsForm.h"
 #include "app/Session.h"
 #include "app/SessionAnalysis.h"
 #include "support/CircuitBuilder.h"
@@ -139,6 +145,61 @@ class TestShellAnalysis : public QObject {
     QVERIFY(f.FormulaTxtBox()->toPlainText().isEmpty());
     QVERIFY(!f.btnCopyEQ()->isEnabled());
     QVERIFY(f.btnSDomain()->isEnabled() && f.btnDCAnalysis()->isEnabled());
+  }
+
+  // The target kept in the settings writes the code view and the copy, and the code tab names
+  // it; another choice in the Options dialog is kept and rewrites the last result's script.
+  void chosenTargetWritesTheCodeViewTheCopyAndTheTabCaption() {
+    auto b = std::make_unique<Bench>();
+    b->settings.Set("KESTRELION", "Language", "LanguageID", "en");
+    b->settings.Set("KESTRELION", "Options", "ScriptTarget", "sympy");
+    b->form =
+        std::make_unique<MainForm>(b->ctx, b->messages, b->settings, kes::test::BuiltAppDir());
+    QVERIFY(b->form->Start());
+    MainForm& f = *b->form;
+    QCOMPARE(b->ctx.Target, kes::ScriptTarget::Sympy);
+    QCOMPARE(f.TabStrip()->tabText(1), QStringLiteral("Python code (SymPy)"));
+    RcCircuit(*b);
+    QTest::mouseClick(f.btnSDomain(), Qt::LeftButton);
+    const kes::AnalysisResult run = Expected(*b, 0);
+    const std::string sympy =
+        kes::TargetScript(kes::ScriptTarget::Sympy, run, kes::AnalysisMode::SDomain, false);
+    QVERIFY(sympy.starts_with("# S-domain"));
+    QCOMPARE(f.FormulaTxtBox()->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")),
+             QString::fromStdString(sympy));
+    QVERIFY(f.btnCopyEQ()->isEnabled());
+    QTest::mouseClick(f.btnCopyEQ(), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), sympy);
+
+    // Octave chosen after the run, with the numeric option changed too: the script is that of
+    // the run (S domain, symbolic) in the new target.
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<kes::gui::OptionsForm*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      emit dialog->cboScriptTarget()->activated(2);
+      QTest::mouseClick(dialog->optNumeric(), Qt::LeftButton);
+      QTest::mouseClick(dialog->btnOK(), Qt::LeftButton);
+    });
+    f.ShowOptions();
+    QCOMPARE(b->settings.Get("KESTRELION", "Options", "ScriptTarget"), std::string("octave"));
+    QCOMPARE(f.TabStrip()->tabText(1), QStringLiteral("GNU Octave code"));
+    const std::string octave =
+        kes::TargetScript(kes::ScriptTarget::Octave, run, kes::AnalysisMode::SDomain, false);
+    QTest::mouseClick(f.btnCopyEQ(), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), octave);
+    QVERIFY(f.FormulaTxtBox()->toPlainText().startsWith(QStringLiteral("% S-domain")));
+
+    // Back to the classic target: the run's whole classic script.
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<kes::gui::OptionsForm*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      emit dialog->cboScriptTarget()->activated(0);
+      QTest::mouseClick(dialog->btnCancel(), Qt::LeftButton);
+    });
+    f.ShowOptions();
+    QCOMPARE(f.TabStrip()->tabText(1), QStringLiteral("Complete MATLAB code"));
+    QTest::mouseClick(f.btnCopyEQ(), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), run.code);
   }
 };
 

@@ -8,6 +8,7 @@
 
 #include "analysis/AnalysisInput.h"
 #include "analysis/AnalysisResult.h"
+#include "analysis/ScriptTarget.h"
 #include "document/SchematicDocument.h"
 #include "drawing/SchematicScene.h"
 #include "editor/EditTarget.h"
@@ -49,10 +50,20 @@ class Session {
 
   OptionFlags Options;
   AnalysisMode Mode = AnalysisMode::SDomain;
+  // The program the code view and the code copy write the script for (kept in the settings).
+  ScriptTarget Target = ScriptTarget::Classic;
 
   // The result of the last analysis run in the window, if it is still that of this document.
   const std::optional<AnalysisResult>& LastResult() const { return lastResult_; }
-  void SetLastResult(AnalysisResult result) { lastResult_ = std::move(result); }
+  // Called right after the run: the result is kept with the run's mode and numeric choice, which
+  // its script in another target needs even after the options change.
+  void SetLastResult(AnalysisResult result) {
+    lastResult_ = std::move(result);
+    lastMode_ = Mode;
+    lastNumeric_ = Options.NumericResults;
+  }
+  AnalysisMode LastResultMode() const { return lastMode_; }
+  bool LastResultNumeric() const { return lastNumeric_; }
 
   // Services. Passing nullptr restores the default (silent messages, no view).
   UserServices& Services() { return services_; }
@@ -91,6 +102,8 @@ class Session {
   std::unique_ptr<SchematicDocument> document_;
   EditTarget editing_;
   std::optional<AnalysisResult> lastResult_;
+  AnalysisMode lastMode_ = AnalysisMode::SDomain;
+  bool lastNumeric_ = false;
 };
 
 }  // namespace kes

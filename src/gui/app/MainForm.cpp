@@ -20,6 +20,7 @@
 #include "app/CompactTabStyle.h"
 #include "app/DesignFont.h"
 #include "app/OptionsForm.h"
+#include "app/ScriptChoice.h"
 #include "app/Session.h"
 #include "drawing/CanvasWidget.h"
 #include "drawing/DrawGrid.h"
@@ -63,6 +64,7 @@ MainForm::MainForm(Session& ctx, IMessageService& messages, ISettingsStore& sett
   setFont(DesignFont(font()));
   CreateControls();
   resize(577, 531);
+  ctx_.Target = StoredScriptTarget(settings_);
   ctx_.SetMessageService(&messages_);
   ctx_.SetTextSource(&texts_);
   canvasView_ = std::make_unique<CanvasView>(ctx_, *canvas_, static_cast<IViewHooks*>(this));
@@ -387,7 +389,8 @@ void MainForm::ShowHelp() {
 }
 
 void MainForm::ShowOptions() {
-  OptionsForm dialog(ctx_.Options, texts_, this);
+  const ScriptTarget before = ctx_.Target;
+  OptionsForm dialog(ctx_.Options, ctx_.Target, texts_, this);
   connect(&dialog, &OptionsForm::Confirmed, this, [this] {
     // The grid lives in the canvas's background picture: it is drawn afresh or taken away.
     if (ctx_.Options.ShowGrid) {
@@ -400,6 +403,14 @@ void MainForm::ShowOptions() {
     RedrawForScreen();
   });
   dialog.exec();
+  // Like the other options the choice holds from the click on, and it is kept for later runs.
+  if (ctx_.Target == before) return;
+  StoreScriptTarget(settings_, ctx_.Target);
+  ApplyCodeTabCaption();
+  if (const std::optional<AnalysisResult>& result = ctx_.LastResult()) {
+    formulaTxtBox_->clear();
+    ApplyButtons(ButtonsAfterRun(result->copyEnabled && ShowScript(*result)));
+  }
 }
 
 }  // namespace kes::gui

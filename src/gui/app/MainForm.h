@@ -24,6 +24,7 @@ class QFrame;
 
 namespace kes {
 class Session;
+struct AnalysisResult;
 class ISettingsStore;
 class IMessageService;
 }  // namespace kes
@@ -53,6 +54,8 @@ class MainForm : public QWidget, private IViewHooks {
   bool StartLanguage();
   // Applies the texts of the language in use, fits the buttons to them and lays the window out.
   void ApplyMainTexts();
+  // The code tab's caption names the chosen script target.
+  void ApplyCodeTabCaption();
   void LayoutMainWindow();
   void LayoutViewport();
   void CopySchematic();
@@ -62,6 +65,7 @@ class MainForm : public QWidget, private IViewHooks {
   void ShowHelp();
   // Runs the analysis as the two analysis buttons do: 0 for the S domain, 1 for DC.
   void RunAnalysis(int mode);
+  // Puts the script of the last result, in the chosen target, on the clipboard.
   void CopyCode();
   void CopyGraphicEquation();
 
@@ -114,6 +118,9 @@ class MainForm : public QWidget, private IViewHooks {
   void CreateControls();
   void ApplyButtons(const AnalysisButtons& buttons);
   void ShowView(ResultView view);
+  // The code view shows the last result's script in the chosen target; false when it is not
+  // shown (a refusal, or a script too long to hold as text).
+  bool ShowScript(const AnalysisResult& result);
   ViewportMetrics CurrentViewportMetrics() const;
   void OnScrollChanged(bool horizontal, int value);
   void OnScrollDragged(bool horizontal, int value);

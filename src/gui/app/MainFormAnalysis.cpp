@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "app/MainForm.h"
+#include "app/ScriptChoice.h"
 #include "app/ScriptView.h"
 #include "app/Session.h"
 #include "app/SessionAnalysis.h"
@@ -37,24 +38,45 @@ void MainForm::RunAnalysis(int mode) {
   QThread::msleep(100);
   ctx_.Mode = static_cast<AnalysisMode>(mode);
   // The run's message or warnings are shown as it ends, before its results. The session keeps
-  // the result, with each equation parsed, for whoever reads it next.
+  // the result, with each equation parsed, for whoever reads it next; the classic script is
+  // written whatever the target, so that choosing classic later shows it.
   AnalysisOptions options;
   options.keepParsed = true;
   AnalysisResult result = ExtractEquations(ctx_, options);
-  const ScriptView script = ScriptViewFor(ctx_, result);
-  if (script.shown) formulaTxtBox_->setPlainText(DisplayText(result.code));
   for (const EquationItem& item : result.equations)
     eqList_->addItem(QString::fromStdString(item.equation));
-  ApplyButtons(ButtonsAfterRun(result.copyEnabled && script.shown));
+  const bool copyEnabled = result.copyEnabled;
   ctx_.SetLastResult(std::move(result));
+  if (ctx_.Target != ScriptTarget::Classic) {
+    ApplyButtons(ButtonsAfterRun(copyEnabled && ShowScript(*ctx_.LastResult())));
+    return;
+  }
+  const AnalysisResult& kept = *ctx_.LastResult();
+  const ScriptView script = ScriptViewFor(ctx_, kept);
+  if (script.shown) formulaTxtBox_->setPlainText(DisplayText(kept.code));
+  ApplyButtons(ButtonsAfterRun(copyEnabled && script.shown));
   if (script.message) ctx_.Show(script.message->Box());
+}
+
+bool MainForm::ShowScript(const AnalysisResult& result) {
+  if (ctx_.Target == ScriptTarget::Classic) {
+    const ScriptView script = ScriptViewFor(ctx_, result);
+    if (script.shown) formulaTxtBox_->setPlainText(DisplayText(result.code));
+    if (script.message) ctx_.Show(script.message->Box());
+    return script.shown;
+  }
+  const std::string text = LastScript(ctx_);
+  // A script this long is not held by the view; the equations stay in the list.
+  if (text.size() > kScriptTextLimit) return false;
+  formulaTxtBox_->setPlainText(DisplayText(text));
+  return !text.empty();
 }
 
 void MainForm::CopyCode() {
   const std::optional<AnalysisResult>& result = ctx_.LastResult();
   if (!result) return;
   // The script goes out with the CR LF line ends it was written with, as the code view shows it.
-  QString text = DisplayText(result->code);
+  QString text = DisplayText(LastScript(ctx_));
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   clipboard_->Clear();
   clipboard_->SetText(text.toStdString());

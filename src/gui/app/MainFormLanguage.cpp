@@ -10,6 +10,8 @@
 #include "app/ButtonWidths.h"
 #include "app/LanguageStart.h"
 #include "app/MainForm.h"
+#include "app/ScriptChoice.h"
+#include "app/Session.h"
 #include "app/TextApplication.h"
 #include "localisation/LangFiles.h"
 #include "localisation/QtFlagImages.h"
@@ -58,6 +60,18 @@ bool MainForm::ApplyLanguageChoice(bool atStart) {
   return DecideChooserCancel(texts_.CurrentLangID()) == ChooserCancel::CloseDialog;
 }
 
+void MainForm::ApplyCodeTabCaption() {
+  const TextTarget targets[] = {{CodeTabKey(ctx_.Target), [this](const std::string& text) {
+                                   for (int i = 0; i < tabStrip_->count(); ++i) {
+                                     if (tabStrip_->tabData(i).toString() != "TabMatlabCode")
+                                       continue;
+                                     tabStrip_->setTabText(i, DisplayCaption(text));
+                                     tabStrip_->setTabToolTip(i, DisplayCaption(text));
+                                   }
+                                 }}};
+  ApplyTexts(texts_, targets);
+}
+
 void MainForm::ApplyMainTexts() {
   auto tabByKey = [this](const char* key) {
     return [this, key](const std::string& text) {
@@ -82,7 +96,7 @@ void MainForm::ApplyMainTexts() {
       {"MainForm_btnCopyEquations", CaptionSetter(btnCopyEQ_)},
       {"MainForm_btnCopyGraphEQ", CaptionSetter(btnCopyGraphEQ_)},
       {"MainForm_TabGraphEQ", tabByKey("TabGraphEQ")},
-      {"MainForm_TabMatlabCode", tabByKey("TabMatlabCode")},
+      {CodeTabKey(ctx_.Target), tabByKey("TabMatlabCode")},
       {"MainForm_btnHelp", CaptionSetter(btnHelp_)},
       {"MainForm_btnOptions", CaptionSetter(btnOptions_)},
       {"MainForm_btnCopyFullCircuit", CaptionSetter(btnScreenShot_)},

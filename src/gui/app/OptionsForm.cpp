@@ -1,6 +1,7 @@
 #include "app/OptionsForm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -80,10 +81,16 @@ void Underline(QLabel* label) {
 }  // namespace
 
 OptionsForm::OptionsForm(OptionFlags& options, const ITextSource& texts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), options_(options) {
+    : OptionsForm(options, ownTarget_, texts, parent) {}
+
+OptionsForm::OptionsForm(OptionFlags& options, ScriptTarget& target, const ITextSource& texts,
+                         QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      options_(options),
+      target_(&target) {
   setObjectName(QStringLiteral("OptionsForm"));
   setWindowTitle(QStringLiteral("Options"));
-  setFixedSize(345, 337);
+  setFixedSize(345, 369);
   setFont(DesignFont(font()));
   CreateControls();
 
@@ -97,6 +104,8 @@ OptionsForm::OptionsForm(OptionFlags& options, const ITextSource& texts, QWidget
   chkShowGrid_->setChecked(options_.ShowGrid);
   optNumeric_->setChecked(options_.NumericResults);
   optSymbolic_->setChecked(!options_.NumericResults);
+  for (int k = 0; k < cboScriptTarget_->count(); ++k)
+    if (kScriptTargets[k] == *target_) cboScriptTarget_->setCurrentIndex(k);
   initializing_ = false;
   UpdatePreview();
 }
@@ -168,7 +177,7 @@ void OptionsForm::CreateControls() {
   lblVDC_ = MakeLabel(picture1_, "lblVDC", QString(), {34, 64, 0, 0});
   lblR_ = MakeLabel(picture1_, "lblR", QString(), {120, 64, 0, 0});
 
-  frame2_ = MakeFrame(this, {8, 216, 329, 81});
+  frame2_ = MakeFrame(this, {8, 216, 329, 113});
   lblExtractedEquationsSetup_ =
       MakeLabel(frame2_, "lblExtractedEquationsSetup",
                 QStringLiteral("Types de formules extraites"), {0, 8, 328, 13});
@@ -183,13 +192,25 @@ void OptionsForm::CreateControls() {
   optNumeric_->setGeometry(8, 56, 319, 17);
   connect(optNumeric_, &QRadioButton::clicked, this, [this] { options_.NumericResults = true; });
   connect(optSymbolic_, &QRadioButton::clicked, this, [this] { options_.NumericResults = false; });
+  lblScriptTarget_ =
+      MakeLabel(frame2_, "lblScriptTarget", QStringLiteral("Script pour :"), {8, 84, 84, 17});
+  cboScriptTarget_ = new QComboBox(frame2_);
+  cboScriptTarget_->setObjectName(QStringLiteral("cboScriptTarget"));
+  cboScriptTarget_->setGeometry(92, 81, 229, 22);
+  for (ScriptTarget t : kScriptTargets)
+    cboScriptTarget_->addItem(
+        QString::fromLatin1(TargetWord(t).data(), static_cast<int>(TargetWord(t).size())));
+  connect(cboScriptTarget_, &QComboBox::activated, this, [this](int index) {
+    if (index >= 0 && index < static_cast<int>(std::size(kScriptTargets)))
+      *target_ = kScriptTargets[index];
+  });
 
   btnCancel_ = new QPushButton(QStringLiteral("Annuler"), this);
   btnCancel_->setObjectName(QStringLiteral("btnCancel"));
-  btnCancel_->setGeometry(184, 304, 73, 25);
+  btnCancel_->setGeometry(184, 336, 73, 25);
   btnOK_ = new QPushButton(QStringLiteral("OK"), this);
   btnOK_->setObjectName(QStringLiteral("btnOK"));
-  btnOK_->setGeometry(264, 304, 73, 25);
+  btnOK_->setGeometry(264, 336, 73, 25);
   for (QPushButton* b : {btnCancel_, btnOK_}) b->setAutoDefault(false);
   connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnOK_, &QPushButton::clicked, this, [this] {
@@ -199,8 +220,18 @@ void OptionsForm::CreateControls() {
 }
 
 void OptionsForm::ApplyOptionsTexts(const ITextSource& texts) {
+  const auto entry = [this](int index) {
+    return [this, index](const std::string& text) {
+      cboScriptTarget_->setItemText(index, DisplayCaption(text));
+    };
+  };
   const TextTarget targets[] = {
       {"OptionsForm_Title", CaptionSetter(this)},
+      {"OptionsForm_lblScriptTarget", CaptionSetter(lblScriptTarget_)},
+      {"OptionsForm_cboTargetClassic", entry(0)},
+      {"OptionsForm_cboTargetMatlab", entry(1)},
+      {"OptionsForm_cboTargetOctave", entry(2)},
+      {"OptionsForm_cboTargetSympy", entry(3)},
       {"OptionsForm_lblComponents", CaptionSetter(lblComponents_)},
       {"OptionsForm_lblNodes", CaptionSetter(lblNodes_)},
       {"OptionsForm_lblBackground", CaptionSetter(lblBackground_)},

@@ -5,6 +5,7 @@
 #include "app/Session.h"
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -24,6 +25,9 @@ class OptionsForm : public QDialog {
   Q_OBJECT
  public:
   OptionsForm(OptionFlags& options, const ITextSource& texts, QWidget* parent = nullptr);
+  // The same with the choice of the script target, changed at once like the other options.
+  OptionsForm(OptionFlags& options, ScriptTarget& target, const ITextSource& texts,
+              QWidget* parent = nullptr);
 
   void UpdatePreview();
 
@@ -33,6 +37,8 @@ class OptionsForm : public QDialog {
   QCheckBox* chkShowGrid() const { return chkShowGrid_; }
   QRadioButton* optSymbolic() const { return optSymbolic_; }
   QRadioButton* optNumeric() const { return optNumeric_; }
+  // One entry per target, in the order of kScriptTargets.
+  QComboBox* cboScriptTarget() const { return cboScriptTarget_; }
   QPushButton* btnOK() const { return btnOK_; }
   QPushButton* btnCancel() const { return btnCancel_; }
   QLabel* lblVDC() const { return lblVDC_; }
@@ -50,6 +56,8 @@ class OptionsForm : public QDialog {
   void ApplyOptionsTexts(const ITextSource& texts);
 
   OptionFlags& options_;
+  ScriptTarget ownTarget_ = ScriptTarget::Classic;
+  ScriptTarget* target_;
   bool initializing_ = false;
 
   QFrame* frame1_ = nullptr;
@@ -65,6 +73,8 @@ class OptionsForm : public QDialog {
   QCheckBox* chkShowGrid_ = nullptr;
   QRadioButton* optSymbolic_ = nullptr;
   QRadioButton* optNumeric_ = nullptr;
+  QLabel* lblScriptTarget_ = nullptr;
+  QComboBox* cboScriptTarget_ = nullptr;
   QPushButton* btnOK_ = nullptr;
   QPushButton* btnCancel_ = nullptr;
   QWidget* picture1_ = nullptr;
