@@ -52,6 +52,8 @@ class Session {
   // The result of the last analysis run in the window, if it is still that of this document.
   const std::optional<AnalysisResult>& LastResult() const { return lastResult_; }
   void SetLastResult(AnalysisResult result) { lastResult_ = std::move(result); }
+  // The circuit went back or forth in its history: the last result is no longer its own.
+  void ClearLastResult() { lastResult_.reset(); }
 
   // Services. Passing nullptr restores the default (silent messages, no view).
   UserServices& Services() { return services_; }

@@ -1,8 +1,8 @@
 #include "platform/QtMessageService.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <vector>
 
 namespace kes::gui {
@@ -65,7 +65,7 @@ MsgAnswer QtMessageService::Show(const Message& message) {
   }
   const std::vector<std::string> captionKeys = ButtonCaptionKeys(message.buttons);
   for (std::size_t i = 0; i < choices.size(); ++i) {
-    QAbstractButton* button = box.addButton(choices[i].standard);
+    QPushButton* button = box.addButton(choices[i].standard);
     button->setObjectName(QStringLiteral("MsgButton%1").arg(i));
     if (texts_ && i < captionKeys.size())
       if (auto caption = texts_->Find(captionKeys[i])) button->setText(DisplayText(*caption));
