@@ -302,12 +302,24 @@ class TestAppWindow : public QObject {
   void aNetlistIsImportedUntitledAndADroppedFileOpens() {
     Shell s;
     QVERIFY(s.window->Start());
-    s.chooser.opens = {Example("divider.cir").string()};
+    const fs::path netlist = s.Folder() / "ac.cir";
+    std::ofstream(netlist) << "AC values\nV1 in 0 DC 5 AC 1\nR1 in out 1k\nR2 out 0 1k\n"
+                              "I1 0 out DC 1m AC 1\n.end\n";
+    s.chooser.opens = {netlist.string()};
     s.Act("actImport")->trigger();
     QCOMPARE(s.chooser.kinds.back(), kes::gui::IFileChooser::Kind::Netlist);
-    QVERIFY(s.Parts() > 0);
+    // The four elements, and the grounds and dots of the layout.
+    QVERIFY(s.Parts() > 4);
     QVERIFY(s.session.Document().Path().empty());
-    QVERIFY(s.messages.shown.size() <= 1);
+    QVERIFY(!s.window->isWindowModified());
+    // Both notes, in one message.
+    QCOMPARE(s.messages.shown.size(), std::size_t{1});
+    QVERIFY(s.LastText().find("AC value of V1") != std::string::npos);
+    QVERIFY(s.LastText().find("AC value of I1") != std::string::npos);
+    // Saving an import asks for a circuit file's name.
+    s.chooser.saves = {(s.Folder() / "ac.kcir").string()};
+    QVERIFY(s.window->Save());
+    QCOMPARE(s.chooser.saveCalls, 1);
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Example("npn.kcir").string()))});

@@ -1,6 +1,7 @@
 #include "platform/QtMessageService.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
@@ -67,6 +68,8 @@ MsgAnswer QtMessageService::Show(const Message& message) {
   for (std::size_t i = 0; i < choices.size(); ++i) {
     QPushButton* button = box.addButton(choices[i].standard);
     button->setObjectName(QStringLiteral("MsgButton%1").arg(i));
+    // Keep stands in the Cancel place but cancels nothing: it does not wear Cancel's icon.
+    if (choices[i].answer == MsgAnswer::Keep) button->setIcon(QIcon());
     if (texts_ && i < captionKeys.size())
       if (auto caption = texts_->Find(captionKeys[i])) button->setText(DisplayText(*caption));
   }
