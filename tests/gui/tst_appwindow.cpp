@@ -5,11 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -22,6 +26,7 @@
 #include "ShellTestSupport.h"
 #include "app/AppWindow.h"
 #include "app/Autosave.h"
+#include "app/DocumentFiles.h"
 #include "app/MainForm.h"
 #include "app/Session.h"
 #include "fileformat/CircuitModelIO.h"
@@ -139,6 +144,38 @@ void CrashedRun(const fs::path& folder, const std::string& origin, int parts) {
   QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// xdotool against the test's own X server; true when it succeeded.
+bool XDo(const QString& display, const QStringList& args) {
+  QProcess run;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display);
+  run.setProcessEnvironment(env);
+  run.start(QStringLiteral("xdotool"), args);
+  return run.waitForFinished(40000) && run.exitStatus() == QProcess::NormalExit &&
+         run.exitCode() == 0;
+}
+
+// Gives the keyboard to the first window whose title holds `title` (waiting for it to appear)
+// and presses `keys` there, as a user would.
+bool PressIn(const QString& display, const QString& title, const QString& keys) {
+  return XDo(display, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                       QRegularExpression::escape(title), QStringLiteral("windowfocus"),
+                       QStringLiteral("--sync"), QStringLiteral("%1")}) &&
+         XDo(display,
+             {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), keys});
+}
+
+std::vector<fs::path> DrawingsOf(const fs::path& folder, qint64 pid) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  const std::string prefix = "autosave-" + std::to_string(pid) + "-";
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".kcir" &&
+        entry.path().filename().string().rfind(prefix, 0) == 0)
+      found.push_back(entry.path());
+  return found;
+}
+
 }  // namespace
 
 class TestAppWindow : public QObject {
@@ -200,8 +237,19 @@ class TestAppWindow : public QObject {
     QVERIFY(recent->text().contains(QStringLiteral("first.kcir")));
     recent->trigger();
     QCOMPARE(s.Parts(), 2);
+    s.chooser.saves = {(s.Folder() / "second.kcir").string()};
+    QVERIFY(s.window->SaveAs());
     s.Act("actClearRecent")->trigger();
     QVERIFY(!RecentEntry(*s.window, 1));
+
+    // A recent file that has gone since is said so, and leaves the list.
+    s.window->OpenFile(saved.string());
+    fs::remove(saved);
+    s.window->RefreshState();
+    RecentEntry(*s.window, 1)->trigger();
+    QCOMPARE(s.messages.shown.back().title, std::string("Cannot open the file"));
+    QVERIFY(!RecentEntry(*s.window, 1));
+    QCOMPARE(s.session.Document().Path(), saved);
   }
 
   void unsavedChangesAreAskedAboutInEveryPath_data() {
@@ -388,6 +436,74 @@ class TestAppWindow : public QObject {
     // The recovered copy is now this run's, and no longer an orphan.
     QVERIFY(fs::exists(second.Autosave()->File()));
     QVERIFY(kes::FindOrphanedAutosaves(first.Autosaves()).empty());
+  }
+
+  // The built program on an X server of its own: a crashed run's drawing is recovered, the
+  // program is killed, recovered again at the next start, saved and closed.
+  void theBuiltProgramRecoversAfterBeingKilled() {
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+      QSKIP("needs Xvfb and xdotool");
+    const QString program = QString::fromStdString(kes::test::BuiltAppDir()) + "kestrelion";
+    if (!QFileInfo::exists(program)) QSKIP("the program is not built");
+    QTemporaryDir home;
+    const fs::path root(home.path().toStdString());
+    fs::create_directories(root / "config" / "KESTRELION");
+    std::ofstream(root / "config" / "KESTRELION" / "KESTRELION.conf")
+        << "[Language]\nLanguageID=en\n";
+    const fs::path autosaves = root / "data" / "Kestrelion" / "autosave";
+    const fs::path target = root / "target.kcir";
+    CrashedRun(autosaves, target.string(), 3);
+
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp")});
+    QVERIFY(xvfb.waitForReadyRead(20000));
+    const QString display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+               QString::fromStdString((root / "config").string()));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((root / "data").string()));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    // Qt's own allocations at exit are not this program's to answer for.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    const QString recover = QStringLiteral("Recover a schematic");
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(program);
+    QVERIFY(first.waitForStarted());
+    QVERIFY(PressIn(display, recover, QStringLiteral("Return")));
+    // The recovered drawing becomes this run's autosave at once; then the run is killed.
+    QTRY_VERIFY_WITH_TIMEOUT(DrawingsOf(autosaves, first.processId()).size() == 1, 30000);
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    QVERIFY(first.waitForFinished(20000));
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(program);
+    QVERIFY(second.waitForStarted());
+    QVERIFY(PressIn(display, recover, QStringLiteral("Return")));
+    QVERIFY(
+        PressIn(display, QStringLiteral("target.kcir* - Kestrelion"), QStringLiteral("ctrl+s")));
+    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(target), 30000);
+    QVERIFY(PressIn(display, QStringLiteral("target.kcir - Kestrelion"), QStringLiteral("ctrl+q")));
+    QVERIFY(second.waitForFinished(30000));
+    xvfb.kill();
+    xvfb.waitForFinished();
+
+    auto saved = kes::OpenDocumentFile(target.string());
+    QVERIFY(std::holds_alternative<kes::OpenedDocument>(saved));
+    const kes::Circuit& circuit = std::get<kes::OpenedDocument>(saved).document->Schematic();
+    kes::Circuit drawn;
+    for (int i = 0; i < 3; ++i) drawn.Parts.AddNew("R", false, 0, 100 + 100 * i, 200);
+    QVERIFY(kes::DescribeCircuit(circuit) == kes::DescribeCircuit(drawn));
+    // A clean exit leaves nothing to recover.
+    QVERIFY(fs::is_empty(autosaves));
   }
 
   void threeButtonBoxesTakeTheirCaptionsFromTheLanguage() {
