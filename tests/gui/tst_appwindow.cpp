@@ -245,7 +245,6 @@ class TestAppWindow : public QObject {
     // A recent file that has gone since is said so, and leaves the list.
     s.window->OpenFile(saved.string());
     fs::remove(saved);
-    s.window->RefreshState();
     RecentEntry(*s.window, 1)->trigger();
     QCOMPARE(s.messages.shown.back().title, std::string("Cannot open the file"));
     QVERIFY(!RecentEntry(*s.window, 1));
@@ -286,7 +285,7 @@ class TestAppWindow : public QObject {
       s.Act("actOpen")->trigger();
       went = s.session.Document().Path() == other;
     } else if (path == QLatin1String("recent")) {
-      s.window->RefreshState();
+      s.window->RefreshRecentMenu();
       QAction* entry = RecentEntry(*s.window, 1);
       QVERIFY(entry);
       entry->trigger();

@@ -141,7 +141,7 @@ void AppWindow::CreateMenus() {
   clear->setObjectName(QStringLiteral("actClearRecent"));
   connect(clear, &QAction::triggered, this, [this] {
     recent_.Clear();
-    RebuildRecentMenu();
+    RefreshRecentMenu();
   });
 
   editMenu_ = menuBar()->addMenu(QStringLiteral("Edit"));
@@ -160,7 +160,9 @@ void AppWindow::CreateMenus() {
   add(
       helpMenu_, "actHelp", [this] { form_->ShowHelp(); }, QKeySequence::HelpContents);
   add(helpMenu_, "actAbout", [this] { ShowAbout(); });
-  RebuildRecentMenu();
+  // The list lives in the settings, which another instance may change.
+  connect(fileMenu_, &QMenu::aboutToShow, this, &AppWindow::RefreshRecentMenu);
+  RefreshRecentMenu();
 }
 
 std::string AppWindow::Text(const char* key) const {
@@ -202,10 +204,9 @@ void AppWindow::RefreshState() {
   QAction* erase = Action("actErase");
   erase->setText(form_->btnDelete()->text().replace(QLatin1Char('&'), QStringLiteral("&&")));
   erase->setEnabled(form_->btnDelete()->isEnabled());
-  RebuildRecentMenu();
 }
 
-void AppWindow::RebuildRecentMenu() {
+void AppWindow::RefreshRecentMenu() {
   QAction* clear = Action("actClearRecent");
   for (QAction* old : recentMenu_->actions())
     if (old != clear) {
@@ -226,7 +227,6 @@ void AppWindow::RebuildRecentMenu() {
   recentMenu_->addSeparator()->setParent(recentMenu_);
   recentMenu_->addAction(clear);
   clear->setEnabled(!files.empty());
-  recentMenu_->setEnabled(true);
 }
 
 QString AppWindow::Filters(IFileChooser::Kind kind) const {
@@ -282,6 +282,7 @@ bool AppWindow::OpenFile(const std::string& path) {
     ShowError("OpenFailed_MsgBox_Prompt", "OpenFailed_MsgBox_Title", *error);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) recent_.Remove(path);
+    RefreshRecentMenu();
     RefreshState();
     return false;
   }
@@ -295,6 +296,7 @@ bool AppWindow::OpenFile(const std::string& path) {
     recent_.SetLastFolder(std::filesystem::absolute(path).parent_path().string());
   else
     recent_.Add(path);
+  RefreshRecentMenu();
   RefreshState();
   if (!document.importNotes.empty()) {
     std::string notes;
@@ -311,18 +313,7 @@ bool AppWindow::OpenFile(const std::string& path) {
 
 bool AppWindow::Save() {
   const std::filesystem::path path = session_.Document().Path();
-  if (path.empty()) return SaveAs();
-  const std::string error = SaveDocument(session_.Document(), path);
-  if (!error.empty()) {
-    ShowError("SaveFailed_MsgBox_Prompt", "SaveFailed_MsgBox_Title", error);
-    RefreshState();
-    return false;
-  }
-  recent_.Add(path.string());
-  autosaveTimer_.stop();
-  autosaver_->Remove();
-  RefreshState();
-  return true;
+  return path.empty() ? SaveAs() : SaveTo(path);
 }
 
 bool AppWindow::SaveAs() {
@@ -332,12 +323,17 @@ bool AppWindow::SaveAs() {
           ? (std::filesystem::path(recent_.LastFolder()) / (Text("File_Untitled") + ".kcir"))
                 .string()
           : current.string();
-  std::string chosen = files_.ChooseSave(
-      this, MenuCaption(Text("MainForm_mnuSaveAs")), suggested,
-      Filters(IFileChooser::Kind::CircuitFile).section(QStringLiteral(";;"), 0, 0));
+  const QString circuitsOnly =
+      Filters(IFileChooser::Kind::CircuitFile).section(QStringLiteral(";;"), 0, 0);
+  const std::string chosen =
+      files_.ChooseSave(this, MenuCaption(Text("MainForm_mnuSaveAs")), suggested, circuitsOnly);
   if (chosen.empty()) return false;
   std::filesystem::path path(chosen);
   if (!path.has_extension()) path += ".kcir";
+  return SaveTo(path);
+}
+
+bool AppWindow::SaveTo(const std::filesystem::path& path) {
   const std::string error = SaveDocument(session_.Document(), path);
   if (!error.empty()) {
     ShowError("SaveFailed_MsgBox_Prompt", "SaveFailed_MsgBox_Title", error);
@@ -345,8 +341,10 @@ bool AppWindow::SaveAs() {
     return false;
   }
   recent_.Add(path.string());
+  // Saved: nothing is left to recover.
   autosaveTimer_.stop();
   autosaver_->Remove();
+  RefreshRecentMenu();
   RefreshState();
   return true;
 }

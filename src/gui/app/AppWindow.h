@@ -88,6 +88,8 @@ class AppWindow : public QMainWindow {
 
   // Title, modified mark, menu captions and states, after anything that may have changed them.
   void RefreshState();
+  // The recent-files menu as the settings hold the list.
+  void RefreshRecentMenu();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -98,7 +100,7 @@ class AppWindow : public QMainWindow {
  private:
   void CreateMenus();
   void ApplyTexts();
-  void RebuildRecentMenu();
+  bool SaveTo(const std::filesystem::path& path);
   void FollowDocument();
   void CircuitChanged();
   void ClearResults();
