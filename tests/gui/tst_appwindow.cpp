@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -397,6 +399,28 @@ class TestAppWindow : public QObject {
     QCOMPARE(s.Act("actRedo")->text(), QStringLiteral("Redo Add C0"));
     s.Act("actRedo")->trigger();
     QCOMPARE(s.Parts(), 2);
+  }
+
+  void undoTakesAwayTheResultsOfTheCircuitItLeaves() {
+    Shell s;
+    QVERIFY(s.window->Start());
+    auto divider = kes::OpenDocumentFile(Example("divider.kcir").string());
+    QVERIFY(std::holds_alternative<kes::OpenedDocument>(divider));
+    auto drawn = std::make_unique<kes::SchematicDocument>();
+    QVERIFY(!kes::BuildCircuit(
+        kes::DescribeCircuit(std::get<kes::OpenedDocument>(divider).document->Schematic()),
+        drawn->Schematic()));
+    QVERIFY(drawn->Commit("Draw the divider"));
+    s.session.ReplaceDocument(std::move(drawn));
+    s.window->Form()->RunAnalysis(0);
+    QVERIFY(s.window->Form()->EqList()->count() > 0);
+    QVERIFY(s.session.LastResult());
+    s.Act("actUndo")->trigger();
+    QCOMPARE(s.Parts(), 0);
+    QCOMPARE(s.window->Form()->EqList()->count(), 0);
+    QVERIFY(s.window->Form()->FormulaTxtBox()->toPlainText().isEmpty());
+    QVERIFY(!s.session.LastResult());
+    QVERIFY(!s.window->Form()->btnCopyEQ()->isEnabled());
   }
 
   void anAutosaveFollowsAChangeAndGoesAfterASave() {
