@@ -208,6 +208,14 @@ class TestAppWindow : public QObject {
     s.Act("actErase")->trigger();
     QCOMPARE(s.messages.shown.back().buttons, kes::MsgButtons::YesNo);
     QCOMPARE(s.Parts(), 0);
+
+    // Another language, as the flag applies it: the menus and the title follow.
+    s.window->Form()->Texts().SetCurrentLangID("de");
+    s.window->Form()->Texts().LoadLangTexts(kes::test::BuiltAppDir(), "de", s.messages);
+    s.window->Form()->ApplyMainTexts();
+    QCOMPARE(s.window->menuBar()->actions().at(0)->text(), QStringLiteral("Datei"));
+    QCOMPARE(s.Act("actUndo")->text(), QStringLiteral("Rückgängig: Add R0"));
+    QVERIFY(s.window->windowTitle().startsWith(QStringLiteral("Unbenannt[*] - Kestrelion")));
   }
 
   void saveAsOpenAndRecentFilesRoundTrip() {
