@@ -214,7 +214,8 @@ class TestAppWindow : public QObject {
     s.window->Form()->Texts().LoadLangTexts(kes::test::BuiltAppDir(), "de", s.messages);
     s.window->Form()->ApplyMainTexts();
     QCOMPARE(s.window->menuBar()->actions().at(0)->text(), QStringLiteral("Datei"));
-    QCOMPARE(s.Act("actUndo")->text(), QStringLiteral("Rückgängig: Add R0"));
+    // The erase was a step of its own, named in the language of its time.
+    QCOMPARE(s.Act("actUndo")->text(), QStringLiteral("Rückgängig: Erase"));
     QVERIFY(s.window->windowTitle().startsWith(QStringLiteral("Unbenannt[*] - Kestrelion")));
   }
 
