@@ -64,6 +64,8 @@ class Session {
   }
   AnalysisMode LastResultMode() const { return lastMode_; }
   bool LastResultNumeric() const { return lastNumeric_; }
+  // The circuit went back or forth in its history: the last result is no longer its own.
+  void ClearLastResult() { lastResult_.reset(); }
 
   // Services. Passing nullptr restores the default (silent messages, no view).
   UserServices& Services() { return services_; }

@@ -230,12 +230,14 @@ QAction* MainForm::MenuAction(const char* name) const {
 
 bool MainForm::Start() {
   if (!StartLanguage()) return false;
-  if (QScreen* screen = this->screen()) {
-    QRect frame = frameGeometry();
+  // Inside the application window it is that window which is centred and shown.
+  QWidget* top = window();
+  if (QScreen* screen = top->screen()) {
+    QRect frame = top->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    top->move(frame.topLeft());
   }
-  show();
+  top->show();
   ctx_.Options = OptionFlags{};
   canvas_->Resize(kCanvasWidth, kCanvasHeight);
   picture1_->SyncSize();
