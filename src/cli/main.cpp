@@ -9,6 +9,7 @@
 #include "ConvertCommand.h"
 #include "HeapTuning.h"
 #include "RenderCommand.h"
+#include "SolveCommand.h"
 #include "TextCommand.h"
 #include "TypesetCommand.h"
 #include "app/Version.h"
@@ -31,6 +32,9 @@ constexpr std::string_view kUsage =
     "              analyse a circuit file (.kcir) or a SPICE netlist (.cir, .net, .sp,\n"
     "              .spice): the S-domain equations, or with --dc the DC analysis; part\n"
     "              names as symbols, or with --numeric their values\n"
+    "  solve [--dc] [--numeric] [--format text|json] FILE\n"
+    "              the exact value of every unknown, as a reduced fraction of\n"
+    "              polynomials in s and the part names (or their values with --numeric)\n"
     "  convert FILE.cir OUT.kcir\n"
     "              lay a SPICE netlist out as a schematic and save it as a circuit file\n"
     "  render FILE OUT.png [--copy]\n"
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "text") return kes::cli::RunTextCommand(texts, rest);
   if (args[0] == "analyse" || args[0] == "analyze") return kes::cli::RunAnalyseCommand(texts, rest);
+  if (args[0] == "solve") return kes::cli::RunSolveCommand(texts, rest);
   if (args[0] == "convert") return kes::cli::RunConvertCommand(rest);
   if (args[0] == "render") return kes::cli::RunRenderCommand(texts, rest, argc, argv);
   if (args[0] == "typeset") return kes::cli::RunTypeset(args, argc, argv);
