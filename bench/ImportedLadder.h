@@ -18,5 +18,5 @@ inline std::unique_ptr<kes::Session> ImportedLadder(int sections) {
   netlist += ".end\n";
   auto loaded = kes::LoadCircuitFromText("ladder.cir", netlist);
   if (!std::holds_alternative<kes::LoadedCircuit>(loaded)) return nullptr;
-  return std::move(std::get<kes::LoadedCircuit>(loaded).context);
+  return std::make_unique<kes::Session>(std::move(std::get<kes::LoadedCircuit>(loaded).circuit));
 }

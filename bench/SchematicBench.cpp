@@ -60,7 +60,7 @@ void RedrawCrowdedCanvas(benchmark::State& state) {
   auto ctx = CrowdedCanvas();
   NoOpCanvas canvas;
   for (auto _ : state) {
-    kes::DrawingExtent extent = kes::RedrawSchematic(*ctx.Scene(), canvas, true);
+    kes::DrawingExtent extent = kes::RedrawSchematic(ctx->Scene(), canvas, true);
     benchmark::DoNotOptimize(extent);
   }
   state.counters["parts"] = ctx->Parts().Count();
@@ -76,7 +76,7 @@ void RedrawWiredLadder(benchmark::State& state) {
   }
   NoOpCanvas canvas;
   for (auto _ : state) {
-    kes::DrawingExtent extent = kes::RedrawSchematic(*ctx.Scene(), canvas, true);
+    kes::DrawingExtent extent = kes::RedrawSchematic(ctx->Scene(), canvas, true);
     benchmark::DoNotOptimize(extent);
   }
   state.counters["parts"] = ctx->Parts().Count();
@@ -94,7 +94,7 @@ void DragStepAreaOccupied(benchmark::State& state) {
   for (auto _ : state) {
     const double x = 40 + (step * 8) % 1060, y = 40 + (step * 24) % 780;
     ++step;
-    bool occupied = kes::AreaOccupied(*ctx.Editing(), kes::MakeRect(x, y, 45, 23));
+    bool occupied = kes::AreaOccupied(ctx->Editing(), kes::MakeRect(x, y, 45, 23));
     benchmark::DoNotOptimize(occupied);
   }
   state.counters["parts"] = ctx->Parts().Count();

@@ -119,9 +119,15 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     std::vector<std::optional<PrimeField::Element>> unknownAt(unknowns.names.size());
     for (auto& v : at) v = Draw();
     bool defined = true;
+    // Values most often share their denominator: it is evaluated once.
+    const Poly* lastDenominator = nullptr;
+    std::optional<PrimeField::Element> inverse;
     for (std::size_t u = 0; u < unknowns.names.size() && defined; ++u) {
       if (!solved.values[u]) continue;
-      const auto inverse = PrimeField::Inverse(Evaluate(solved.values[u]->denominator, at));
+      const Poly& denominator = solved.values[u]->denominator;
+      if (!lastDenominator || !Equal(*lastDenominator, denominator))
+        inverse = PrimeField::Inverse(Evaluate(denominator, at));
+      lastDenominator = &denominator;
       defined = inverse.has_value();
       if (defined)
         unknownAt[u] = PrimeField::Mul(Evaluate(solved.values[u]->numerator, at), *inverse);
@@ -153,6 +159,8 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
   std::size_t power = ring.Names().size();
   for (std::size_t k = 0; k < ring.Names().size(); ++k)
     if (ring.Names()[k] == "s") power = k;
+  const Poly* lastDenominator = nullptr;
+  std::string expanded, collected;
   for (const EquationItem& item : result.equations) {
     const auto& value = solved.values[unknowns.index.at(item.unknown)];
     if (!value) {
@@ -162,17 +170,22 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     SolvedUnknown s;
     s.unknown = item.unknown;
     s.numerator = Matlab(value->numerator);
-    s.denominator = Matlab(value->denominator);
     s.numeratorTerms = Terms(value->numerator);
+    // A shared denominator is written once.
+    if (!lastDenominator || !Equal(*lastDenominator, value->denominator)) {
+      lastDenominator = &value->denominator;
+      expanded = Matlab(value->denominator);
+      collected = MatlabCollected(value->denominator, power);
+      if (!IsAtom(collected)) collected = "(" + collected + ")";
+    }
+    s.denominator = expanded;
     s.denominatorTerms = Terms(value->denominator);
     std::string top = MatlabCollected(value->numerator, power);
     if (IsOne(value->denominator)) {
       s.expression = top;
     } else {
       if (s.numeratorTerms > 1) top = "(" + top + ")";
-      std::string bottom = MatlabCollected(value->denominator, power);
-      if (!IsAtom(bottom)) bottom = "(" + bottom + ")";
-      s.expression = top + "/" + bottom;
+      s.expression = top + "/" + collected;
     }
     out.solutions.push_back(std::move(s));
   }

@@ -100,10 +100,9 @@ std::size_t Size(const LinearRow<Poly>& row) {
 }  // namespace elimination_detail
 
 // Solves the rows for the unknowns 0 .. unknowns-1 exactly. Forward elimination, fraction-free,
-// picks at each step the pivot of least Markowitz cost (the fill it can cause), ties going to
-// the smallest entry and then the smallest row: fill alone ignores how large the entries grow,
-// which on chains costs orders of magnitude. Back substitution then forms each value as a
-// reduced fraction.
+// picks at each step the pivot that writes the fewest polynomial terms (fill weighted by the
+// entries' sizes), ties going to the smallest pivot row. Back substitution then forms each value
+// as a reduced fraction.
 template <class Poly>
 EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_t unknowns,
                                    const Poly& one) {
@@ -113,23 +112,30 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
   for (auto& row : rows) MakePrimitive(row);
   std::vector<bool> active(rows.size(), true);
   std::vector<std::pair<std::size_t, std::size_t>> pivots;  // row, unknown
-  std::vector<std::size_t> count(unknowns);
   std::vector<std::size_t> rowSize(rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r) rowSize[r] = Size(rows[r]);
+  std::vector<std::vector<std::size_t>> rowsOf(unknowns);  // active rows holding each unknown
   for (;;) {
-    std::fill(count.begin(), count.end(), 0);
+    for (auto& list : rowsOf) list.clear();
     for (std::size_t r = 0; r < rows.size(); ++r)
       if (active[r])
-        for (const auto& term : rows[r].terms) ++count[term.first];
+        for (const auto& term : rows[r].terms) rowsOf[term.first].push_back(r);
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     std::size_t bestRow = kNone, bestUnknown = 0;
     std::tuple<std::size_t, std::size_t, std::size_t> best{kNone, kNone, kNone};
     for (std::size_t r = 0; r < rows.size(); ++r) {
       if (!active[r]) continue;
-      const std::size_t length = rows[r].terms.size();
       for (const auto& [unknown, entry] : rows[r].terms) {
-        const std::tuple<std::size_t, std::size_t, std::size_t> cost{
-            (length - 1) * (count[unknown] - 1), Terms(entry), rowSize[r]};
+        // The terms the step would write: each other row holding the unknown becomes
+        // entry * row - its entry * pivot row. Fill alone (Markowitz) ignores how large the
+        // entries grow; this counts both.
+        std::size_t written = 0;
+        for (std::size_t i : rowsOf[unknown]) {
+          if (i == r) continue;
+          written += Terms(entry) * rowSize[i] + Terms(*Entry(rows[i], unknown)) * rowSize[r];
+        }
+        const std::size_t fill = (rows[r].terms.size() - 1) * (rowsOf[unknown].size() - 1);
+        const std::tuple<std::size_t, std::size_t, std::size_t> cost{fill, written, rowSize[r]};
         if (cost < best) {
           best = cost;
           bestRow = r;
@@ -176,13 +182,30 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
         determined = false;
         break;
       }
+      // Most values share one denominator: the common cases skip the gcd.
+      if (IsOne(common) || Equal(common, known->denominator)) {
+        if (IsOne(common)) {
+          sum = Mul(sum, known->denominator);
+          common = known->denominator;
+        }
+        sum = Add(sum, Mul(entry, known->numerator));
+        continue;
+      }
       const Poly g = Gcd(common, known->denominator);
       const Poly left = Divexact(known->denominator, g);
       sum = Add(Mul(sum, left), Mul(Mul(entry, known->numerator), Divexact(common, g)));
       common = Mul(common, left);
     }
     if (!determined) continue;
-    ReducedFraction<Poly> value{Neg(sum), Mul(common, pivotEntry)};
+    // The pivot most often divides the sum (the value's denominator is that of the others):
+    // dividing it out first keeps the one gcd below between far smaller polynomials.
+    ReducedFraction<Poly> value{Neg(sum), common};
+    Poly quotient = one;
+    if (Divides(value.numerator, pivotEntry, quotient)) {
+      value.numerator = std::move(quotient);
+    } else {
+      value.denominator = Mul(common, pivotEntry);
+    }
     if (IsZero(value.numerator)) {
       value.denominator = one;
     } else {

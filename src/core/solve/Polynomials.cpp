@@ -178,6 +178,9 @@ MPoly Gcd(const MPoly& a, const MPoly& b) {
   fmpz_mpoly_gcd(r.get(), a.get(), b.get(), Ctx(a));
   return r;
 }
+bool Divides(const MPoly& a, const MPoly& b, MPoly& quotient) {
+  return fmpz_mpoly_divides(quotient.get(), a.get(), b.get(), Ctx(a)) != 0;
+}
 bool IsZero(const MPoly& a) {
   return fmpz_mpoly_is_zero(a.get(), Ctx(a));
 }
@@ -238,14 +241,15 @@ std::string MatlabCollected(const MPoly& a, std::size_t power) {
 }
 
 PrimeField::Element Evaluate(const MPoly& a, const std::vector<PrimeField::Element>& point) {
-  PrimeField::Element sum = 0;
-  ForEachTerm(a, [&](const Integer& c, const std::vector<ulong>& e) {
-    PrimeField::Element term = Residue(c.get());
-    for (std::size_t v = 0; v < e.size() && v < point.size(); ++v)
-      if (e[v] != 0) term = PrimeField::Mul(term, PrimeField::Power(point[v], e[v]));
-    sum = PrimeField::Add(sum, term);
-  });
-  return sum;
+  // FLINT's own evaluation, on plain residues rather than the field's Montgomery form.
+  const std::size_t vars = static_cast<std::size_t>(fmpz_mpoly_ctx_nvars(a.Ring().Context()));
+  std::vector<mp_limb_t> alphas(vars, 0);
+  for (std::size_t v = 0; v < vars && v < point.size(); ++v)
+    alphas[v] = PrimeField::ToInteger(point[v]);
+  nmod_t modulus;
+  nmod_init(&modulus, PrimeField::Modulus);
+  return PrimeField::FromInteger(
+      fmpz_mpoly_evaluate_all_nmod(a.get(), alphas.data(), Ctx(a), modulus));
 }
 
 // ---- UPoly ----
@@ -317,6 +321,9 @@ UPoly Gcd(const UPoly& a, const UPoly& b) {
   UPoly r(a.Ring());
   fmpz_poly_gcd(r.get(), a.get(), b.get());
   return r;
+}
+bool Divides(const UPoly& a, const UPoly& b, UPoly& quotient) {
+  return fmpz_poly_divides(quotient.get(), a.get(), b.get()) != 0;
 }
 bool IsZero(const UPoly& a) {
   return fmpz_poly_is_zero(a.get());

@@ -121,6 +121,8 @@ MPoly Mul(const MPoly& a, const MPoly& b);
 MPoly Neg(const MPoly& a);
 MPoly Divexact(const MPoly& a, const MPoly& b);
 MPoly Gcd(const MPoly& a, const MPoly& b);
+// True with the quotient when b divides a exactly.
+bool Divides(const MPoly& a, const MPoly& b, MPoly& quotient);
 bool IsZero(const MPoly& a);
 bool IsOne(const MPoly& a);
 bool Equal(const MPoly& a, const MPoly& b);
@@ -141,6 +143,7 @@ UPoly Mul(const UPoly& a, const UPoly& b);
 UPoly Neg(const UPoly& a);
 UPoly Divexact(const UPoly& a, const UPoly& b);
 UPoly Gcd(const UPoly& a, const UPoly& b);
+bool Divides(const UPoly& a, const UPoly& b, UPoly& quotient);
 bool IsZero(const UPoly& a);
 bool IsOne(const UPoly& a);
 bool Equal(const UPoly& a, const UPoly& b);
