@@ -16,11 +16,13 @@ namespace {
 using nlohmann::ordered_json;
 
 constexpr const char* kUsageLine =
-    "kestrelion-cli: usage: kestrelion-cli solve [--dc] [--numeric] [--format text|json] FILE\n";
+    "kestrelion-cli: usage: kestrelion-cli solve [--dc] [--numeric] [--poles] [--format text|json] "
+    "FILE\n";
 
 struct Request {
   bool dc = false;
   bool numeric = false;
+  bool poles = false;
   std::string format = "text";
   std::string file;
 };
@@ -32,6 +34,8 @@ bool ParseRequest(const std::vector<std::string>& args, Request& request) {
       request.dc = true;
     } else if (a == "--numeric") {
       request.numeric = true;
+    } else if (a == "--poles") {
+      request.poles = true;
     } else if (a == "--format" || a.starts_with("--format=")) {
       if (a == "--format") {
         if (++i >= args.size()) return false;
@@ -71,11 +75,22 @@ std::string Json(const Request& request, const AnalysisResult& result,
   out["mode"] = request.dc ? "dc" : "s";
   out["numeric"] = request.numeric;
   out["solutions"] = ordered_json::array();
+  auto Pairs = [](const std::vector<Complex>& values) {
+    ordered_json list = ordered_json::array();
+    for (const Complex& z : values) list.push_back({z.real(), z.imag()});
+    return list;
+  };
   for (const SolvedUnknown& s : solution.solutions) {
-    out["solutions"].push_back({{"unknown", s.unknown},
-                                {"expression", s.expression},
-                                {"numerator", s.numerator},
-                                {"denominator", s.denominator}});
+    ordered_json entry{{"unknown", s.unknown},
+                       {"expression", s.expression},
+                       {"numerator", s.numerator},
+                       {"denominator", s.denominator}};
+    if (s.expanded) {
+      entry["poles"] = Pairs(s.poles);
+      entry["residues"] = Pairs(s.residues);
+      if (!s.polynomial.empty()) entry["polynomial"] = s.polynomial;
+    }
+    out["solutions"].push_back(std::move(entry));
   }
   AddNodesAndParts(out, circuit);
   out["message"] = solution.refused ? MessageJson(solution.message.promptKey, solution.message.text)
@@ -109,7 +124,9 @@ int RunSolveCommand(CliTexts& texts, const std::vector<std::string>& args) {
   options.writeScript = false;
   options.keepParsed = true;
   const AnalysisResult result = ExtractEquations(input, options);
-  const ExactSolution solution = SolveExactly(input, result);
+  SolveOptions solveOptions;
+  solveOptions.partialFractions = request.poles;
+  const ExactSolution solution = SolveExactly(input, result, solveOptions);
 
   if (request.format == "json") {
     std::cout << Json(request, result, solution, circuit);

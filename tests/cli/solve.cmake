@@ -79,3 +79,13 @@ expect_status(4 "v2, v3" --dc --numeric ${WORK}/cutset.cir)
 if(NOT out STREQUAL "v0 = 5\n")
   message(FATAL_ERROR "the determined unknowns of a circuit with free ones: ${out}")
 endif()
+
+# --poles: the partial fractions of numeric S-domain values; v(out) = 5/(2 s) is 2.5 / (s - 0).
+run(solve --numeric --poles --format json ${SRC}/examples/divider.cir)
+string(JSON pole GET "${out}" solutions 1 poles 0)
+string(JSON residue GET "${out}" solutions 1 residues 0)
+string(REGEX REPLACE "[ \n]" "" pole "${pole}")
+string(REGEX REPLACE "[ \n]" "" residue "${residue}")
+if(NOT rc EQUAL 0 OR NOT pole STREQUAL "[0.0,0.0]" OR NOT residue STREQUAL "[2.5,0.0]")
+  message(FATAL_ERROR "solve --poles: rc=${rc} pole=${pole} residue=${residue}\n${out}")
+endif()

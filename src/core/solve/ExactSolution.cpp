@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <type_traits>
 
 #include "analysis/PartKind.h"
 #include "analysis/PrimeField.h"
@@ -15,6 +16,7 @@
 #include "model/clsParts.h"
 #include "solve/FractionFreeElimination.h"
 #include "solve/LinearForm.h"
+#include "solve/PartialFractions.h"
 
 namespace kes {
 
@@ -67,7 +69,7 @@ struct Unknowns {
 
 template <class Ring>
 ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
-                      const Unknowns& unknowns, const Ring& ring) {
+                      const SolveOptions& options, const Unknowns& unknowns, const Ring& ring) {
   using Poly = typename Ring::Poly;
   std::map<std::string, std::size_t> symbolOf;
   for (std::size_t k = 0; k < ring.Names().size(); ++k) symbolOf[ring.Names()[k]] = k;
@@ -161,6 +163,7 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     if (ring.Names()[k] == "s") power = k;
   const Poly* lastDenominator = nullptr;
   std::string expanded, collected;
+  std::shared_ptr<PoleCache> poles;
   for (const EquationItem& item : result.equations) {
     const auto& value = solved.values[unknowns.index.at(item.unknown)];
     if (!value) {
@@ -187,6 +190,19 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
       if (s.numeratorTerms > 1) top = "(" + top + ")";
       s.expression = top + "/" + collected;
     }
+    if constexpr (std::is_same_v<Ring, URing>) {
+      if (options.partialFractions && power < ring.Names().size()) {
+        if (const auto fractions =
+                ExpandPartialFractions(value->numerator, value->denominator, &poles)) {
+          s.expanded = true;
+          for (const PoleTerm& term : fractions->terms) {
+            s.poles.push_back(term.pole);
+            s.residues.push_back(term.coefficient);
+          }
+          s.polynomial = fractions->polynomial;
+        }
+      }
+    }
     out.solutions.push_back(std::move(s));
   }
   return out;
@@ -194,7 +210,8 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
 
 }  // namespace
 
-ExactSolution SolveExactly(const AnalysisInput& input, const AnalysisResult& result) {
+ExactSolution SolveExactly(const AnalysisInput& input, const AnalysisResult& result,
+                           const SolveOptions& options) {
   if (result.stopped) {
     ExactSolution out;
     out.refused = true;
@@ -222,10 +239,10 @@ ExactSolution SolveExactly(const AnalysisInput& input, const AnalysisResult& res
   // s alone, or nothing: the univariate ring, many times faster than the general one.
   if (names.empty() || (names.size() == 1 && names.front() == "s")) {
     const URing ring(names);
-    return SolveIn(input, result, unknowns, ring);
+    return SolveIn(input, result, options, unknowns, ring);
   }
   const MRing ring(names);
-  return SolveIn(input, result, unknowns, ring);
+  return SolveIn(input, result, options, unknowns, ring);
 }
 
 }  // namespace kes

@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisInput.h"
 #include "analysis/AnalysisResult.h"
+#include "analysis/ExpressionEvaluator.h"
 
 namespace kes {
 
@@ -18,6 +19,14 @@ struct SolvedUnknown {
   std::string denominator;  // expanded; "1" for a polynomial
   std::size_t numeratorTerms = 0;
   std::size_t denominatorTerms = 0;
+  // With SolveOptions::partialFractions and numeric values in the S domain: the partial
+  // fractions. A pole of multiplicity m is
+  // listed m times, its residues being the coefficients of 1/(s - p), 1/(s - p)^2, ... in turn;
+  // polynomial is the part without poles, by ascending power of s (empty for none).
+  bool expanded = false;
+  std::vector<Complex> poles;
+  std::vector<Complex> residues;
+  std::vector<double> polynomial;
 
   bool operator==(const SolvedUnknown&) const = default;
 };
@@ -35,6 +44,12 @@ struct ExactSolution {
 // before it is given; an answer that fails, a term that is not linear in the unknowns, or a
 // value without an exact meaning (a function, a complex number) is a refusal naming what and
 // where. A run that stopped is refused with its own message.
-ExactSolution SolveExactly(const AnalysisInput& input, const AnalysisResult& result);
+struct SolveOptions {
+  // With numeric values in the S domain: each value's partial fractions as well (certified
+  // roots of the denominator: far longer than the solution itself for large circuits).
+  bool partialFractions = false;
+};
+ExactSolution SolveExactly(const AnalysisInput& input, const AnalysisResult& result,
+                           const SolveOptions& options = {});
 
 }  // namespace kes
