@@ -307,12 +307,14 @@ std::string BrokenInvariant(const Session& ctx, bool drawn) {
   }
 
   const EditorState& ed = ctx.Editor();
+  // The session offers its edit target only to a caller that may change it; this one only reads.
+  const clsBranch* drawnWire = ctx.Editing().WireInProgress();
   for (const clsPart& p : ctx.Parts()) {
     if (p.Owner() != &ctx.Parts()) return "part " + p.Key + " has another owner";
     for (const clsPin& pin : p.Pins) {
       if (pin.Part != &p) return "pin " + PinLabel(&pin) + " names another part";
       if (!pin.Branch) continue;
-      const bool drawing = ed.NewBranch && pin.Branch == ed.NewBranch.get();
+      const bool drawing = drawnWire && pin.Branch == drawnWire;
       if (drawing) continue;
       if (!branches.count(pin.Branch)) return "pin " + PinLabel(&pin) + " names a lost branch";
       if (pin.Branch->StartPin() != &pin && pin.Branch->EndPin() != &pin)
@@ -320,12 +322,14 @@ std::string BrokenInvariant(const Session& ctx, bool drawn) {
     }
     if (!p.Visible() && !ed.DraggingPart) return "part " + p.Key + " stays hidden";
   }
-  if (ed.DrawingWire != static_cast<bool>(ed.NewBranch)) return "DrawingWire and NewBranch differ";
-  if (ed.NewBranch) {
-    const clsPin* s = ed.NewBranch->StartPin();
-    if (!s || s->Branch != ed.NewBranch.get()) return "the wire being drawn lost its start pin";
+  if (ed.DrawingWire != (drawnWire != nullptr))
+    return "DrawingWire and the wire being drawn differ";
+  if (drawnWire) {
+    if (drawnWire->Node) return "the wire being drawn belongs to a node";
+    const clsPin* s = drawnWire->StartPin();
+    if (!s || s->Branch != drawnWire) return "the wire being drawn lost its start pin";
     if (!parts.count(s->Part)) return "the wire being drawn starts on a removed part";
-    for (const clsWire& w : ed.NewBranch->Wires) wires.insert(&w);
+    for (const clsWire& w : drawnWire->Wires) wires.insert(&w);
   }
   if (auto p = std::get_if<clsPart*>(&ed.ObjUnderMouse); p && !parts.count(*p))
     return "ObjUnderMouse names a removed part";
@@ -334,10 +338,6 @@ std::string BrokenInvariant(const Session& ctx, bool drawn) {
   if (auto c = std::get_if<clsCorner>(&ed.ObjUnderMouse);
       c && (!wires.count(c->HWire) || !wires.count(c->VWire)))
     return "ObjUnderMouse names a removed corner";
-  if (auto w = std::get_if<clsWire*>(&ed.WireFrom); w && !wires.count(*w))
-    return "WireFrom names a removed segment";
-  if (auto p = std::get_if<clsPart*>(&ed.WireFrom); p && !parts.count(*p))
-    return "WireFrom names a removed part";
   return {};
 }
 

@@ -25,7 +25,7 @@ std::string DumpModel(const Session& ctx);
 // circuits, it is quadratic), and checks what each run leaves: a completed run lists its
 // equations, a stopped run has no code and a message, and skipping the script never changes the
 // equations; on small circuits, a run completed without warnings leaves out no gathered equation
-// that fails where its list puts the unknowns. Leaves the context's analysis settings as they
+// that fails where its list puts the unknowns. Leaves the session's analysis settings as they
 // were.
 void CheckAnalyses(Session& ctx);
 

@@ -20,7 +20,7 @@ void Session::ReplaceDocument(std::unique_ptr<SchematicDocument> document) {
 }
 
 SchematicScene Session::Scene() {
-  return SchematicScene{Schematic(), Options, Editor().HasSelection, Editor().NewBranch.get(),
+  return SchematicScene{Schematic(), Options, Editor().HasSelection, editing_.WireInProgress(),
                         Texts()};
 }
 

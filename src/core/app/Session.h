@@ -43,6 +43,7 @@ class Session {
   const clsNodes& Nodes() const { return Schematic().Nodes; }
 
   EditTarget& Editing() { return editing_; }
+  const EditTarget& Editing() const { return editing_; }
   EditorState& Editor() { return editing_.Editor(); }
   const EditorState& Editor() const { return editing_.Editor(); }
 

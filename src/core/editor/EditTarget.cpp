@@ -1,7 +1,6 @@
 #include "editor/EditTarget.h"
 
 #include "localisation/RefusalMessages.h"
-#include "model/clsPin.h"
 
 namespace kes {
 
@@ -52,9 +51,8 @@ void EditTarget::Bind(SchematicDocument& document) {
 }
 
 void EditTarget::DropState() {
-  if (editor_.NewBranch) {
-    if (clsPin* start = editor_.NewBranch->StartPin()) start->Branch = nullptr;
-  }
+  StateDropped.Emit();
+  wireInProgress_ = nullptr;
   editor_ = EditorState{};
 }
 

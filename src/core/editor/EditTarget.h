@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Signal.h"
 #include "document/SchematicDocument.h"
 #include "editor/EditorState.h"
 #include "model/RuleRefusal.h"
@@ -48,9 +49,16 @@ class EditTarget {
   bool DeleteEnabled() const { return deleteEnabled_; }
   bool ScreenShotEnabled() const { return screenShotEnabled_; }
 
-  // Forgets everything the state names in the circuit: what lies under the pointer, the wire
-  // being drawn, the part being moved and the selection mark.
+  // Forgets everything the state names in the circuit: what lies under the pointer and the
+  // selection mark; StateDropped first asks the running tool to give up what it holds (the wire
+  // being drawn, the part being moved).
   void DropState();
+  Signal<> StateDropped;
+
+  // The wire that a tool is drawing, owned by that tool and part of no node until it is
+  // finished: the drawing shows it. Null when none.
+  const clsBranch* WireInProgress() const { return wireInProgress_; }
+  void SetWireInProgress(const clsBranch* wire) { wireInProgress_ = wire; }
 
  private:
   void Connect(SchematicDocument& document);
@@ -60,6 +68,7 @@ class EditTarget {
   UserServices& services_;
   SchematicDocument* document_;
   EditorState editor_;
+  const clsBranch* wireInProgress_ = nullptr;
   bool deleteEnabled_ = false;
   bool screenShotEnabled_ = false;
 };

@@ -96,7 +96,8 @@ void SchematicEditor::Erase() {
   question.buttons = MsgButtons::YesNo;
   if (target_.Show(question) != MsgAnswer::Yes) return;
   // A wire being drawn would be left hanging on a removed pin: it goes first, as with Escape.
-  if (ed.DrawingWire) WindowKeyDown(kKeyEscape, 0);
+  if (wire_.Active()) WindowKeyDown(kKeyEscape, 0);
+  const bool selection = ed.HasSelection;
   ed.BulkDelete = true;
   for (clsPart* part : target_.Parts().Snapshot()) {
     if (!ed.HasSelection || part->Selected) target_.Parts().Remove(part);
@@ -106,10 +107,11 @@ void SchematicEditor::Erase() {
   ed.BulkDelete = false;
   target_.RedrawSchematic();
   ed.HasSelection = false;
-  SetCaptions();
+  canvas_.SetCaptions();
   // The marks of a part under the pointer would otherwise stay where the part was.
-  Show(Overlay::PartBorder, false);
-  Show(Overlay::PinDot, false);
+  canvas_.Show(Overlay::PartBorder, false);
+  canvas_.Show(Overlay::PinDot, false);
+  RecordStep(selection ? "Step_Delete" : "Step_Erase");
 }
 
 void SchematicEditor::DeleteObject() {
@@ -119,6 +121,7 @@ void SchematicEditor::DeleteObject() {
       Erase();
     } else {
       target_.Parts().Remove(part);
+      RecordStep("Step_Delete");
     }
   } else if (auto w = std::get_if<clsWire*>(&ed.ObjUnderMouse)) {
     clsBranch* b = (*w)->Branch;
@@ -126,10 +129,11 @@ void SchematicEditor::DeleteObject() {
       Erase();
     } else {
       b->Node->Branches.Remove(*b);
+      RecordStep("Step_Delete");
     }
   }
-  Show(Overlay::PartBorder, false);
-  Show(Overlay::PinDot, false);
+  canvas_.Show(Overlay::PartBorder, false);
+  canvas_.Show(Overlay::PinDot, false);
 }
 
 void SchematicEditor::RotateObject() {
@@ -142,6 +146,7 @@ void SchematicEditor::RotateObject() {
     return;
   part->Rotate90();
   target_.RedrawSchematic();
+  RecordStep("Step_Rotate", part->Key);
 }
 
 void SchematicEditor::FlipObjectH() {
@@ -149,6 +154,7 @@ void SchematicEditor::FlipObjectH() {
   if (!part || AnyPinHasNode(*part)) return;
   part->FlipH();
   target_.RedrawSchematic();
+  RecordStep("Step_Flip", part->Key);
 }
 
 void SchematicEditor::FlipObjectV() {
@@ -156,10 +162,15 @@ void SchematicEditor::FlipObjectV() {
   if (!part || AnyPinHasNode(*part)) return;
   part->FlipV();
   target_.RedrawSchematic();
+  RecordStep("Step_Flip", part->Key);
 }
 
 void SchematicEditor::OpenPropertiesDialog() {
-  if (auto model = PropertiesModel::ForObjectUnderMouse(target_)) view_.RunPropertiesDialog(*model);
+  auto model = PropertiesModel::ForObjectUnderMouse(target_);
+  if (!model) return;
+  view_.RunPropertiesDialog(*model);
+  // Cancel, or OK on what was there already, changes nothing and so records no step.
+  RecordStep("Step_Properties", model->Part().Key);
 }
 
 }  // namespace kes

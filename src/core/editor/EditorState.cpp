@@ -4,7 +4,6 @@ namespace kes {
 
 void EditorState::Forget(const clsPart* part) {
   if (auto p = std::get_if<clsPart*>(&ObjUnderMouse); p && *p == part) ObjUnderMouse = OnCanvas{};
-  if (auto p = std::get_if<clsPart*>(&WireFrom); p && *p == part) WireFrom = std::monostate{};
 }
 
 void EditorState::Forget(const clsWire* wire, clsWire* successor) {
@@ -23,13 +22,6 @@ void EditorState::Forget(const clsWire* wire, clsWire* successor) {
       } else {
         c->VWire = successor;
       }
-    }
-  }
-  if (auto w = std::get_if<clsWire*>(&WireFrom); w && *w == wire) {
-    if (successor) {
-      *w = successor;
-    } else {
-      WireFrom = std::monostate{};
     }
   }
 }

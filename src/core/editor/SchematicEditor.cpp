@@ -1,10 +1,7 @@
 #include "editor/SchematicEditor.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
-#include "base/Numbers.h"
 #include "editor/EditTarget.h"
 #include "editor/HitTest.h"
 #include "model/Geometry.h"
@@ -41,98 +38,58 @@ const PaletteEntry* PaletteBox(int index) {
 }
 
 SchematicEditor::SchematicEditor(EditTarget& target, IEditorView& view)
-    : target_(target), view_(view) {}
-
-// ---- overlays and pointer ----
-
-void SchematicEditor::SetShape(Overlay which, const OverlayShape& s) {
-  OverlayShape& cur = shapes_[static_cast<int>(which)];
-  if (cur == s) return;
-  cur = s;
-  view_.SetOverlay(which, s);
+    : target_(target),
+      view_(view),
+      canvas_(target, view),
+      select_(canvas_),
+      move_(canvas_),
+      wire_(canvas_),
+      palette_(canvas_) {
+  dropConnection_ = target.StateDropped.Connect([this] { DropTools(); });
 }
 
-void SchematicEditor::Show(Overlay which, bool visible) {
-  OverlayShape s = Shape(which);
-  s.visible = visible;
-  SetShape(which, s);
+// The view may be half destroyed by now: only the wire, which holds a pin, is given up.
+SchematicEditor::~SchematicEditor() {
+  target_.StateDropped.Disconnect(dropConnection_);
+  wire_.Cancel();
 }
 
-void SchematicEditor::PlaceRect(Overlay which, int left, int top, int width, int height) {
-  OverlayShape s = Shape(which);
-  s.left = left;
-  s.top = top;
-  s.width = width;
-  s.height = height;
-  SetShape(which, s);
-}
-
-void SchematicEditor::SetTempWireEnd(int x, int y) {
-  OverlayShape s = Shape(Overlay::TempWire);
-  s.x2 = x;
-  s.y2 = y;
-  SetShape(Overlay::TempWire, s);
-}
-
-void SchematicEditor::SetTempWireStart(int x, int y) {
-  OverlayShape s = Shape(Overlay::TempWire);
-  s.x1 = x;
-  s.y1 = y;
-  SetShape(Overlay::TempWire, s);
-}
-
-void SchematicEditor::SetPointer(PointerShape p) {
-  pointer_ = p;
-  view_.SetPointer(p);
-}
-
-// PartBorder on the part and PinDot on a free pin under the pointer; with dotsOnly (while a
-// wire is drawn) only the pins of junction dots are marked.
-void SchematicEditor::ShowPartMarks(clsPart& part, int x, int y, bool dotsOnly) {
-  PlaceRect(Overlay::PartBorder, part.Left, part.Top, part.Width, part.Height);
-  Show(Overlay::PartBorder, true);
-  clsPin* pin = PinAt(part, x - part.Left, y - part.Top);
-  if (pin && (!dotsOnly || part.IsClass("DOT"))) {
-    PlaceRect(Overlay::PinDot, part.Left + pin->Center.X - 3, part.Top + pin->Center.Y - 3, 7, 7);
-    Show(Overlay::PinDot, !pin->Connected());
-  } else {
-    Show(Overlay::PinDot, false);
+void SchematicEditor::DropTools() {
+  if (wire_.Active()) {
+    canvas_.Show(Overlay::TempDot, false);
+    canvas_.Show(Overlay::TempWire, false);
   }
+  wire_.Cancel();
+  move_.Cancel();
+  palette_.Cancel();
+  select_.Cancel();
 }
 
-void SchematicEditor::SetCaptions() {
-  bool sel = target_.Editor().HasSelection;
-  view_.SetButtonCaptions(
-      target_.Text(sel ? "MainForm_BtnCopySelectedObjects" : "MainForm_BtnCopyFullCircuit"),
-      target_.Text(sel ? "MainForm_BtnEraseSelectedObjects" : "MainForm_BtnEraseFullCircuit"));
+void SchematicEditor::RecordStep(const char* verbKey, const std::string& name) {
+  target_.Document().Commit(StepLabel(target_, verbKey, name));
 }
 
 // ---- pointer events ----
 
 void SchematicEditor::MouseMove(int buttons, int /*shift*/, double x, double y) {
   EditorState& ed = target_.Editor();
-  Show(Overlay::PartBorder, false);
-  bool moving = (buttons & kLeftButton) && ed.DraggingPart;
-  if (!moving) {
-    int ix = static_cast<int>(std::trunc(x));
-    int iy = static_cast<int>(std::trunc(y));
-    ed.ObjUnderMouse = ObjectAt(target_, ix, iy);
-    ShowHoverInfo(ed.ObjUnderMouse, x, y);
-    if (ed.DrawingWire) {
-      HoverWhileDrawing(ix, iy, x, y);
-    } else if (Shown(Overlay::SelectBorder)) {
-      int ax = ed.SelectAnchor.X, ay = ed.SelectAnchor.Y;
-      int px = static_cast<int>(RoundHalfEven(x)), py = static_cast<int>(RoundHalfEven(y));
-      PlaceRect(Overlay::SelectBorder, std::min(ax, px), std::min(ay, py), std::abs(px - ax),
-                std::abs(py - ay));
-      Show(Overlay::SelectBorder, true);
-    } else if (auto part = std::get_if<clsPart*>(&ed.ObjUnderMouse)) {
-      ShowPartMarks(**part, ix, iy, false);
-    } else {
-      Show(Overlay::PinDot, false);
-    }
+  canvas_.Show(Overlay::PartBorder, false);
+  bool moving = (buttons & kLeftButton) && move_.Active();
+  if (moving) {
+    move_.Step(x, y);
+    return;
   }
-  if (moving) DragStep(x, y);
+  int ix = static_cast<int>(std::trunc(x));
+  int iy = static_cast<int>(std::trunc(y));
+  ed.ObjUnderMouse = ObjectAt(target_, ix, iy);
+  ShowHoverInfo(ed.ObjUnderMouse, x, y);
+  if (wire_.Active()) {
+    wire_.Hover(ix, iy, x, y);
+  } else if (select_.Banding()) {
+    select_.BandTo(x, y);
+  } else {
+    select_.Hover(ix, iy);
+  }
 }
 
 void SchematicEditor::MouseDown(int button, int /*shift*/, double x, double y) {
@@ -140,16 +97,15 @@ void SchematicEditor::MouseDown(int button, int /*shift*/, double x, double y) {
   if (button == kRightButton) {
     // Not while a part is moved either: a command from the menu (a rename, a removal) would
     // leave the move holding a part that is no longer the one it took.
-    if (!ed.DrawingWire && !ed.DraggingPart) ContextMenu();
+    if (!wire_.Active() && !move_.Active()) ContextMenu();
     return;
   }
   if (button != kLeftButton) return;
   ClearSelection();
-  Show(Overlay::TempWire, false);
-  ed.WireEndOk = false;
-  if (ed.DrawingWire) {
-    WireClick(x, y);
-    if (ed.DrawingWire) Show(Overlay::TempWire, true);
+  canvas_.Show(Overlay::TempWire, false);
+  if (wire_.Active()) {
+    wire_.Click(x, y);
+    if (wire_.Active()) canvas_.Show(Overlay::TempWire, true);
     return;
   }
   if (auto part = std::get_if<clsPart*>(&ed.ObjUnderMouse)) {
@@ -160,30 +116,22 @@ void SchematicEditor::MouseDown(int button, int /*shift*/, double x, double y) {
       bool anyConnected = false;
       for (const clsPin& q : p.Pins) anyConnected = anyConnected || q.Connected();
       if (anyConnected) {
-        SetPointer(PointerShape::NoDrop);
+        canvas_.SetPointer(PointerShape::NoDrop);
       } else {
-        StartMove(p, x, y);
+        move_.Start(p, x, y);
       }
     } else if (!pin->Connected()) {
-      StartWire(*pin, ix, iy);
+      wire_.Start(*pin, ix, iy);
     }
     return;
   }
-  int ax = static_cast<int>(RoundHalfEven(x)), ay = static_cast<int>(RoundHalfEven(y));
-  ed.SelectAnchor = {ax, ay};
-  PlaceRect(Overlay::SelectBorder, ax, ay, 0, 0);
-  Show(Overlay::SelectBorder, true);
+  select_.StartBand(x, y);
 }
 
 void SchematicEditor::MouseUp(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {
-  SetPointer(PointerShape::Arrow);
-  if (Shown(Overlay::SelectBorder)) {
-    const OverlayShape& s = Shape(Overlay::SelectBorder);
-    Rect r = MakeRect(s.left, s.top, s.width, s.height);
-    Show(Overlay::SelectBorder, false);
-    SelectInRect(r);
-  }
-  if (target_.Editor().DraggingPart) EndMove();
+  canvas_.SetPointer(PointerShape::Arrow);
+  if (select_.Banding()) select_.EndBand();
+  if (move_.Active()) move_.Finish();
 }
 
 void SchematicEditor::DoubleClick() {
@@ -191,17 +139,10 @@ void SchematicEditor::DoubleClick() {
 }
 
 bool SchematicEditor::WindowKeyDown(int keyCode, int /*shift*/) {
-  EditorState& ed = target_.Editor();
-  if (keyCode != kKeyEscape || !ed.DrawingWire) return false;
-  ed.DrawingWire = false;
-  Show(Overlay::TempDot, false);
-  Show(Overlay::TempWire, false);
-  if (ed.NewBranch) {
-    if (clsPin* s = ed.NewBranch->StartPin()) s->Branch = nullptr;
-  }
-  // The segments go with the branch: nothing may keep naming them.
-  ed.WireFrom = std::monostate{};
-  ed.NewBranch.reset();
+  if (keyCode != kKeyEscape || !wire_.Active()) return false;
+  canvas_.Show(Overlay::TempDot, false);
+  canvas_.Show(Overlay::TempWire, false);
+  wire_.Cancel();
   target_.RedrawSchematic();
   return true;
 }
@@ -218,43 +159,24 @@ bool SchematicEditor::CanvasKeyDown(int keyCode, int shift) {
   return false;
 }
 
-// ---- selection ----
+// ---- the palette drag ----
 
-void SchematicEditor::SelectInRect(const Rect& r) {
-  EditorState& ed = target_.Editor();
-  for (clsPart& part : target_.Parts()) {
-    Rect p = MakeRect(part.Left, part.Top, part.Width, part.Height);
-    if (r.Top < p.LastY() && p.Top < r.LastY() && r.Left < p.LastX() && p.Left < r.LastX()) {
-      part.Selected = true;
-      ed.HasSelection = true;
-    }
-  }
-  for (clsNode& n : target_.Nodes()) {
-    for (clsBranch& b : n.Branches) {
-      for (const clsWire& w : b.Wires) {
-        if (r.Top < w.Bottom() && w.Top() < r.LastY() && r.Left < w.Right() &&
-            w.Left() < r.LastX()) {
-          b.Selected = true;
-          n.Selected = true;
-          ed.HasSelection = true;
-          break;
-        }
-      }
-    }
-  }
-  if (ed.HasSelection) SetCaptions();
-  target_.RedrawSchematic();
+void SchematicEditor::PalettePress(int box, int button, double x, double y) {
+  const PaletteEntry* e = PaletteBox(box);
+  if (button != kLeftButton || !e) return;
+  palette_.Press(*e, x, y);
 }
 
-void SchematicEditor::ClearSelection() {
-  for (clsPart& part : target_.Parts()) part.Selected = false;
-  for (clsNode& n : target_.Nodes()) {
-    n.Selected = false;
-    for (clsBranch& b : n.Branches) b.Selected = false;
-  }
-  target_.Editor().HasSelection = false;
-  SetCaptions();
-  target_.RedrawSchematic();
+void SchematicEditor::PaletteMove(int box, int buttons, double x, double y) {
+  const PaletteEntry* e = PaletteBox(box);
+  if (!(buttons & kLeftButton) || !palette_.Active() || !e) return;
+  palette_.Move(*e, x, y);
+}
+
+void SchematicEditor::PaletteRelease(int box, int button, double x, double y) {
+  const PaletteEntry* e = PaletteBox(box);
+  if (button != kLeftButton || !palette_.Active() || !e) return;
+  palette_.Release(*e, x, y);
 }
 
 }  // namespace kes

@@ -1,16 +1,22 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "editor/EditorState.h"
 #include "editor/EditorView.h"
 #include "editor/Occupancy.h"
+#include "editor/tools/MoveTool.h"
+#include "editor/tools/PaletteDropTool.h"
+#include "editor/tools/SelectTool.h"
+#include "editor/tools/ToolCanvas.h"
+#include "editor/tools/WireTool.h"
 
 namespace kes {
 
 class EditTarget;
-class clsPin;
 
 // Mouse buttons and shift states as the canvas reports them.
 enum : int { kLeftButton = 1, kRightButton = 2 };
@@ -28,13 +34,18 @@ struct PaletteEntry {
 const std::array<PaletteEntry, 16>& Palette();
 const PaletteEntry* PaletteBox(int index);
 
-// The editor's state machine on the canvas: hit tests, hover marks, rubber-band selection,
-// moving unconnected parts, drawing wires, the palette drag, the context menu and the editing
-// commands. It changes the circuit only through the model's operations and talks to the window
-// through IEditorView. Positions are canvas pixels unless called window positions.
+// The editor on the canvas: it forwards the view's events to the tool that holds the canvas
+// (selecting, moving a part, drawing a wire) and to the palette drag beside it, switches tools,
+// and runs the context menu and the editing commands. Each finished action records one step of
+// the document; a cancelled one records none. It changes the circuit only through the model's
+// operations and talks to the window through IEditorView. Positions are canvas pixels unless
+// called window positions.
 class SchematicEditor {
  public:
   SchematicEditor(EditTarget& target, IEditorView& view);
+  SchematicEditor(const SchematicEditor&) = delete;
+  SchematicEditor& operator=(const SchematicEditor&) = delete;
+  ~SchematicEditor();
 
   // Canvas events. `buttons` of a move is the set of held buttons.
   void MouseMove(int buttons, int shift, double x, double y);
@@ -50,8 +61,8 @@ class SchematicEditor {
   void PaletteMove(int box, int buttons, double x, double y);
   void PaletteRelease(int box, int button, double x, double y);
 
-  void SelectInRect(const Rect& r);
-  void ClearSelection();
+  void SelectInRect(const Rect& r) { canvas_.SelectInRect(r); }
+  void ClearSelection() { canvas_.ClearSelection(); }
 
   // Editing commands.
   void Erase();
@@ -66,47 +77,26 @@ class SchematicEditor {
   void ShowHoverInfo(const CanvasObject& obj, double x, double y);
 
   // Current overlay geometry and pointer, as last sent to the view.
-  const OverlayShape& Shape(Overlay which) const { return shapes_[static_cast<int>(which)]; }
-  bool Shown(Overlay which) const { return Shape(which).visible; }
-  PointerShape Pointer() const { return pointer_; }
-  bool PaletteDragging() const { return paletteDrag_; }
+  const OverlayShape& Shape(Overlay which) const { return canvas_.Shape(which); }
+  bool Shown(Overlay which) const { return canvas_.Shown(which); }
+  PointerShape Pointer() const { return canvas_.Pointer(); }
+  bool PaletteDragging() const { return palette_.Active(); }
 
  private:
-  void SetShape(Overlay which, const OverlayShape& s);
-  void Show(Overlay which, bool visible);
-  void PlaceRect(Overlay which, int left, int top, int width, int height);
-  void SetTempWireEnd(int x, int y);
-  void SetTempWireStart(int x, int y);
-  void SetPointer(PointerShape p);
-  void ShowPartMarks(clsPart& part, int x, int y, bool dotsOnly);
-  void SetCaptions();
-
-  void HoverWhileDrawing(int ix, int iy, double x, double y);
-  void WireClick(double x, double y);
-  bool FinishJoin();
-  void FinishOnPin(clsPin& p);
-  void FinishWire();
-  void StartWire(clsPin& pin, int px, int py);
-  void StartMove(clsPart& part, double x, double y);
-  void DragStep(double x, double y);
-  void EndMove();
   void ContextMenu();
-
-  // Window position of a canvas position and back, with the current scroll.
-  int WindowX(int canvasX) const;
-  int WindowY(int canvasY) const;
-  bool OverVisibleCanvas(int mx, int my) const;
-  void PlaceDragImage(int windowLeft, int windowTop);
-  bool PaletteCandidate(int mx, int my);
+  // Every tool gives up what it holds: the target is about to forget the circuit's objects.
+  void DropTools();
+  void RecordStep(const char* verbKey, const std::string& name = {});
 
   EditTarget& target_;
   IEditorView& view_;
-  std::array<OverlayShape, 5> shapes_{};
-  PointerShape pointer_ = PointerShape::Arrow;
-  DragImageInfo image_;
-  int imageLeft_ = 0, imageTop_ = 0;  // window position of the drag image
-  int imageCanvasLeft_ = 0, imageCanvasTop_ = 0;
-  bool paletteDrag_ = false;
+  ToolCanvas canvas_;
+  SelectTool select_;
+  MoveTool move_;
+  WireTool wire_;
+  PaletteDropTool palette_;
+  // Lets the target's signal, which may outlive this editor, find out that it is gone.
+  std::size_t dropConnection_ = 0;
 };
 
 }  // namespace kes

@@ -1,16 +1,16 @@
 #include "editor/WireRouting.h"
 
-#include "editor/EditTarget.h"
+#include "model/clsPart.h"
+#include "model/clsPin.h"
 
 namespace kes {
 
 namespace {
 
-RouteStart StartOf(const EditTarget& target) {
+RouteStart StartOf(const clsBranch& branch, LegStart from) {
   RouteStart st;
-  const EditorState& ed = target.Editor();
-  if (auto seg = std::get_if<clsWire*>(&ed.WireFrom); seg && *seg) {
-    const clsWire& w = **seg;
+  if (from.fromSegment && from.segment) {
+    const clsWire& w = *from.segment;
     st.s = {w.X2, w.Y2};
     if (w.IsVertical()) {
       st.direction = w.Y2 < w.Y1 ? 90 : 270;
@@ -19,7 +19,7 @@ RouteStart StartOf(const EditTarget& target) {
     }
     return st;
   }
-  const clsPin* pin = ed.NewBranch ? ed.NewBranch->StartPin() : nullptr;
+  const clsPin* pin = branch.StartPin();
   if (!pin) return st;
   Point p = pin->CanvasPosition();
   st.s = {p.X, p.Y};
@@ -32,7 +32,7 @@ RouteStart StartOf(const EditTarget& target) {
 
 }  // namespace
 
-Route PlanLeg(const EditTarget& target, const LegTarget& to, Point end) {
+Route PlanLeg(const clsBranch& branch, LegStart from, const LegTarget& to, Point end) {
   RouteTarget t;
   t.point = {end.X, end.Y};
   if (auto pin = std::get_if<clsPin*>(&to)) {
@@ -56,14 +56,13 @@ Route PlanLeg(const EditTarget& target, const LegTarget& to, Point end) {
     t.point = {corner->VWire->X1, corner->HWire->Y1};
     t.cornerType = corner->CornerType();
   }
-  return ComputeRoute(StartOf(target), t);
+  return ComputeRoute(StartOf(branch, from), t);
 }
 
-void RouteWire(EditTarget& target, const LegTarget& to, Point end) {
-  if (!target.Editor().NewBranch) return;
-  Route r = PlanLeg(target, to, end);
-  clsWires& wires = target.Editor().NewBranch->Wires;
-  bool extendStraight = target.Editor().WireFromIsSegment();
+void RouteWire(clsBranch& branch, LegStart from, const LegTarget& to, Point end) {
+  Route r = PlanLeg(branch, from, to, end);
+  clsWires& wires = branch.Wires;
+  bool extendStraight = from.fromSegment;
   for (size_t i = 1; i < r.points.size(); ++i) {
     const RoutePoint& a = r.points[i - 1];
     const RoutePoint& b = r.points[i];

@@ -117,6 +117,15 @@ const std::vector<std::string_view>& AllLangKeys() {
       // Help.
       "HelpMsgBox_Prompt",
       "HelpMsgBox_Title",
+      // The editor's undo steps: a verb, then the name of the part it concerns, if any.
+      "Step_Add",
+      "Step_Move",
+      "Step_Wire",
+      "Step_Delete",
+      "Step_Erase",
+      "Step_Rotate",
+      "Step_Flip",
+      "Step_Properties",
   };
   return keys;
 }

@@ -15,7 +15,7 @@
 namespace kes {
 
 // The texts of the language in use, keyed by text key (lowercased, runs of spaces collapsed).
-// The shell's context owns one; the rest of the program reads it through ITextSource.
+// The session's owner keeps one; the rest of the program reads it through ITextSource.
 class LangTexts final : public ITextSource {
  public:
   // Empties the table, makes `languageID` the current language and fills the table with that

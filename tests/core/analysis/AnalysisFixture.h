@@ -12,7 +12,7 @@
 
 namespace kes::test {
 
-// A context wired to recording messages and key-echoing texts, with a builder that places parts
+// A session wired to recording messages and key-echoing texts, with a builder that places parts
 // on a loose grid so that their wires never matter.
 struct AnalysisBench {
   AnalysisBench() : build(ctx) {

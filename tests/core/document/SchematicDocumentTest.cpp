@@ -9,7 +9,7 @@
 namespace kes {
 namespace {
 
-// A document over a context's schematic, edited with the test builder: a step is whatever the
+// A document over a session's schematic, edited with the test builder: a step is whatever the
 // test did to the circuit before it commits.
 class SchematicDocumentTest : public ::testing::Test {
  protected:

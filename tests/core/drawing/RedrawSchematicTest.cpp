@@ -69,8 +69,9 @@ TEST_F(Redraw, DrawsInLayersAndCountsWiresAndSymbols) {
   ctx.Options.ShowNodeNames = true;
   TwoResistors();
   b.Wire(R0().Pins.Item("+"), R1().Pins.Item("-"));
-  ctx.Editor().NewBranch = std::make_unique<clsBranch>(ctx.Schematic());
-  ctx.Editor().NewBranch->Wires.Add(20, 200, 20, 240);
+  clsBranch drawn(ctx.Schematic());
+  drawn.Wires.Add(20, 200, 20, 240);
+  ctx.Editing().SetWireInProgress(&drawn);
   canvas.calls.clear();
 
   const DrawingExtent e = RedrawSchematic(ctx.Scene(), canvas, true);
@@ -83,6 +84,7 @@ TEST_F(Redraw, DrawsInLayersAndCountsWiresAndSymbols) {
   // Symbols from x 25 to 136, from y 28 - 13 (an empty label is one line high) to 53; the
   // wire being drawn is not counted.
   EXPECT_EQ(e, (DrawingExtent{25, 15, 136, 53}));
+  ctx.Editing().SetWireInProgress(nullptr);
 }
 
 TEST_F(Redraw, FreePinMarkDisappearsOnceWired) {

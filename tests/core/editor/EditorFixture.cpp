@@ -42,7 +42,7 @@ std::string DumpModel(const Session& ctx) {
   return o.str();
 }
 
-std::vector<std::string> BrokenInvariants(const Session& ctx) {
+std::vector<std::string> BrokenInvariants(Session& ctx) {
   std::vector<std::string> out;
   auto fail = [&](const std::string& what) { out.push_back(what); };
   std::set<const clsPart*> parts;
@@ -115,10 +115,11 @@ std::vector<std::string> BrokenInvariants(const Session& ctx) {
   }
 
   const EditorState& ed = ctx.Editor();
+  const clsBranch* drawn = ctx.Editing().WireInProgress();
   for (const clsPart& p : ctx.Parts()) {
     for (const clsPin& pin : p.Pins) {
       if (!pin.Branch) continue;
-      bool drawing = ed.NewBranch && pin.Branch == ed.NewBranch.get();
+      bool drawing = drawn && pin.Branch == drawn;
       if (!drawing && !branches.count(pin.Branch))
         fail("pin " + PinLabel(&pin) + " names a branch of no node");
       if (pin.Branch->StartPin() != &pin && pin.Branch->EndPin() != &pin && !drawing)
@@ -126,11 +127,12 @@ std::vector<std::string> BrokenInvariants(const Session& ctx) {
     }
     if (!p.Visible() && !ed.DraggingPart) fail("part " + p.Key + " stays hidden");
   }
-  if (ed.DrawingWire != static_cast<bool>(ed.NewBranch)) fail("DrawingWire and NewBranch differ");
-  if (ed.NewBranch) {
-    const clsPin* s = ed.NewBranch->StartPin();
-    if (!s || s->Branch != ed.NewBranch.get()) fail("the wire being drawn lost its start pin");
-    for (const clsWire& w : ed.NewBranch->Wires) wires.insert(&w);
+  if (ed.DrawingWire != (drawn != nullptr)) fail("DrawingWire and the wire being drawn differ");
+  if (drawn) {
+    if (drawn->Node) fail("the wire being drawn belongs to a node");
+    const clsPin* s = drawn->StartPin();
+    if (!s || s->Branch != drawn) fail("the wire being drawn lost its start pin");
+    for (const clsWire& w : drawn->Wires) wires.insert(&w);
   }
   if (auto p = std::get_if<clsPart*>(&ed.ObjUnderMouse); p && !parts.count(*p))
     fail("ObjUnderMouse names a removed part");
@@ -139,22 +141,16 @@ std::vector<std::string> BrokenInvariants(const Session& ctx) {
   if (auto c = std::get_if<clsCorner>(&ed.ObjUnderMouse);
       c && (!wires.count(c->HWire) || !wires.count(c->VWire)))
     fail("ObjUnderMouse names a removed corner");
-  if (auto w = std::get_if<clsWire*>(&ed.WireFrom); w && !wires.count(*w))
-    fail("WireFrom names a removed segment");
-  if (auto p = std::get_if<clsPart*>(&ed.WireFrom); p && !parts.count(*p))
-    fail("WireFrom names a removed part");
   return out;
 }
 
 clsPart* EditorTest::Drop(const std::string& cls, double cx, double cy) {
-  int before = ctx.Parts().Count();
+  std::set<const clsPart*> before;
+  for (const clsPart& p : ctx.Parts()) before.insert(&p);
   PaletteDragTo(cls, {{WindowX(cx), WindowY(cy)}});
-  if (ctx.Parts().Count() == before) return nullptr;
   // The new part is the one that was not there before.
   for (clsPart& p : ctx.Parts()) {
-    if (p.IsClass(cls) && p.Left + p.Width / 2 == static_cast<int>(ctx.Editor().DragX) &&
-        p.Top + p.Height / 2 == static_cast<int>(ctx.Editor().DragY))
-      return &p;
+    if (!before.count(&p)) return &p;
   }
   return nullptr;
 }

@@ -31,7 +31,7 @@ class CountingHooks final : public IViewHooks {
 std::string DumpModel(const Session& ctx);
 
 // Checks the structural rules of the model and the editor state; returns the broken ones.
-std::vector<std::string> BrokenInvariants(const Session& ctx);
+std::vector<std::string> BrokenInvariants(Session& ctx);
 
 // An empty schematic with an editor driven the way a user drives it: pointer positions are
 // canvas pixels, palette drops name the canvas point where the button goes up.

@@ -63,7 +63,7 @@ TEST_F(Refusal, WireMayNotEndOnItsOwnDotOrNode) {
   EXPECT_TRUE(view.Shown(Overlay::TempDot));
   Click(128, 105);
   EXPECT_TRUE(ctx.Editor().DrawingWire);
-  EXPECT_EQ(ctx.Editor().NewBranch->Wires.Count(), 1);  // only the stub out of the dot
+  EXPECT_EQ(ctx.Editing().WireInProgress()->Wires.Count(), 1);  // only the stub out of the dot
   editor.WindowKeyDown(kKeyEscape, 0);
   EXPECT_FALSE(ctx.Editor().DrawingWire);
   EXPECT_FALSE(view.Shown(Overlay::TempWire));
@@ -78,7 +78,7 @@ TEST_F(Refusal, EscapeLeavesTheModelAsBeforeTheWire) {
   ClickPin("R0", "+");
   Click(200, 104);
   Click(200, 250);
-  ASSERT_EQ(ctx.Editor().NewBranch->Wires.Count(), 2);
+  ASSERT_EQ(ctx.Editing().WireInProgress()->Wires.Count(), 2);
   EXPECT_TRUE(editor.WindowKeyDown(kKeyEscape, 0));
   EXPECT_EQ(DumpModel(ctx), before);
   EXPECT_FALSE(PinOf("R0", "+").Connected());
@@ -95,7 +95,7 @@ TEST_F(Refusal, EraseWhileDrawingDropsTheWireFirst) {
   EXPECT_TRUE(ctx.Editor().DrawingWire);
   editor.Erase();
   EXPECT_FALSE(ctx.Editor().DrawingWire);
-  EXPECT_EQ(ctx.Editor().NewBranch, nullptr);
+  EXPECT_EQ(ctx.Editing().WireInProgress(), nullptr);
   EXPECT_EQ(ctx.Parts().Count(), 0);
   ExpectSound();
 }

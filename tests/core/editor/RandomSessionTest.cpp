@@ -54,13 +54,19 @@ class RandomSession : public EditorTest {
         Drop(pal[static_cast<size_t>(Uniform(0, 15))].partClass, x, y);
       }
     } else if (e < 70) {
-      // A press, a few moves with the button held and a release: a rubber band or a move.
+      // A press, a few moves with the button held and a release: a rubber band or a move, to
+      // anywhere or, as a hand mostly does, near the press.
       Press(x, y);
+      const bool near = Chance(60);
+      auto next = [&]() -> std::pair<double, double> {
+        if (near) return {x + Uniform(-64, 64), y + Uniform(-64, 64)};
+        return SomePoint();
+      };
       for (int i = Uniform(1, 4); i > 0; --i) {
-        auto [mx, my] = SomePoint();
+        auto [mx, my] = next();
         Move(mx, my, kLeftButton);
       }
-      auto [rx, ry] = SomePoint();
+      auto [rx, ry] = next();
       Release(rx, ry);
     } else if (e < 80) {
       static const MenuCommand kCommands[] = {MenuCommand::Rotate, MenuCommand::FlipH,
@@ -120,29 +126,33 @@ TEST_F(RandomSession, ModelStaysSoundThroughoutASession) {
   EXPECT_GT(joins, 0);
 }
 
-// Every event that changed the circuit is a step; undoing them all must give back the empty
-// canvas exactly, and redoing them all the final circuit, with a sound model at each step.
+// The editor records the steps itself, one per finished action: after every event the circuit
+// is the last step, or one more step was recorded. Undoing them all must give back the empty
+// canvas exactly, and redoing them all the final circuit, with a sound model at each step. The
+// session may end with a wire under way: the first undo gives it up.
 TEST_F(RandomSession, UndoingAndRedoingEveryStepRetracesTheSession) {
   int events = 1500;
   if (const char* env = std::getenv("KES_EDITOR_SESSION_EVENTS")) events = std::atoi(env);
-  SchematicDocument doc(ctx.Schematic(),
-                        HistoryLimits{static_cast<std::size_t>(events) + 1, std::size_t{1} << 30});
-  doc.Restoring.Connect([this] {
-    ctx.Editor().ObjUnderMouse = OnCanvas{};
-    ctx.Editor().HasSelection = false;
-  });
+  ctx.ReplaceDocument(std::make_unique<SchematicDocument>(
+      std::make_unique<Circuit>(),
+      HistoryLimits{static_cast<std::size_t>(events) + 1, std::size_t{1} << 30}));
+  SchematicDocument& doc = ctx.Document();
   std::vector<CircuitDescription> steps{DescribeCircuit(ctx.Schematic())};
   for (int i = 0; i < events; ++i) {
     OneEvent();
-    // A wire being drawn is not yet part of the circuit; the step comes when it is finished.
-    if (doc.Commit("event " + std::to_string(i))) steps.push_back(DescribeCircuit(ctx.Schematic()));
+    CircuitDescription now = DescribeCircuit(ctx.Schematic());
+    if (doc.StepCount() == steps.size() + 1) {
+      steps.push_back(std::move(now));
+    } else {
+      ASSERT_EQ(doc.StepCount(), steps.size()) << "event " << i << " recorded several steps";
+      ASSERT_EQ(now, steps.back()) << "event " << i << " changed the circuit without a step";
+    }
   }
-  editor.WindowKeyDown(kKeyEscape, 0);
-  ASSERT_FALSE(ctx.Editor().DrawingWire);
   ASSERT_GT(steps.size(), 100u);
-  ASSERT_EQ(doc.StepCount(), steps.size());
+  ASSERT_EQ(DescribeCircuit(ctx.Schematic()), steps.back());
 
   auto check = [&](size_t step, const char* how) {
+    ASSERT_FALSE(ctx.Editor().DrawingWire) << how << " to step " << step;
     auto broken = BrokenInvariants(ctx);
     ASSERT_TRUE(broken.empty()) << how << " to step " << step << ": " << broken.front() << "\n"
                                 << DumpModel(ctx);
@@ -159,6 +169,12 @@ TEST_F(RandomSession, UndoingAndRedoingEveryStepRetracesTheSession) {
     check(step, "redo");
   }
   EXPECT_FALSE(doc.CanRedo());
+  // The editor goes on over the restored circuit.
+  for (int i = 0; i < 200; ++i) {
+    OneEvent();
+    auto broken = BrokenInvariants(ctx);
+    ASSERT_TRUE(broken.empty()) << "after redo, event " << i << ": " << broken.front();
+  }
 }
 
 }  // namespace

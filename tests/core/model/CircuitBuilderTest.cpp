@@ -25,7 +25,7 @@ TEST_F(CircuitBuilder, BuildsTheDividerExampleInItsOrders) {
   EXPECT_EQ(r0.Pins.Item("-").Node(), &ctx.Nodes().Item("v0"));
   EXPECT_EQ(g1.Pins.Item("G").Node(), &ctx.Nodes().Item("v3"));
   EXPECT_FALSE(ctx.Editor().DrawingWire);
-  EXPECT_EQ(ctx.Editor().NewBranch, nullptr);
+  EXPECT_EQ(ctx.Editing().WireInProgress(), nullptr);
 
   // Every segment is horizontal or vertical and the branch runs from pin to pin.
   for (const clsNode& n : ctx.Nodes()) {

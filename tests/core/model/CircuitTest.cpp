@@ -15,7 +15,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// A circuit on its own, without a context: R0's "+" wired to R1's "-" in node v0, and a log of
+// A circuit on its own, without a session: R0's "+" wired to R1's "-" in node v0, and a log of
 // everything the circuit tells.
 class CircuitSignals : public ::testing::Test {
  protected:

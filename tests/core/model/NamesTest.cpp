@@ -13,7 +13,7 @@ inline std::ostream& operator<<(std::ostream& os, const AutoName& n) {
 namespace kes::test {
 namespace {
 
-// The checks as the properties dialog runs them: each refusal shown on the context.
+// The checks as the properties dialog runs them: each refusal shown through the session.
 class Names : public ModelTest {
  protected:
   bool Exists(std::string_view name) {

@@ -166,16 +166,15 @@ TEST_F(Star, AWireBeingDrawnFromTheDotStaysTheEditorsWhenTheNodeIsRebuilt) {
   b.Wire(r4.Pins.Item("-"), r2->Pins.Item("-"));
   node->Branches.Remove(*fromDot);
   // Start a wire on the dot's now free top pin, then delete a branch at the dot meanwhile.
-  ctx.Editor().NewBranch = std::make_unique<clsBranch>(ctx.Schematic());
-  ctx.Editor().NewBranch->StartPin(&dot->Pins.Item("2"));
+  auto drawn = std::make_unique<clsBranch>(ctx.Schematic());
+  drawn->StartPin(&dot->Pins.Item("2"));
   node->Branches.Remove(node->Branches.Item(1));
-  ASSERT_NE(ctx.Editor().NewBranch, nullptr);
-  EXPECT_EQ(ctx.Editor().NewBranch->Node, nullptr);
+  EXPECT_EQ(drawn->Node, nullptr);
   EXPECT_EQ(Branches(*node), (Keys{"1:R0.+-DOT0.3", "2:R2.+-DOT0.4"}));
-  EXPECT_EQ(dot->Pins.Item("2").Branch, ctx.Editor().NewBranch.get());
+  EXPECT_EQ(dot->Pins.Item("2").Branch, drawn.get());
   // Removing the part the wire starts from leaves no reference to its pin.
   ctx.Parts().Remove(*dot);
-  EXPECT_EQ(ctx.Editor().NewBranch->StartPin(), nullptr);
+  EXPECT_EQ(drawn->StartPin(), nullptr);
   EXPECT_EQ(NodeKeys(), (Keys{"v1"}));
 }
 
@@ -336,14 +335,8 @@ TEST_F(Split, WiresAddMergesOnlyWhileTheWireStartsFromASegment) {
   for (const Case& c : cases) {
     clsBranch br(ctx.Schematic());
     br.Wires.Add(c.last[0], c.last[1], c.last[2], c.last[3]);
-    if (c.fromSegment) {
-      ctx.Editor().WireFrom = br.Wires.Last();
-    } else {
-      ctx.Editor().WireFrom = r0;
-    }
     view.segments.clear();
-    clsWire* added =
-        br.Wires.Add(c.next[0], c.next[1], c.next[2], c.next[3], ctx.Editor().WireFromIsSegment());
+    clsWire* added = br.Wires.Add(c.next[0], c.next[1], c.next[2], c.next[3], c.fromSegment);
     EXPECT_EQ(added == nullptr, c.merged);
     ASSERT_EQ(view.segments.size(), 1u);
     if (c.merged) {
@@ -357,7 +350,6 @@ TEST_F(Split, WiresAddMergesOnlyWhileTheWireStartsFromASegment) {
       EXPECT_EQ(view.segments[0], c.next);
     }
   }
-  ctx.Editor().WireFrom = std::monostate{};
 }
 
 TEST_F(Nodes, JoiningAWireInsertsADotAndConnectsThreeBranches) {

@@ -14,6 +14,13 @@ int Sign(int v) {
 
 }  // namespace
 
+Builder::~Builder() {
+  if (!wire_) return;
+  if (clsPin* start = wire_->StartPin()) start->Branch = nullptr;
+  ctx_.Editing().SetWireInProgress(nullptr);
+  ctx_.Editor().DrawingWire = false;
+}
+
 clsPart& Builder::Add(std::string_view cls, int cx, int cy, int rotation, bool flipped) {
   SymbolSize size = Catalogue::SizeOf(cls, rotation, flipped).value_or(SymbolSize{0, 0});
   clsPart* part =
@@ -23,8 +30,8 @@ clsPart& Builder::Add(std::string_view cls, int cx, int cy, int rotation, bool f
 }
 
 void Builder::Leg(Point a, Point b) {
-  clsWires& wires = ctx_.Editor().NewBranch->Wires;
-  bool extendStraight = ctx_.Editor().WireFromIsSegment();
+  clsWires& wires = wire_->Wires;
+  bool extendStraight = fromSegment_;
   if (a == b) return;
   if (a.X == b.X || a.Y == b.Y) {
     wires.Add(a.X, a.Y, b.X, b.Y, extendStraight);
@@ -36,36 +43,32 @@ void Builder::Leg(Point a, Point b) {
 
 bool Builder::Route(clsPin& from, const std::vector<Point>& waypoints, Point end) {
   if (from.Connected() || ctx_.Editor().DrawingWire) return false;
-  EditorState& ed = ctx_.Editor();
-  ed.NewBranch = std::make_unique<clsBranch>(ctx_.Schematic());
-  ed.NewBranch->StartPin(&from);
-  ed.WireFrom = from.Part;
-  ed.DrawingWire = true;
+  wire_ = std::make_unique<clsBranch>(ctx_.Schematic());
+  wire_->StartPin(&from);
+  fromSegment_ = false;
+  ctx_.Editing().SetWireInProgress(wire_.get());
+  ctx_.Editor().DrawingWire = true;
   Point at = from.CanvasPosition();
   if (from.Part->IsClass("DOT")) {
     Point c = from.Part->Center();
-    ed.NewBranch->Wires.Add(c.X, c.Y, at.X, at.Y);
+    wire_->Wires.Add(c.X, c.Y, at.X, at.Y);
   }
   for (Point w : waypoints) {
     Leg(at, w);
-    if (clsWire* last = ed.NewBranch->Wires.Last()) ed.WireFrom = last;
+    if (wire_->Wires.Last()) fromSegment_ = true;
     at = w;
   }
   Leg(at, end);
   return true;
 }
 
-namespace {
-
-// Hands the finished wire to its node and clears the drawing state.
-clsBranch* Finish(Session& ctx, clsNode& node) {
-  clsBranch& b = node.Branches.Add(std::move(ctx.Editor().NewBranch));
-  ctx.Editor().DrawingWire = false;
-  ctx.Editor().WireFrom = std::monostate{};
+clsBranch* Builder::Finish(clsNode& node) {
+  ctx_.Editing().SetWireInProgress(nullptr);
+  clsBranch& b = node.Branches.Add(std::move(wire_));
+  ctx_.Editor().DrawingWire = false;
+  fromSegment_ = false;
   return &b;
 }
-
-}  // namespace
 
 clsBranch* Builder::Wire(clsPin& from, clsPin& to, const std::vector<Point>& waypoints) {
   if (to.Connected()) return nullptr;
@@ -74,24 +77,24 @@ clsBranch* Builder::Wire(clsPin& from, clsPin& to, const std::vector<Point>& way
   if (!Route(from, waypoints, to.CanvasPosition())) return nullptr;
   clsNode* sNode = from.Node();
   clsNode* pNode = to.Node();
-  clsBranch* raw = ctx_.Editor().NewBranch.get();
+  clsBranch* raw = wire_.get();
   if (!sNode && !pNode) {
     clsNode* n = ctx_.Nodes().Add(std::make_unique<clsNode>());
     raw->EndPin(&to);
-    return Finish(ctx_, *n);
+    return Finish(*n);
   }
   if (!sNode) {
     raw->EndPin(&to);
-    return Finish(ctx_, *pNode);
+    return Finish(*pNode);
   }
   if (pNode) {
     ctx_.ShowRefused(ctx_.Nodes().Merge(sNode, pNode).refused);
-    clsBranch* b = Finish(ctx_, *pNode);
+    clsBranch* b = Finish(*pNode);
     b->EndPin(&to);
     return b;
   }
   raw->EndPin(&to);
-  return Finish(ctx_, *sNode);
+  return Finish(*sNode);
 }
 
 clsBranch* Builder::WireToSegment(clsPin& from, clsWire& target, Point join,
@@ -121,7 +124,7 @@ clsBranch* Builder::WireToSegment(clsPin& from, clsWire& target, Point join,
     s = Sign(target.X2 - join.X);
     k = Sign(tempStart.Y - join.Y) + 3;
   }
-  clsPart* dot = node->SplitBranch(target, join.X, join.Y, ctx_.Editor().WireFromIsSegment());
+  clsPart* dot = node->SplitBranch(target, join.X, join.Y, fromSegment_);
   if (!dot) return nullptr;
   clsBranch& added = node->Branches.Item(node->Branches.Count());
   if (vertical) {
@@ -131,9 +134,9 @@ clsBranch* Builder::WireToSegment(clsPin& from, clsWire& target, Point join,
     old->StartPin(&dot->Pins.Item(2 - s));
     added.EndPin(&dot->Pins.Item(s + 2));
   }
-  ctx_.Editor().NewBranch->EndPin(&dot->Pins.Item(k));
+  wire_->EndPin(&dot->Pins.Item(k));
   if (clsNode* sNode = from.Node()) ctx_.ShowRefused(ctx_.Nodes().Merge(sNode, node).refused);
-  return Finish(ctx_, *node);
+  return Finish(*node);
 }
 
 clsBranch* Builder::WireToCorner(clsPin& from, const clsCorner& corner,
@@ -144,13 +147,13 @@ clsBranch* Builder::WireToCorner(clsPin& from, const clsCorner& corner,
   Point join{corner.VWire->X1, corner.HWire->Y1};
   int t = corner.CornerType();
   if (!Route(from, waypoints, join)) return nullptr;
-  clsWire* last = ctx_.Editor().NewBranch->Wires.Last();
+  clsWire* last = wire_->Wires.Last();
   int k = (last && last->IsVertical()) ? 3 - SinSign(t) : 2 - CosSign(t);
-  clsPart* dot = node->SplitBranch(corner, join.X, join.Y, ctx_.Editor().WireFromIsSegment());
+  clsPart* dot = node->SplitBranch(corner, join.X, join.Y, fromSegment_);
   if (!dot) return nullptr;
-  ctx_.Editor().NewBranch->EndPin(&dot->Pins.Item(k));
+  wire_->EndPin(&dot->Pins.Item(k));
   if (clsNode* sNode = from.Node()) ctx_.ShowRefused(ctx_.Nodes().Merge(sNode, node).refused);
-  return Finish(ctx_, *node);
+  return Finish(*node);
 }
 
 }  // namespace kes::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -16,13 +17,17 @@ namespace kes::test {
 class Builder {
  public:
   explicit Builder(Session& ctx) : ctx_(ctx) {}
+  Builder(const Builder&) = delete;
+  Builder& operator=(const Builder&) = delete;
+  // A wire left unfinished by a refused join holds its start pin: it is freed.
+  ~Builder();
 
   // A part of a class whose centre lies at (cx, cy), named automatically (AddNew).
   clsPart& Add(std::string_view cls, int cx, int cy, int rotation = 0, bool flipped = false);
 
   // A wire from pin `from` to pin `to` finished as a click on `to` finishes it: the route runs
   // through the given waypoints, then horizontally and vertically to the end pin; the segments
-  // go through clsWires.Add with WireFrom as the editor sets it; then a new node, a merge or an
+  // go through clsWires.Add as the wire tool adds them; then a new node, a merge or an
   // addition to the existing node. Returns the new branch, or nullptr when the editor would
   // refuse the click (a pin already connected, a node joined to itself, a dot to itself).
   clsBranch* Wire(clsPin& from, clsPin& to, const std::vector<Point>& waypoints = {});
@@ -36,11 +41,16 @@ class Builder {
                           const std::vector<Point>& waypoints = {});
 
  private:
-  // Starts NewBranch at `from` and routes through the waypoints to `end`. False when refused.
+  // Starts the wire at `from` and routes through the waypoints to `end`. False when refused.
   bool Route(clsPin& from, const std::vector<Point>& waypoints, Point end);
   void Leg(Point a, Point b);
+  // Hands the finished wire to its node and clears the drawing state.
+  clsBranch* Finish(clsNode& node);
 
   Session& ctx_;
+  // The wire being built, in no node until it is finished, as the editor's wire tool holds it.
+  std::unique_ptr<clsBranch> wire_;
+  bool fromSegment_ = false;
 };
 
 }  // namespace kes::test

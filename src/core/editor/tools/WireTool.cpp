@@ -1,11 +1,11 @@
+#include "editor/tools/WireTool.h"
+
 #include <cmath>
 
 #include "base/Numbers.h"
 #include "editor/EditTarget.h"
 #include "editor/HitTest.h"
-#include "editor/RouteShape.h"
-#include "editor/SchematicEditor.h"
-#include "editor/WireRouting.h"
+#include "editor/tools/ToolCanvas.h"
 #include "model/Geometry.h"
 
 namespace kes {
@@ -35,49 +35,66 @@ int Clamp(int v, int a, int b) {
 
 }  // namespace
 
-void SchematicEditor::StartWire(clsPin& pin, int px, int py) {
-  EditorState& ed = target_.Editor();
-  ed.NewBranch = std::make_unique<clsBranch>(target_.Schematic());
-  ed.NewBranch->StartPin(&pin);
-  ed.WireFrom = pin.Part;
-  ed.DrawingWire = true;
+WireTool::~WireTool() {
+  Cancel();
+}
+
+void WireTool::Start(clsPin& pin, int px, int py) {
+  EditTarget& target = canvas_.Target();
+  wire_ = std::make_unique<clsBranch>(target.Schematic());
+  wire_->StartPin(&pin);
+  from_ = {};
+  target.SetWireInProgress(wire_.get());
+  target.Editor().DrawingWire = true;
   Point at = pin.CanvasPosition();
-  OverlayShape s = Shape(Overlay::TempWire);
+  OverlayShape s = canvas_.Shape(Overlay::TempWire);
   s.x1 = at.X;
   s.y1 = at.Y;
   s.x2 = px;
   s.y2 = py;
   s.visible = true;
-  SetShape(Overlay::TempWire, s);
+  canvas_.SetShape(Overlay::TempWire, s);
   if (pin.Part->IsClass("DOT")) {
     Point c = pin.Part->Center();
-    ed.NewBranch->Wires.Add(c.X, c.Y, at.X, at.Y);
+    wire_->Wires.Add(c.X, c.Y, at.X, at.Y);
   }
 }
 
-void SchematicEditor::HoverWhileDrawing(int ix, int iy, double x, double y) {
-  EditorState& ed = target_.Editor();
-  Show(Overlay::PinDot, false);
+void WireTool::Cancel() {
+  if (!wire_) return;
+  // The segments go with the branch: nothing may keep naming them.
+  if (clsPin* s = wire_->StartPin()) s->Branch = nullptr;
+  EditTarget& target = canvas_.Target();
+  target.SetWireInProgress(nullptr);
+  target.Editor().DrawingWire = false;
+  from_ = {};
+  wire_.reset();
+}
+
+void WireTool::Hover(int ix, int iy, double x, double y) {
+  EditTarget& target = canvas_.Target();
+  EditorState& ed = target.Editor();
+  canvas_.Show(Overlay::PinDot, false);
   if (auto part = std::get_if<clsPart*>(&ed.ObjUnderMouse)) {
-    Show(Overlay::TempDot, false);
-    ShowPartMarks(**part, ix, iy, true);
-    SetTempWireEnd(ix, iy);
+    canvas_.Show(Overlay::TempDot, false);
+    canvas_.ShowPartMarks(**part, ix, iy, true);
+    canvas_.SetTempWireEnd(ix, iy);
     return;
   }
   auto wire = std::get_if<clsWire*>(&ed.ObjUnderMouse);
   if (!wire) {
-    Show(Overlay::TempDot, false);
-    SetTempWireEnd(ix, iy);
+    canvas_.Show(Overlay::TempDot, false);
+    canvas_.SetTempWireEnd(ix, iy);
     return;
   }
   clsWire& w = **wire;
   bool horizontal = w.Y1 == w.Y2;
-  clsWire* other = horizontal ? WireAt(target_.Nodes(), Round(x), w.Y1, &w)
-                              : WireAt(target_.Nodes(), w.X1, Round(y), &w);
+  clsWire* other = horizontal ? WireAt(target.Nodes(), Round(x), w.Y1, &w)
+                              : WireAt(target.Nodes(), w.X1, Round(y), &w);
   Point join;
   if (other && other->Node() != w.Node()) {
-    Show(Overlay::TempDot, false);
-    SetTempWireEnd(ix, iy);
+    canvas_.Show(Overlay::TempDot, false);
+    canvas_.SetTempWireEnd(ix, iy);
     return;
   }
   clsWire* h = horizontal ? &w : other;
@@ -91,14 +108,15 @@ void SchematicEditor::HoverWhileDrawing(int ix, int iy, double x, double y) {
   } else {
     join = {Clamp(Round(x), w.X1, w.X2), w.Y1};
   }
-  PlaceRect(Overlay::TempDot, join.X - 4, join.Y - 4, 9, 9);
-  SetTempWireEnd(join.X, join.Y);
-  Show(Overlay::TempDot, true);
+  canvas_.PlaceRect(Overlay::TempDot, join.X - 4, join.Y - 4, 9, 9);
+  canvas_.SetTempWireEnd(join.X, join.Y);
+  canvas_.Show(Overlay::TempDot, true);
 }
 
-void SchematicEditor::WireClick(double x, double y) {
-  EditorState& ed = target_.Editor();
-  clsPin* s = ed.NewBranch->StartPin();
+void WireTool::Click(double x, double y) {
+  EditorState& ed = canvas_.Target().Editor();
+  endOk_ = false;
+  clsPin* s = wire_->StartPin();
   clsNode* sNode = s ? s->Node() : nullptr;
   clsPin* endPin = nullptr;
   if (auto part = std::get_if<clsPart*>(&ed.ObjUnderMouse)) {
@@ -107,35 +125,35 @@ void SchematicEditor::WireClick(double x, double y) {
     clsPin* pin = PinAt(p, ix - p.Left, iy - p.Top);
     if (!pin) return;
     if ((p.IsClass("DOT") && s && s->Part == &p) || (pin->Node() && pin->Node() == sNode)) {
-      SetPointer(PointerShape::NoDrop);
+      canvas_.SetPointer(PointerShape::NoDrop);
       return;
     }
     if (pin->Connected()) return;
-    ed.WireEndOk = true;
+    endOk_ = true;
     endPin = pin;
     Point at = pin->CanvasPosition();
-    SetTempWireEnd(at.X, at.Y);
+    canvas_.SetTempWireEnd(at.X, at.Y);
   } else {
     clsNode* objNode = nullptr;
     if (auto w = std::get_if<clsWire*>(&ed.ObjUnderMouse)) objNode = (*w)->Node();
     if (auto c = std::get_if<clsCorner>(&ed.ObjUnderMouse)) objNode = c->Node();
-    bool join = Shown(Overlay::TempDot) && objNode;
+    bool join = canvas_.Shown(Overlay::TempDot) && objNode;
     if (join && sNode && objNode == sNode) return;
     if (join) {
       // A join that would put two branches on one dot pin is refused like a join on its own node.
       if (auto w = std::get_if<clsWire*>(&ed.ObjUnderMouse)) {
-        const OverlayShape& t = Shape(Overlay::TempWire);
+        const OverlayShape& t = canvas_.Shape(Overlay::TempWire);
         const clsWire& ww = **w;
         bool sound = ww.IsVertical() ? (ww.Y1 != ww.Y2 && SignOf(ww.Y2 - t.y2) != 0 && t.x2 != t.x1)
                                      : (SignOf(ww.X2 - t.x2) != 0 && t.y2 != t.y1);
         if (!sound) return;
       }
     }
-    ed.WireEndOk = true;
+    endOk_ = true;
   }
-  if (!ed.WireEndOk) return;
+  if (!endOk_) return;
 
-  const OverlayShape& t = Shape(Overlay::TempWire);
+  const OverlayShape& t = canvas_.Shape(Overlay::TempWire);
   Point end{t.x2, t.y2};
   LegTarget to = OnCanvas{};
   if (endPin) {
@@ -145,25 +163,26 @@ void SchematicEditor::WireClick(double x, double y) {
   } else if (auto c = std::get_if<clsCorner>(&ed.ObjUnderMouse)) {
     to = *c;
   }
-  RouteWire(target_, to, end);
+  RouteWire(*wire_, from_, to, end);
 
   bool onWireOrCorner = std::holds_alternative<clsWire*>(ed.ObjUnderMouse) ||
                         std::holds_alternative<clsCorner>(ed.ObjUnderMouse);
-  if (Shown(Overlay::TempDot) && onWireOrCorner && FinishJoin()) {
+  if (canvas_.Shown(Overlay::TempDot) && onWireOrCorner && FinishJoin()) {
     return;
   } else if (endPin) {
     FinishOnPin(*endPin);
   } else {
-    ed.WireFrom = ed.NewBranch->Wires.Last();
-    if (clsWire* last = ed.NewBranch->Wires.Last()) SetTempWireStart(last->X2, last->Y2);
+    from_ = {true, wire_->Wires.Last()};
+    if (clsWire* last = wire_->Wires.Last()) canvas_.SetTempWireStart(last->X2, last->Y2);
   }
 }
 
-bool SchematicEditor::FinishJoin() {
-  EditorState& ed = target_.Editor();
-  Show(Overlay::TempDot, false);
-  const OverlayShape t = Shape(Overlay::TempWire);
-  clsPin* s = ed.NewBranch->StartPin();
+bool WireTool::FinishJoin() {
+  EditTarget& target = canvas_.Target();
+  EditorState& ed = target.Editor();
+  canvas_.Show(Overlay::TempDot, false);
+  const OverlayShape t = canvas_.Shape(Overlay::TempWire);
+  clsPin* s = wire_->StartPin();
   clsNode* sNode = s ? s->Node() : nullptr;
   clsPart* dot = nullptr;
   int k = 0;
@@ -172,9 +191,9 @@ bool SchematicEditor::FinishJoin() {
     clsCorner corner = *c;
     node = corner.Node();
     int type = corner.CornerType();
-    const clsWire* last = ed.NewBranch->Wires.Last();
+    const clsWire* last = wire_->Wires.Last();
     k = (last && last->IsVertical()) ? 3 - SinSign(type) : 2 - CosSign(type);
-    dot = node->SplitBranch(corner, corner.VWire->X1, corner.HWire->Y1, ed.WireFromIsSegment());
+    dot = node->SplitBranch(corner, corner.VWire->X1, corner.HWire->Y1, from_.fromSegment);
   } else {
     clsWire* w = std::get<clsWire*>(ed.ObjUnderMouse);
     node = w->Node();
@@ -191,7 +210,7 @@ bool SchematicEditor::FinishJoin() {
       startPin = 2 - sg;
       endPin = sg + 2;
     }
-    dot = node->SplitBranch(*w, t.x2, t.y2, ed.WireFromIsSegment());
+    dot = node->SplitBranch(*w, t.x2, t.y2, from_.fromSegment);
     if (dot) {
       wb->StartPin(&dot->Pins.Item(startPin));
       node->Branches.Item(node->Branches.Count()).EndPin(&dot->Pins.Item(endPin));
@@ -199,40 +218,44 @@ bool SchematicEditor::FinishJoin() {
   }
   // Should the model refuse the split, the click counts as a waypoint.
   if (!dot) return false;
-  ed.NewBranch->EndPin(&dot->Pins.Item(k));
-  if (sNode) target_.ShowRefused(target_.Nodes().Merge(sNode, node).refused);
-  node->Branches.Add(std::move(ed.NewBranch));
-  FinishWire();
+  wire_->EndPin(&dot->Pins.Item(k));
+  if (sNode) target.ShowRefused(target.Nodes().Merge(sNode, node).refused);
+  target.SetWireInProgress(nullptr);
+  node->Branches.Add(std::move(wire_));
+  Finish();
   return true;
 }
 
-void SchematicEditor::FinishOnPin(clsPin& p) {
-  EditorState& ed = target_.Editor();
-  clsPin* s = ed.NewBranch->StartPin();
+void WireTool::FinishOnPin(clsPin& p) {
+  EditTarget& target = canvas_.Target();
+  clsPin* s = wire_->StartPin();
   clsNode* sNode = s ? s->Node() : nullptr;
   clsNode* pNode = p.Node();
-  clsNode* target = nullptr;
+  clsNode* into = nullptr;
   if (!sNode && !pNode) {
-    target = target_.Nodes().Add(std::make_unique<clsNode>());
+    into = target.Nodes().Add(std::make_unique<clsNode>());
   } else if (!sNode) {
-    target = pNode;
+    into = pNode;
   } else if (pNode) {
-    target_.ShowRefused(target_.Nodes().Merge(sNode, pNode).refused);
-    target = pNode;
+    target.ShowRefused(target.Nodes().Merge(sNode, pNode).refused);
+    into = pNode;
   } else {
-    target = sNode;
+    into = sNode;
   }
-  ed.NewBranch->EndPin(&p);
-  target->Branches.Add(std::move(ed.NewBranch));
-  FinishWire();
+  wire_->EndPin(&p);
+  target.SetWireInProgress(nullptr);
+  into->Branches.Add(std::move(wire_));
+  Finish();
 }
 
-void SchematicEditor::FinishWire() {
-  EditorState& ed = target_.Editor();
-  ed.NewBranch.reset();
-  ed.DrawingWire = false;
-  ed.WireFrom = std::monostate{};
-  target_.RedrawSchematic();
+void WireTool::Finish() {
+  EditTarget& target = canvas_.Target();
+  wire_.reset();
+  from_ = {};
+  target.SetWireInProgress(nullptr);
+  target.Editor().DrawingWire = false;
+  target.RedrawSchematic();
+  target.Document().Commit(StepLabel(target, "Step_Wire"));
 }
 
 }  // namespace kes

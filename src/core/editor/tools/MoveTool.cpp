@@ -1,0 +1,116 @@
+#include "editor/tools/MoveTool.h"
+
+#include <cmath>
+
+#include "base/Numbers.h"
+#include "editor/EditTarget.h"
+#include "editor/Occupancy.h"
+#include "editor/tools/ToolCanvas.h"
+#include "model/Geometry.h"
+
+namespace kes {
+
+namespace {
+
+int Round(double v) {
+  return static_cast<int>(RoundHalfEven(v));
+}
+
+}  // namespace
+
+void MoveTool::Start(clsPart& part, double x, double y) {
+  int cx = part.Left + part.Width / 2, cy = part.Top + part.Height / 2;
+  grabOffsetX_ = static_cast<float>(x - cx);
+  grabOffsetY_ = static_cast<float>(y - cy);
+  lastX_ = static_cast<float>(cx);
+  lastY_ = static_cast<float>(cy);
+  active_ = true;
+  canvas_.Target().Editor().DraggingPart = true;
+  image_ = {part.Class(), part.Rotation(), part.Flipped(), part.Key, part.Width, part.Height};
+  imageCanvasLeft_ = part.Left;
+  imageCanvasTop_ = part.Top;
+  canvas_.ShowDragImage(image_);
+  canvas_.PlaceDragImage(canvas_.WindowX(part.Left), canvas_.WindowY(part.Top));
+  part.Visible(false);
+}
+
+void MoveTool::Step(double x, double y) {
+  IEditorView& view = canvas_.View();
+  const int w = image_.width, h = image_.height;
+  const int cw = view.CanvasWidth(), ch = view.CanvasHeight();
+  double dx = SnapToGrid(x - grabOffsetX_);
+  double dy = SnapToGrid(y - grabOffsetY_);
+
+  if (dx - w / 2 < 0) dx = 8 * FitSteps(w);
+  if (dx + w / 2 > cw - 2) dx = cw - 1 - 8 * FitSteps(w);
+  if (dy - h / 2 < 0) dy = 8 * FitSteps(h);
+  if (dy + h / 2 > ch - 2) dy = ch - 1 - 8 * FitSteps(h);
+
+  // The part may stand one grid step beyond the visible edge while the view scrolls towards it.
+  auto visibleLimit = [&](double& d, int size, ScrollBar bar, int visible) {
+    int value = view.ScrollValue(bar);
+    int v = 8 * value;
+    if (d - size / 2 < v) {
+      d = v + 8 * (Round(size / 2.0 + 7) / 8 - 1);
+      return value > 0 ? -1 : 0;
+    }
+    if (d + size / 2 > v + visible + 1) {
+      d = 8 * (Round(v + visible + 1 - size / 2.0) / 8 + 1);
+      return value < view.ScrollMax(bar) ? 1 : 0;
+    }
+    return 0;
+  };
+  int scrollX = visibleLimit(dx, w, ScrollBar::Horizontal, view.VisibleWidth());
+  int scrollY = visibleLimit(dy, h, ScrollBar::Vertical, view.VisibleHeight());
+  const float dragX = static_cast<float>(dx);
+  const float dragY = static_cast<float>(dy);
+
+  double lastX = lastX_.value_or(dx), lastY = lastY_.value_or(dy);
+  if (std::abs(dx - lastX) >= 8 || std::abs(dy - lastY) >= 8) {
+    bool occupied = AreaOccupied(canvas_.Target(), MakeRect(dx - w / 2, dy - h / 2, w, h));
+    canvas_.SetPointer(occupied ? PointerShape::NoDrop : PointerShape::Arrow);
+    if (scrollX) {
+      view.SetScrollValue(ScrollBar::Horizontal, view.ScrollValue(ScrollBar::Horizontal) + scrollX);
+    }
+    if (scrollY) {
+      view.SetScrollValue(ScrollBar::Vertical, view.ScrollValue(ScrollBar::Vertical) + scrollY);
+    }
+    // The image stays over the same spot of the canvas while it scrolls.
+    canvas_.PlaceDragImage(canvas_.WindowX(imageCanvasLeft_), canvas_.WindowY(imageCanvasTop_));
+    view.RepaintViewport();
+    if (scrollX || scrollY) view.Pause(26);
+    if (occupied) return;
+    lastX_ = dragX;
+    lastY_ = dragY;
+  }
+  // Only a place that passed the collision test is shown: the release lands there.
+  imageCanvasLeft_ = static_cast<int>(*lastX_) - w / 2;
+  imageCanvasTop_ = static_cast<int>(*lastY_) - h / 2;
+  canvas_.PlaceDragImage(canvas_.WindowX(imageCanvasLeft_), canvas_.WindowY(imageCanvasTop_));
+  view.RepaintViewport();
+}
+
+void MoveTool::Finish() {
+  active_ = false;
+  EditTarget& target = canvas_.Target();
+  target.Editor().DraggingPart = false;
+  canvas_.View().HideDragImage();
+  if (clsPart* part = target.Parts().Find(image_.tag)) {
+    part->Left = imageCanvasLeft_;
+    part->Top = imageCanvasTop_;
+    part->Visible(true);
+    // A release where the part was records nothing: the document sees no change.
+    target.Document().Commit(StepLabel(target, "Step_Move", part->Key));
+  }
+}
+
+void MoveTool::Cancel() {
+  if (!active_) return;
+  active_ = false;
+  EditTarget& target = canvas_.Target();
+  target.Editor().DraggingPart = false;
+  canvas_.View().HideDragImage();
+  if (clsPart* part = target.Parts().Find(image_.tag)) part->Visible(true);
+}
+
+}  // namespace kes
