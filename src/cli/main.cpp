@@ -9,6 +9,7 @@
 #include "ConvertCommand.h"
 #include "HeapTuning.h"
 #include "RenderCommand.h"
+#include "SolveCommand.h"
 #include "TextCommand.h"
 #include "TypesetCommand.h"
 #include "app/Version.h"
@@ -34,6 +35,10 @@ constexpr std::string_view kUsage =
     "              names as symbols, or with --numeric their values; the script for the\n"
     "              classic MATLAB interface (default), current MATLAB, GNU Octave with\n"
     "              its symbolic package, or Python with SymPy\n"
+    "  solve [--dc] [--numeric] [--poles] [--format text|json] FILE\n"
+    "              the exact value of every unknown, as a reduced fraction of\n"
+    "              polynomials in s and the part names (or their values with --numeric);\n"
+    "              --poles adds the partial fractions of numeric S-domain values (JSON)\n"
     "  convert FILE.cir OUT.kcir\n"
     "              lay a SPICE netlist out as a schematic and save it as a circuit file\n"
     "  render FILE OUT.png [--copy]\n"
@@ -82,6 +87,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "text") return kes::cli::RunTextCommand(texts, rest);
   if (args[0] == "analyse" || args[0] == "analyze") return kes::cli::RunAnalyseCommand(texts, rest);
+  if (args[0] == "solve") return kes::cli::RunSolveCommand(texts, rest);
   if (args[0] == "convert") return kes::cli::RunConvertCommand(rest);
   if (args[0] == "render") return kes::cli::RunRenderCommand(texts, rest, argc, argv);
   if (args[0] == "typeset") return kes::cli::RunTypeset(args, argc, argv);

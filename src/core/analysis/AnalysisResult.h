@@ -52,6 +52,9 @@ struct AnalysisResult {
   // parsed it, or nothing where the parser does not read it or the check did not run (equations
   // of an unusual shape). Empty otherwise.
   std::vector<std::optional<EquationTree>> parsed;
+  // With AnalysisOptions::keepParsed, every gathered equation that the check parsed, listed or
+  // not, in the order they were gathered: what an answer must satisfy besides the list.
+  std::vector<EquationTree> gathered;
   bool stopped = false;         // the run ended at a message
   AnalysisMessage stopMessage;  // meaningful when stopped
   std::vector<AnalysisMessage> warnings;

@@ -293,6 +293,10 @@ void OrderEquations(const AnalysisInput& circuit, const GroundNodes& grounds,
       return;
     }
     parsed = std::move(chosen.parsed);
+    if (options.keepParsed) {
+      for (const auto& tree : parsed)
+        if (tree) result.gathered.push_back(*tree);
+    }
     finalEquations = chosen.chosen;
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
       if (chosen.chosen[i]) finalTexts[i] = pending[*chosen.chosen[i]];

@@ -116,6 +116,12 @@ const std::vector<std::string_view>& AllLangKeys() {
       "Unchecked_MsgBox_Prompt",
       "Contradiction_MsgBox_Prompt",
       "ScriptTooLong_MsgBox_Prompt",
+      // The exact solution.
+      "Solve_MsgBox_Title",
+      "Solve_Nonlinear_MsgBox_Prompt",
+      "Solve_Inexact_MsgBox_Prompt",
+      "Solve_Unread_MsgBox_Prompt",
+      "Solve_Contradiction_MsgBox_Prompt",
       // Help.
       "HelpMsgBox_Prompt",
       "HelpMsgBox_Title",

@@ -1,0 +1,248 @@
+#include "solve/ExactSolution.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <type_traits>
+
+#include "analysis/PartKind.h"
+#include "analysis/PrimeField.h"
+#include "model/Circuit.h"
+#include "model/clsNode.h"
+#include "model/clsNodes.h"
+#include "model/clsPart.h"
+#include "model/clsParts.h"
+#include "solve/FractionFreeElimination.h"
+#include "solve/LinearForm.h"
+#include "solve/PartialFractions.h"
+
+namespace kes {
+
+namespace {
+
+constexpr const char* kTitleKey = "Solve_MsgBox_Title";
+
+ExactSolution Refusal(const AnalysisInput& input, const std::string& promptKey,
+                      const std::string& detail) {
+  ExactSolution out;
+  out.refused = true;
+  out.message = {promptKey, kTitleKey, input.Text(promptKey) + detail, input.Text(kTitleKey),
+                 MsgIcon::Exclamation};
+  return out;
+}
+
+// The formula parts whose formula the equation holds (the analysis inserts each one unchanged in
+// parentheses), or else the unknown whose equation it is: what the user must change.
+std::string Culprits(const AnalysisInput& input, const EquationItem& item) {
+  std::string names;
+  for (const clsPart& part : input.parts) {
+    const PartKind kind = KindOf(part);
+    if (kind != PartKind::DVS && kind != PartKind::DCS) continue;
+    if (part.Values.Count() == 0) continue;
+    const std::string formula = "(" + part.Values.begin()->Value + ")";
+    if (item.equation.find(formula) == std::string::npos) continue;
+    names += names.empty() ? " " : ", ";
+    names += part.Key;
+  }
+  return names.empty() ? " " + item.unknown : names;
+}
+
+// Delimits a denominator unless it is one symbol, a power of one or a whole number: a/b*c is
+// (a/b)*c in MATLAB.
+bool IsAtom(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '^';
+  });
+}
+
+struct Unknowns {
+  std::map<std::string, std::size_t> index;
+  std::vector<std::string> names;
+
+  void Add(const std::string& name) {
+    if (index.emplace(name, names.size()).second) names.push_back(name);
+  }
+};
+
+template <class Ring>
+ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
+                      const SolveOptions& options, const Unknowns& unknowns, const Ring& ring) {
+  using Poly = typename Ring::Poly;
+  std::map<std::string, std::size_t> symbolOf;
+  for (std::size_t k = 0; k < ring.Names().size(); ++k) symbolOf[ring.Names()[k]] = k;
+  auto Bind = [&](const EquationTree& tree) {
+    std::vector<SlotBinding> slots;
+    for (const std::string& name : tree.symbols) {
+      if (auto u = unknowns.index.find(name); u != unknowns.index.end()) {
+        slots.push_back({true, u->second});
+      } else {
+        slots.push_back({false, symbolOf.at(name)});
+      }
+    }
+    return slots;
+  };
+
+  std::vector<LinearRow<Poly>> rows;
+  for (std::size_t e = 0; e < result.equations.size(); ++e) {
+    const EquationTree& tree = *result.parsed[e];
+    const std::vector<SlotBinding> slots = Bind(tree);
+    LinearForm<Ring> left(ring), right(ring);
+    FormFault fault = ReadLinearForm(ring, tree.left, slots, left);
+    if (fault == FormFault::None) fault = ReadLinearForm(ring, tree.right, slots, right);
+    if (fault == FormFault::Nonlinear)
+      return Refusal(input, "Solve_Nonlinear_MsgBox_Prompt", Culprits(input, result.equations[e]));
+    if (fault == FormFault::Inexact)
+      return Refusal(input, "Solve_Inexact_MsgBox_Prompt", " " + result.equations[e].unknown);
+    const LinearForm<Ring> equation =
+        linear_form_detail::Combine(ring, std::move(left), std::move(right), true);
+    rows.push_back({equation.terms, equation.constant});
+  }
+  Integer one;
+  fmpz_one(one.get());
+  EliminationOutcome<Poly> solved =
+      SolveRows(std::move(rows), unknowns.names.size(), ring.Constant(one.get()));
+  if (solved.contradiction) return Refusal(input, "Solve_Contradiction_MsgBox_Prompt", "");
+
+  // The check: every equation the analysis gathered, at random points of a prime field. The
+  // seed is fixed so that a run is repeatable.
+  std::mt19937_64 random(0x6b657374);
+  auto Draw = [&] { return PrimeField::FromInteger(random() % PrimeField::Modulus); };
+  std::vector<const EquationTree*> checked;
+  for (const EquationTree& tree : result.gathered) checked.push_back(&tree);
+  for (const auto& tree : result.parsed) checked.push_back(&*tree);
+  FieldProgram program;
+  FieldProgram::Scratch scratch;
+  std::vector<FieldFraction> values;
+  for (int point = 0; point < 2; ++point) {
+    std::vector<PrimeField::Element> at(ring.Names().size());
+    std::vector<std::optional<PrimeField::Element>> unknownAt(unknowns.names.size());
+    for (auto& v : at) v = Draw();
+    bool defined = true;
+    // Values most often share their denominator: it is evaluated once.
+    const Poly* lastDenominator = nullptr;
+    std::optional<PrimeField::Element> inverse;
+    for (std::size_t u = 0; u < unknowns.names.size() && defined; ++u) {
+      if (!solved.values[u]) continue;
+      const Poly& denominator = solved.values[u]->denominator;
+      if (!lastDenominator || !Equal(*lastDenominator, denominator))
+        inverse = PrimeField::Inverse(Evaluate(denominator, at));
+      lastDenominator = &denominator;
+      defined = inverse.has_value();
+      if (defined)
+        unknownAt[u] = PrimeField::Mul(Evaluate(solved.values[u]->numerator, at), *inverse);
+    }
+    if (!defined) continue;  // a pole drawn at random: the next point
+    std::map<std::string, PrimeField::Element> others;
+    for (const EquationTree* tree : checked) {
+      std::vector<PrimeField::Element> slots;
+      bool known = true;
+      for (const std::string& name : tree->symbols) {
+        if (auto u = unknowns.index.find(name); u != unknowns.index.end()) {
+          known = known && unknownAt[u->second].has_value();
+          slots.push_back(known ? *unknownAt[u->second] : 0);
+        } else if (auto s = symbolOf.find(name); s != symbolOf.end()) {
+          slots.push_back(at[s->second]);
+        } else {
+          auto [it, added] = others.emplace(name, 0);
+          if (added) it->second = Draw();
+          slots.push_back(it->second);
+        }
+      }
+      if (!known || !program.Assign(tree->left, tree->right)) continue;
+      if (!program.Evaluate(slots, 1, scratch, values)) continue;
+      if (values[0].numerator != 0) return Refusal(input, "Solve_Contradiction_MsgBox_Prompt", "");
+    }
+  }
+
+  ExactSolution out;
+  std::size_t power = ring.Names().size();
+  for (std::size_t k = 0; k < ring.Names().size(); ++k)
+    if (ring.Names()[k] == "s") power = k;
+  const Poly* lastDenominator = nullptr;
+  std::string expanded, collected;
+  std::shared_ptr<PoleCache> poles;
+  for (const EquationItem& item : result.equations) {
+    const auto& value = solved.values[unknowns.index.at(item.unknown)];
+    if (!value) {
+      out.undetermined.push_back(item.unknown);
+      continue;
+    }
+    SolvedUnknown s;
+    s.unknown = item.unknown;
+    s.numerator = Matlab(value->numerator);
+    s.numeratorTerms = Terms(value->numerator);
+    // A shared denominator is written once.
+    if (!lastDenominator || !Equal(*lastDenominator, value->denominator)) {
+      lastDenominator = &value->denominator;
+      expanded = Matlab(value->denominator);
+      collected = MatlabCollected(value->denominator, power);
+      if (!IsAtom(collected)) collected = "(" + collected + ")";
+    }
+    s.denominator = expanded;
+    s.denominatorTerms = Terms(value->denominator);
+    std::string top = MatlabCollected(value->numerator, power);
+    if (IsOne(value->denominator)) {
+      s.expression = top;
+    } else {
+      if (s.numeratorTerms > 1) top = "(" + top + ")";
+      s.expression = top + "/" + collected;
+    }
+    if constexpr (std::is_same_v<Ring, URing>) {
+      if (options.partialFractions && power < ring.Names().size()) {
+        if (const auto fractions =
+                ExpandPartialFractions(value->numerator, value->denominator, &poles)) {
+          s.expanded = true;
+          for (const PoleTerm& term : fractions->terms) {
+            s.poles.push_back(term.pole);
+            s.residues.push_back(term.coefficient);
+          }
+          s.polynomial = fractions->polynomial;
+        }
+      }
+    }
+    out.solutions.push_back(std::move(s));
+  }
+  return out;
+}
+
+}  // namespace
+
+ExactSolution SolveExactly(const AnalysisInput& input, const AnalysisResult& result,
+                           const SolveOptions& options) {
+  if (result.stopped) {
+    ExactSolution out;
+    out.refused = true;
+    out.message = result.stopMessage;
+    return out;
+  }
+  for (std::size_t e = 0; e < result.equations.size(); ++e) {
+    if (e >= result.parsed.size() || !result.parsed[e])
+      return Refusal(input, "Solve_Unread_MsgBox_Prompt", " " + result.equations[e].unknown);
+  }
+  // The unknowns: the listed ones, and those the list leaves out (left free) but that other
+  // equations may name.
+  Unknowns unknowns;
+  for (const EquationItem& item : result.equations) unknowns.Add(item.unknown);
+  for (const clsNode& node : input.nodes)
+    if (!IsGroundNode(node, input.parts)) unknowns.Add(node.Key);
+  for (const clsPart& part : input.parts)
+    if (IsTransistorKind(KindOf(part))) unknowns.Add("IB_" + part.Key);
+
+  std::set<std::string> symbols;
+  for (const auto& tree : result.parsed)
+    for (const std::string& name : tree->symbols)
+      if (!unknowns.index.count(name)) symbols.insert(name);
+  std::vector<std::string> names(symbols.begin(), symbols.end());
+  // s alone, or nothing: the univariate ring, many times faster than the general one.
+  if (names.empty() || (names.size() == 1 && names.front() == "s")) {
+    const URing ring(names);
+    return SolveIn(input, result, options, unknowns, ring);
+  }
+  const MRing ring(names);
+  return SolveIn(input, result, options, unknowns, ring);
+}
+
+}  // namespace kes

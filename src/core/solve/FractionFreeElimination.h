@@ -1,0 +1,227 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "solve/Polynomials.h"
+
+namespace kes {
+
+// One linear equation: sum of coefficient * unknown + constant = 0.
+template <class Poly>
+struct LinearRow {
+  std::vector<std::pair<std::size_t, Poly>> terms;  // by unknown, ascending, none zero
+  Poly constant;
+};
+
+// numerator / denominator without a common factor, the denominator's leading coefficient
+// positive.
+template <class Poly>
+struct ReducedFraction {
+  Poly numerator;
+  Poly denominator;
+};
+
+template <class Poly>
+struct EliminationOutcome {
+  bool contradiction = false;  // a combination of the rows reads 0 = c with c nonzero
+  std::vector<std::optional<ReducedFraction<Poly>>> values;  // per unknown; none: undetermined
+};
+
+namespace elimination_detail {
+
+// Divides a row by the gcd of its entries: fraction-free elimination stays exact, and this one
+// gcd per new row keeps the entries from growing with every step.
+template <class Poly>
+void MakePrimitive(LinearRow<Poly>& row) {
+  std::vector<const Poly*> entries;
+  for (const auto& term : row.terms) entries.push_back(&term.second);
+  if (!IsZero(row.constant)) entries.push_back(&row.constant);
+  if (entries.empty()) return;
+  // The smallest entries first: their gcd is the cheapest to find and is most often 1.
+  std::sort(entries.begin(), entries.end(),
+            [](const Poly* a, const Poly* b) { return Terms(*a) < Terms(*b); });
+  Poly common = *entries.front();
+  for (std::size_t k = 1; k < entries.size() && !IsOne(common); ++k)
+    common = Gcd(common, *entries[k]);
+  if (IsOne(common)) return;
+  for (auto& term : row.terms) term.second = Divexact(term.second, common);
+  if (!IsZero(row.constant)) row.constant = Divexact(row.constant, common);
+}
+
+// pivotEntry * target - factor * pivot, without the pivot's unknown.
+template <class Poly>
+LinearRow<Poly> Eliminate(const LinearRow<Poly>& target, const LinearRow<Poly>& pivot,
+                          std::size_t unknown, const Poly& pivotEntry, const Poly& factor) {
+  LinearRow<Poly> out{{}, Sub(Mul(pivotEntry, target.constant), Mul(factor, pivot.constant))};
+  std::size_t i = 0, j = 0;
+  const auto& a = target.terms;
+  const auto& b = pivot.terms;
+  while (i < a.size() || j < b.size()) {
+    std::size_t column;
+    std::optional<Poly> value;
+    if (j == b.size() || (i < a.size() && a[i].first < b[j].first)) {
+      column = a[i].first;
+      value = Mul(pivotEntry, a[i++].second);
+    } else if (i == a.size() || b[j].first < a[i].first) {
+      column = b[j].first;
+      value = Neg(Mul(factor, b[j++].second));
+    } else {
+      column = a[i].first;
+      value = Sub(Mul(pivotEntry, a[i].second), Mul(factor, b[j].second));
+      ++i;
+      ++j;
+    }
+    if (column != unknown && !IsZero(*value)) out.terms.emplace_back(column, std::move(*value));
+  }
+  MakePrimitive(out);
+  return out;
+}
+
+template <class Poly>
+const Poly* Entry(const LinearRow<Poly>& row, std::size_t unknown) {
+  for (const auto& term : row.terms)
+    if (term.first == unknown) return &term.second;
+  return nullptr;
+}
+
+template <class Poly>
+std::size_t Size(const LinearRow<Poly>& row) {
+  std::size_t n = Terms(row.constant);
+  for (const auto& term : row.terms) n += Terms(term.second);
+  return n;
+}
+
+}  // namespace elimination_detail
+
+// Solves the rows for the unknowns 0 .. unknowns-1 exactly. Forward elimination, fraction-free,
+// picks at each step the pivot that writes the fewest polynomial terms (fill weighted by the
+// entries' sizes), ties going to the smallest pivot row. Back substitution then forms each value
+// as a reduced fraction.
+template <class Poly>
+EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_t unknowns,
+                                   const Poly& one) {
+  using namespace elimination_detail;
+  EliminationOutcome<Poly> outcome;
+  outcome.values.resize(unknowns);
+  for (auto& row : rows) MakePrimitive(row);
+  std::vector<bool> active(rows.size(), true);
+  std::vector<std::pair<std::size_t, std::size_t>> pivots;  // row, unknown
+  std::vector<std::size_t> rowSize(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) rowSize[r] = Size(rows[r]);
+  std::vector<std::vector<std::size_t>> rowsOf(unknowns);  // active rows holding each unknown
+  for (;;) {
+    for (auto& list : rowsOf) list.clear();
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      if (active[r])
+        for (const auto& term : rows[r].terms) rowsOf[term.first].push_back(r);
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::size_t bestRow = kNone, bestUnknown = 0;
+    std::tuple<std::size_t, std::size_t, std::size_t> best{kNone, kNone, kNone};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      if (!active[r]) continue;
+      for (const auto& [unknown, entry] : rows[r].terms) {
+        // The terms the step would write: each other row holding the unknown becomes
+        // entry * row - its entry * pivot row. Fill alone (Markowitz) ignores how large the
+        // entries grow; this counts both.
+        std::size_t written = 0;
+        for (std::size_t i : rowsOf[unknown]) {
+          if (i == r) continue;
+          written += Terms(entry) * rowSize[i] + Terms(*Entry(rows[i], unknown)) * rowSize[r];
+        }
+        const std::size_t fill = (rows[r].terms.size() - 1) * (rowsOf[unknown].size() - 1);
+        const std::tuple<std::size_t, std::size_t, std::size_t> cost{fill, written, rowSize[r]};
+        if (cost < best) {
+          best = cost;
+          bestRow = r;
+          bestUnknown = unknown;
+        }
+      }
+    }
+    if (bestRow == kNone) break;
+    active[bestRow] = false;
+    pivots.emplace_back(bestRow, bestUnknown);
+    const LinearRow<Poly>& pivot = rows[bestRow];
+    const Poly pivotEntry = *Entry(pivot, bestUnknown);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      if (!active[r]) continue;
+      const Poly* factor = Entry(rows[r], bestUnknown);
+      if (!factor) continue;
+      const Poly f = *factor;
+      rows[r] = Eliminate(rows[r], pivot, bestUnknown, pivotEntry, f);
+      rowSize[r] = Size(rows[r]);
+    }
+  }
+  // What remains without unknowns must read 0 = 0.
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (active[r] && rows[r].terms.empty() && !IsZero(rows[r].constant)) {
+      outcome.contradiction = true;
+      return outcome;
+    }
+  }
+  for (auto it = pivots.rbegin(); it != pivots.rend(); ++it) {
+    const auto [r, unknown] = *it;
+    const LinearRow<Poly>& row = rows[r];
+    // The value so far: -(constant + the known terms) / pivot, kept as sum / common.
+    Poly sum = row.constant;
+    Poly common = one;
+    Poly pivotEntry = one;
+    bool determined = true;
+    for (const auto& [other, entry] : row.terms) {
+      if (other == unknown) {
+        pivotEntry = entry;
+        continue;
+      }
+      const auto& known = outcome.values[other];
+      if (!known) {
+        determined = false;
+        break;
+      }
+      // Most values share one denominator: the common cases skip the gcd.
+      if (IsOne(common) || Equal(common, known->denominator)) {
+        if (IsOne(common)) {
+          sum = Mul(sum, known->denominator);
+          common = known->denominator;
+        }
+        sum = Add(sum, Mul(entry, known->numerator));
+        continue;
+      }
+      const Poly g = Gcd(common, known->denominator);
+      const Poly left = Divexact(known->denominator, g);
+      sum = Add(Mul(sum, left), Mul(Mul(entry, known->numerator), Divexact(common, g)));
+      common = Mul(common, left);
+    }
+    if (!determined) continue;
+    // The pivot most often divides the sum (the value's denominator is that of the others):
+    // dividing it out first keeps the one gcd below between far smaller polynomials.
+    ReducedFraction<Poly> value{Neg(sum), common};
+    Poly quotient = one;
+    if (Divides(value.numerator, pivotEntry, quotient)) {
+      value.numerator = std::move(quotient);
+    } else {
+      value.denominator = Mul(common, pivotEntry);
+    }
+    if (IsZero(value.numerator)) {
+      value.denominator = one;
+    } else {
+      const Poly g = Gcd(value.numerator, value.denominator);
+      if (!IsOne(g)) {
+        value.numerator = Divexact(value.numerator, g);
+        value.denominator = Divexact(value.denominator, g);
+      }
+    }
+    if (Lead(value.denominator) < 0) {
+      value.numerator = Neg(value.numerator);
+      value.denominator = Neg(value.denominator);
+    }
+    outcome.values[unknown] = std::move(value);
+  }
+  return outcome;
+}
+
+}  // namespace kes

@@ -1,0 +1,380 @@
+#include "solve/Polynomials.h"
+
+#include <map>
+#include <utility>
+
+namespace kes {
+
+namespace {
+
+std::string IntegerText(const fmpz* value) {
+  char* text = fmpz_get_str(nullptr, 10, value);
+  std::string result(text);
+  flint_free(text);
+  return result;
+}
+
+// One term: its coefficient and the symbols with their exponents, in the ring's order.
+struct TermText {
+  Integer coefficient;
+  std::string monomial;  // "R1^2*s", empty for 1
+};
+
+void AppendTerm(std::string& out, const TermText& term, bool first) {
+  const int sign = fmpz_sgn(term.coefficient.get());
+  Integer magnitude;
+  fmpz_abs(magnitude.get(), term.coefficient.get());
+  if (first) {
+    if (sign < 0) out += '-';
+  } else {
+    out += sign < 0 ? " - " : " + ";
+  }
+  if (term.monomial.empty()) {
+    out += IntegerText(magnitude.get());
+  } else if (fmpz_is_one(magnitude.get())) {
+    out += term.monomial;
+  } else {
+    (out += IntegerText(magnitude.get())) += '*';
+    out += term.monomial;
+  }
+}
+
+std::string Monomial(const std::vector<std::string>& names, const std::vector<ulong>& exponents,
+                     std::size_t skip = static_cast<std::size_t>(-1)) {
+  std::string text;
+  for (std::size_t v = 0; v < exponents.size(); ++v) {
+    if (exponents[v] == 0 || v == skip) continue;
+    if (!text.empty()) text += '*';
+    text += names[v];
+    if (exponents[v] > 1) (text += '^') += std::to_string(exponents[v]);
+  }
+  return text;
+}
+
+std::string PowerText(const std::string& name, ulong exponent) {
+  if (exponent == 0) return {};
+  return exponent == 1 ? name : name + "^" + std::to_string(exponent);
+}
+
+// Groups of terms by the power of one symbol, highest first, joined as c_k*s^k.
+std::string Collected(const std::map<ulong, std::vector<TermText>, std::greater<>>& groups,
+                      const std::string& name) {
+  if (groups.empty()) return "0";
+  std::string out;
+  bool first = true;
+  for (const auto& [exponent, terms] : groups) {
+    const std::string power = PowerText(name, exponent);
+    if (terms.size() == 1) {
+      TermText term = terms.front();
+      if (!power.empty())
+        term.monomial = term.monomial.empty() ? power : term.monomial + "*" + power;
+      AppendTerm(out, term, first);
+    } else {
+      std::string sum;
+      for (std::size_t k = 0; k < terms.size(); ++k) AppendTerm(sum, terms[k], k == 0);
+      if (!first) out += " + ";
+      if (power.empty()) {
+        out += first ? sum : "(" + sum + ")";
+      } else {
+        ((out += '(') += sum) += ")*";
+        out += power;
+      }
+    }
+    first = false;
+  }
+  return out;
+}
+
+}  // namespace
+
+PrimeField::Element Residue(const fmpz* value) {
+  const ulong r = fmpz_fdiv_ui(value, PrimeField::Modulus);
+  return PrimeField::FromInteger(r);
+}
+
+// ---- MPoly ----
+
+MRing::MRing(std::vector<std::string> names) : names_(std::move(names)) {
+  // At least one variable: FLINT's context wants one even for constants.
+  fmpz_mpoly_ctx_init(ctx_, static_cast<slong>(names_.empty() ? 1 : names_.size()), ORD_DEGLEX);
+}
+MRing::~MRing() {
+  fmpz_mpoly_ctx_clear(ctx_);
+}
+
+MPoly MRing::Constant(const fmpz* value) const {
+  MPoly p(*this);
+  fmpz_mpoly_set_fmpz(p.get(), value, ctx_);
+  return p;
+}
+MPoly MRing::Generator(std::size_t symbol) const {
+  MPoly p(*this);
+  fmpz_mpoly_gen(p.get(), static_cast<slong>(symbol), ctx_);
+  return p;
+}
+
+MPoly::MPoly(const MRing& ring) : ring_(&ring) {
+  fmpz_mpoly_init(poly_, ring.Context());
+}
+MPoly::MPoly(const MPoly& other) : ring_(other.ring_) {
+  fmpz_mpoly_init(poly_, ring_->Context());
+  fmpz_mpoly_set(poly_, other.poly_, ring_->Context());
+}
+MPoly::MPoly(MPoly&& other) noexcept : ring_(other.ring_) {
+  fmpz_mpoly_init(poly_, ring_->Context());
+  fmpz_mpoly_swap(poly_, other.poly_, ring_->Context());
+}
+MPoly& MPoly::operator=(const MPoly& other) {
+  if (this != &other) fmpz_mpoly_set(poly_, other.poly_, ring_->Context());
+  return *this;
+}
+MPoly& MPoly::operator=(MPoly&& other) noexcept {
+  fmpz_mpoly_swap(poly_, other.poly_, ring_->Context());
+  return *this;
+}
+MPoly::~MPoly() {
+  fmpz_mpoly_clear(poly_, ring_->Context());
+}
+
+namespace {
+const fmpz_mpoly_ctx_struct* Ctx(const MPoly& a) {
+  return a.Ring().Context();
+}
+}  // namespace
+
+MPoly Add(const MPoly& a, const MPoly& b) {
+  MPoly r(a.Ring());
+  fmpz_mpoly_add(r.get(), a.get(), b.get(), Ctx(a));
+  return r;
+}
+MPoly Sub(const MPoly& a, const MPoly& b) {
+  MPoly r(a.Ring());
+  fmpz_mpoly_sub(r.get(), a.get(), b.get(), Ctx(a));
+  return r;
+}
+MPoly Mul(const MPoly& a, const MPoly& b) {
+  MPoly r(a.Ring());
+  fmpz_mpoly_mul(r.get(), a.get(), b.get(), Ctx(a));
+  return r;
+}
+MPoly Neg(const MPoly& a) {
+  MPoly r(a.Ring());
+  fmpz_mpoly_neg(r.get(), a.get(), Ctx(a));
+  return r;
+}
+MPoly Divexact(const MPoly& a, const MPoly& b) {
+  MPoly r(a.Ring());
+  Integer c;
+  if (fmpz_mpoly_is_fmpz(b.get(), Ctx(a))) {
+    fmpz_mpoly_get_fmpz(c.get(), b.get(), Ctx(a));
+    fmpz_mpoly_scalar_divexact_fmpz(r.get(), a.get(), c.get(), Ctx(a));
+  } else {
+    fmpz_mpoly_divides(r.get(), a.get(), b.get(), Ctx(a));
+  }
+  return r;
+}
+MPoly Gcd(const MPoly& a, const MPoly& b) {
+  MPoly r(a.Ring());
+  fmpz_mpoly_gcd(r.get(), a.get(), b.get(), Ctx(a));
+  return r;
+}
+bool Divides(const MPoly& a, const MPoly& b, MPoly& quotient) {
+  return fmpz_mpoly_divides(quotient.get(), a.get(), b.get(), Ctx(a)) != 0;
+}
+bool IsZero(const MPoly& a) {
+  return fmpz_mpoly_is_zero(a.get(), Ctx(a));
+}
+bool IsOne(const MPoly& a) {
+  return fmpz_mpoly_is_one(a.get(), Ctx(a));
+}
+bool Equal(const MPoly& a, const MPoly& b) {
+  return fmpz_mpoly_equal(a.get(), b.get(), Ctx(a));
+}
+bool AsInteger(const MPoly& a, Integer& value) {
+  if (!fmpz_mpoly_is_fmpz(a.get(), Ctx(a))) return false;
+  fmpz_mpoly_get_fmpz(value.get(), a.get(), Ctx(a));
+  return true;
+}
+std::size_t Terms(const MPoly& a) {
+  return static_cast<std::size_t>(fmpz_mpoly_length(a.get(), Ctx(a)));
+}
+int Lead(const MPoly& a) {
+  if (IsZero(a)) return 0;
+  Integer c;
+  fmpz_mpoly_get_term_coeff_fmpz(c.get(), a.get(), 0, Ctx(a));
+  return fmpz_sgn(c.get());
+}
+
+namespace {
+template <class Each>
+void ForEachTerm(const MPoly& a, Each each) {
+  const std::size_t vars = static_cast<std::size_t>(fmpz_mpoly_ctx_nvars(a.Ring().Context()));
+  std::vector<ulong> exponents(vars);
+  TermText term;
+  for (slong t = 0; t < fmpz_mpoly_length(a.get(), Ctx(a)); ++t) {
+    fmpz_mpoly_get_term_coeff_fmpz(term.coefficient.get(), a.get(), t, Ctx(a));
+    fmpz_mpoly_get_term_exp_ui(exponents.data(), a.get(), t, Ctx(a));
+    each(term.coefficient, exponents);
+  }
+}
+}  // namespace
+
+std::string Matlab(const MPoly& a) {
+  if (IsZero(a)) return "0";
+  std::string out;
+  bool first = true;
+  ForEachTerm(a, [&](const Integer& c, const std::vector<ulong>& e) {
+    TermText term{c, Monomial(a.Ring().Names(), e)};
+    AppendTerm(out, term, first);
+    first = false;
+  });
+  return out;
+}
+
+std::string MatlabCollected(const MPoly& a, std::size_t power) {
+  if (power >= a.Ring().Names().size()) return Matlab(a);
+  std::map<ulong, std::vector<TermText>, std::greater<>> groups;
+  ForEachTerm(a, [&](const Integer& c, const std::vector<ulong>& e) {
+    groups[e[power]].push_back({c, Monomial(a.Ring().Names(), e, power)});
+  });
+  return Collected(groups, a.Ring().Names()[power]);
+}
+
+PrimeField::Element Evaluate(const MPoly& a, const std::vector<PrimeField::Element>& point) {
+  // FLINT's own evaluation, on plain residues rather than the field's Montgomery form.
+  const std::size_t vars = static_cast<std::size_t>(fmpz_mpoly_ctx_nvars(a.Ring().Context()));
+  std::vector<mp_limb_t> alphas(vars, 0);
+  for (std::size_t v = 0; v < vars && v < point.size(); ++v)
+    alphas[v] = PrimeField::ToInteger(point[v]);
+  nmod_t modulus;
+  nmod_init(&modulus, PrimeField::Modulus);
+  return PrimeField::FromInteger(
+      fmpz_mpoly_evaluate_all_nmod(a.get(), alphas.data(), Ctx(a), modulus));
+}
+
+// ---- UPoly ----
+
+UPoly URing::Constant(const fmpz* value) const {
+  UPoly p(*this);
+  fmpz_poly_set_fmpz(p.get(), value);
+  return p;
+}
+UPoly URing::Generator(std::size_t) const {
+  UPoly p(*this);
+  fmpz_poly_set_coeff_ui(p.get(), 1, 1);
+  return p;
+}
+
+UPoly::UPoly(const URing& ring) : ring_(&ring) {
+  fmpz_poly_init(poly_);
+}
+UPoly::UPoly(const UPoly& other) : ring_(other.ring_) {
+  fmpz_poly_init(poly_);
+  fmpz_poly_set(poly_, other.poly_);
+}
+UPoly::UPoly(UPoly&& other) noexcept : ring_(other.ring_) {
+  fmpz_poly_init(poly_);
+  fmpz_poly_swap(poly_, other.poly_);
+}
+UPoly& UPoly::operator=(const UPoly& other) {
+  if (this != &other) fmpz_poly_set(poly_, other.poly_);
+  return *this;
+}
+UPoly& UPoly::operator=(UPoly&& other) noexcept {
+  fmpz_poly_swap(poly_, other.poly_);
+  return *this;
+}
+UPoly::~UPoly() {
+  fmpz_poly_clear(poly_);
+}
+
+UPoly Add(const UPoly& a, const UPoly& b) {
+  UPoly r(a.Ring());
+  fmpz_poly_add(r.get(), a.get(), b.get());
+  return r;
+}
+UPoly Sub(const UPoly& a, const UPoly& b) {
+  UPoly r(a.Ring());
+  fmpz_poly_sub(r.get(), a.get(), b.get());
+  return r;
+}
+UPoly Mul(const UPoly& a, const UPoly& b) {
+  UPoly r(a.Ring());
+  fmpz_poly_mul(r.get(), a.get(), b.get());
+  return r;
+}
+UPoly Neg(const UPoly& a) {
+  UPoly r(a.Ring());
+  fmpz_poly_neg(r.get(), a.get());
+  return r;
+}
+UPoly Divexact(const UPoly& a, const UPoly& b) {
+  UPoly r(a.Ring());
+  if (fmpz_poly_length(b.get()) == 1) {
+    fmpz_poly_scalar_divexact_fmpz(r.get(), a.get(), b.get()->coeffs);
+  } else {
+    fmpz_poly_div(r.get(), a.get(), b.get());
+  }
+  return r;
+}
+UPoly Gcd(const UPoly& a, const UPoly& b) {
+  UPoly r(a.Ring());
+  fmpz_poly_gcd(r.get(), a.get(), b.get());
+  return r;
+}
+bool Divides(const UPoly& a, const UPoly& b, UPoly& quotient) {
+  return fmpz_poly_divides(quotient.get(), a.get(), b.get()) != 0;
+}
+bool IsZero(const UPoly& a) {
+  return fmpz_poly_is_zero(a.get());
+}
+bool IsOne(const UPoly& a) {
+  return fmpz_poly_is_one(a.get());
+}
+bool Equal(const UPoly& a, const UPoly& b) {
+  return fmpz_poly_equal(a.get(), b.get());
+}
+bool AsInteger(const UPoly& a, Integer& value) {
+  if (fmpz_poly_length(a.get()) > 1) return false;
+  fmpz_poly_get_coeff_fmpz(value.get(), a.get(), 0);
+  return true;
+}
+std::size_t Terms(const UPoly& a) {
+  std::size_t n = 0;
+  for (slong k = 0; k < fmpz_poly_length(a.get()); ++k)
+    if (!fmpz_is_zero(a.get()->coeffs + k)) ++n;
+  return n;
+}
+int Lead(const UPoly& a) {
+  return IsZero(a) ? 0 : fmpz_sgn(fmpz_poly_lead(a.get()));
+}
+
+std::string Matlab(const UPoly& a) {
+  if (IsZero(a)) return "0";
+  const std::string s = a.Ring().Names().empty() ? "s" : a.Ring().Names().front();
+  std::string out;
+  bool first = true;
+  for (slong k = fmpz_poly_length(a.get()) - 1; k >= 0; --k) {
+    if (fmpz_is_zero(a.get()->coeffs + k)) continue;
+    TermText term;
+    fmpz_set(term.coefficient.get(), a.get()->coeffs + k);
+    term.monomial = PowerText(s, static_cast<ulong>(k));
+    AppendTerm(out, term, first);
+    first = false;
+  }
+  return out;
+}
+
+std::string MatlabCollected(const UPoly& a, std::size_t) {
+  return Matlab(a);
+}
+
+PrimeField::Element Evaluate(const UPoly& a, const std::vector<PrimeField::Element>& point) {
+  const PrimeField::Element x = point.empty() ? 0 : point.front();
+  PrimeField::Element sum = 0;
+  for (slong k = fmpz_poly_length(a.get()) - 1; k >= 0; --k)
+    sum = PrimeField::Add(PrimeField::Mul(sum, x), Residue(a.get()->coeffs + k));
+  return sum;
+}
+
+}  // namespace kes
