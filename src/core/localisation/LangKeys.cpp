@@ -32,6 +32,8 @@ const std::vector<std::string_view>& AllLangKeys() {
       "PropForm_NameLabel",
       "PropForm_lblCaution",
       "PropForm_lblCautionText",
+      "PropForm_ValueUnreadable",
+      "PropForm_ValueClamped",
       // Options dialog.
       "OptionsForm_Title",
       "OptionsForm_lblSchematicOptions",
