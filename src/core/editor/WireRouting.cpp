@@ -1,5 +1,6 @@
 #include "editor/WireRouting.h"
 
+#include "model/Circuit.h"
 #include "model/clsPart.h"
 #include "model/clsPin.h"
 
@@ -67,6 +68,37 @@ void RouteWire(clsBranch& branch, LegStart from, const LegTarget& to, Point end)
     const RoutePoint& a = r.points[i - 1];
     const RoutePoint& b = r.points[i];
     wires.Add(a.x, a.y, b.x, b.y, extendStraight);
+  }
+}
+
+void FollowMovedParts(Circuit& circuit, const std::set<const clsPart*>& moved, bool rigid, int dx,
+                      int dy) {
+  for (clsNode& node : circuit.Nodes) {
+    for (clsBranch& branch : node.Branches) {
+      clsPin* start = branch.StartPin();
+      clsPin* end = branch.EndPin();
+      if (!start || !end) continue;
+      const bool startMoved = moved.count(start->Part) > 0;
+      const bool endMoved = moved.count(end->Part) > 0;
+      if (!startMoved && !endMoved) continue;
+      if (startMoved && endMoved && rigid) {
+        for (clsWire& w : branch.Wires) {
+          w.X1 += dx;
+          w.X2 += dx;
+          w.Y1 += dy;
+          w.Y2 += dy;
+        }
+        continue;
+      }
+      while (branch.Wires.Count() > 0) branch.Wires.Remove(branch.Wires.Count());
+      // A wire drawn from a junction dot starts at its centre, as drawing it does.
+      if (start->Part->IsClass("DOT")) {
+        const Point c = start->Part->Center();
+        const Point at = start->CanvasPosition();
+        branch.Wires.Add(c.X, c.Y, at.X, at.Y);
+      }
+      RouteWire(branch, LegStart{}, end, end->CanvasPosition());
+    }
   }
 }
 
