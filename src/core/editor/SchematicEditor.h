@@ -73,6 +73,8 @@ class SchematicEditor {
 
   void SelectInRect(const Rect& r) { canvas_.SelectInRect(r); }
   void SelectAll();
+  // Tells the view the copy and erase captions again (after a change of language).
+  void RefreshCaptions() { canvas_.SetCaptions(); }
   void ClearSelection() { canvas_.ClearSelection(); }
 
   // Editing commands.
