@@ -50,9 +50,12 @@ class Session {
   OptionFlags Options;
   AnalysisMode Mode = AnalysisMode::SDomain;
 
-  // The result of the last analysis run in the window, if it is still that of this document.
+  // The result of the last analysis run in the window, while it is still that of the circuit:
+  // any change of the circuit (a step, an undo, a redo, another document) forgets it and tells
+  // ResultForgotten, so that no view shows equations of a circuit that is no longer there.
   const std::optional<AnalysisResult>& LastResult() const { return lastResult_; }
   void SetLastResult(AnalysisResult result) { lastResult_ = std::move(result); }
+  Signal<> ResultForgotten;
 
   // Services. Passing nullptr restores the default (silent messages, no view).
   UserServices& Services() { return services_; }
@@ -91,6 +94,9 @@ class Session {
   std::unique_ptr<SchematicDocument> document_;
   EditTarget editing_;
   std::optional<AnalysisResult> lastResult_;
+
+  void FollowChanges();
+  void ForgetResult();
 };
 
 }  // namespace kes
