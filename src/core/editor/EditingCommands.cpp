@@ -141,10 +141,14 @@ clsPart* SchematicEditor::CommandPart() const {
   return only;
 }
 
-void SchematicEditor::TurnDone(clsPart& part, const char* verbKey) {
-  FollowMovedParts(target_.Schematic(), {&part}, false, 0, 0);
-  target_.RedrawSchematic();
-  RecordStep(verbKey, part.Key);
+bool SchematicEditor::TurnDone(clsPart& part, const char* verbKey) {
+  const bool followed = FollowMovedParts(target_.Schematic(), {&part}, false, 0, 0,
+                                         view_.CanvasWidth(), view_.CanvasHeight());
+  if (followed) {
+    target_.RedrawSchematic();
+    RecordStep(verbKey, part.Key);
+  }
+  return followed;
 }
 
 void SchematicEditor::RotateObject() {
@@ -156,21 +160,24 @@ void SchematicEditor::RotateObject() {
       part->Top + part->Width > view_.CanvasHeight())
     return;
   part->Rotate90();
-  TurnDone(*part, "Step_Rotate");
+  // Wires that cannot follow inside the canvas refuse the turn: three more quarter turns undo it.
+  if (!TurnDone(*part, "Step_Rotate")) {
+    for (int i = 0; i < 3; ++i) part->Rotate90();
+  }
 }
 
 void SchematicEditor::FlipObjectH() {
   clsPart* part = CommandPart();
   if (!part || move_.Active()) return;
   part->FlipH();
-  TurnDone(*part, "Step_Flip");
+  if (!TurnDone(*part, "Step_Flip")) part->FlipH();
 }
 
 void SchematicEditor::FlipObjectV() {
   clsPart* part = CommandPart();
   if (!part || move_.Active()) return;
   part->FlipV();
-  TurnDone(*part, "Step_Flip");
+  if (!TurnDone(*part, "Step_Flip")) part->FlipV();
 }
 
 void SchematicEditor::SelectAll() {

@@ -102,8 +102,9 @@ class SchematicEditor {
   // A press and release without a move on a part or a wire: it becomes the selection, or with
   // Ctrl joins it (or leaves it when it was in it).
   void ClickSelect(const CanvasObject& obj, bool add);
-  // The wires of a part that turned follow its pins.
-  void TurnDone(clsPart& part, const char* verbKey);
+  // The wires of a part that turned follow its pins and the step is recorded; false, with the
+  // wires as they were, when they cannot follow inside the canvas.
+  bool TurnDone(clsPart& part, const char* verbKey);
   // Every tool gives up what it holds: the target is about to forget the circuit's objects.
   void DropTools();
   void RecordStep(const char* verbKey, const std::string& name = {});

@@ -179,13 +179,19 @@ void MoveTool::Finish() {
     canvas_.Show(Overlay::PartBorder, false);
     stayedPut_ = !dragged_;
     if (groupDx_ == 0 && groupDy_ == 0) return;
-    for (const std::string& key : groupKeys_) {
-      if (clsPart* p = target.Parts().Find(key)) {
-        p->Left += groupDx_;
-        p->Top += groupDy_;
+    const auto shift = [&](int dx, int dy) {
+      for (const std::string& key : groupKeys_) {
+        if (clsPart* p = target.Parts().Find(key)) {
+          p->Left += dx;
+          p->Top += dy;
+        }
       }
-    }
-    FollowMovedParts(target.Schematic(), moving, true, groupDx_, groupDy_);
+    };
+    shift(groupDx_, groupDy_);
+    IEditorView& view = canvas_.View();
+    if (!FollowMovedParts(target.Schematic(), moving, true, groupDx_, groupDy_, view.CanvasWidth(),
+                          view.CanvasHeight()))
+      shift(-groupDx_, -groupDy_);
     target.RedrawSchematic();
     target.Document().Commit(StepLabel(target, "Step_Move"));
     return;
@@ -200,7 +206,13 @@ void MoveTool::Finish() {
     bool wired = false;
     for (const clsPin& pin : part->Pins) wired = wired || pin.Connected();
     if (wired && (dx != 0 || dy != 0)) {
-      FollowMovedParts(target.Schematic(), {part}, true, dx, dy);
+      // Wires that cannot follow inside the canvas refuse the move: the part goes back.
+      IEditorView& view = canvas_.View();
+      if (!FollowMovedParts(target.Schematic(), {part}, true, dx, dy, view.CanvasWidth(),
+                            view.CanvasHeight())) {
+        part->Left -= dx;
+        part->Top -= dy;
+      }
       target.RedrawSchematic();
     }
     // A release where the part was records nothing: the document sees no change.
