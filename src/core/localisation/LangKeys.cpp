@@ -133,6 +133,7 @@ const std::vector<std::string_view>& AllLangKeys() {
       "Status_PinInUse",
       "Status_WireSameNode",
       "Status_WireNoJoin",
+      "Status_WireNeedsPin",
       // The editor's undo steps: a verb, then the name of the part it concerns, if any.
       "Step_Add",
       "Step_Move",

@@ -480,9 +480,13 @@ TEST_F(Scenario, FinishingAWireOnAUsedPinJoinsItsWireWithADot) {
   ASSERT_NE(ctx.Parts().Find("DOT0"), nullptr);
   EXPECT_EQ(NodesOf(ctx), (std::vector<std::string>{"v0: DOT0.1-R1.- R0.+-DOT0.3 VDC0.+-DOT0.4"}));
   ExpectSound();
-  // A used pin of the wire's own node: refused, and the status bar says why.
+  // The body of a part finishes nothing; a used pin of the wire's own node is refused. The
+  // status bar says why each time.
   ClickPin("DOT0", "2");
   ASSERT_TRUE(ctx.Editor().DrawingWire);
+  const Point source = PartNamed("VDC0").Center();
+  Click(source.X, source.Y);
+  EXPECT_EQ(view.status[0], "<Status_WireNeedsPin>");
   ClickPin("R1", "-");
   EXPECT_EQ(view.status[0], "<Status_WireSameNode>");
   EXPECT_TRUE(ctx.Editor().DrawingWire);

@@ -124,7 +124,10 @@ void WireTool::Click(double x, double y) {
     clsPart& p = **part;
     int ix = static_cast<int>(std::trunc(x)), iy = static_cast<int>(std::trunc(y));
     clsPin* pin = PinAt(p, ix - p.Left, iy - p.Top);
-    if (!pin) return;
+    if (!pin) {
+      canvas_.View().SetStatusText(1, canvas_.Target().Text("Status_WireNeedsPin"));
+      return;
+    }
     if ((p.IsClass("DOT") && s && s->Part == &p) || (pin->Node() && pin->Node() == sNode)) {
       canvas_.SetPointer(PointerShape::NoDrop);
       canvas_.View().SetStatusText(1, canvas_.Target().Text("Status_WireSameNode"));
