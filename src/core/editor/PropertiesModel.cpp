@@ -25,6 +25,14 @@ std::string TrimSpaces(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
+// "1M", "4.7MOhm": the scale letter is a capital M that does not begin "meg".
+bool MeansMilliWithCapitalM(std::string_view typed) {
+  const size_t letter = typed.find_first_not_of("0123456789.+-eE");
+  if (letter == std::string_view::npos || typed[letter] != 'M') return false;
+  const std::string_view rest = typed.substr(letter);
+  return !(rest.size() >= 3 && FoldChar(rest[1]) == 'e' && FoldChar(rest[2]) == 'g');
+}
+
 }  // namespace
 
 std::optional<PropertiesModel> PropertiesModel::ForObjectUnderMouse(EditTarget& target) {
@@ -89,6 +97,7 @@ bool PropertiesModel::AcceptKey(int box, char32_t key) const {
 bool PropertiesModel::ReadValues(std::vector<std::string>& stored) {
   const clsPart& part = *part_;
   stored.assign(rows.size(), std::string());
+  milliConfirmed_.resize(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     PropertyRow& row = rows[i];
     const clsValue* v = part.Values.Find(row.key);
@@ -100,6 +109,16 @@ bool PropertiesModel::ReadValues(std::vector<std::string>& stored) {
       refusedBox_ = box;
       target_->ShowRefused(
           RuleRefusal{"PropForm_ValueUnreadable", "PropForm_Title", RuleRefusal::Icon::Exclamation,
+                      target_->Text(row.key) + " \"" + typed + "\"", RuleRefusal::NameLead::Colon});
+      return false;
+    }
+    // A capital M means milli, as in a netlist, though a hand may have meant mega: the first OK
+    // says so, and a second OK on the same text keeps it.
+    if (MeansMilliWithCapitalM(typed) && milliConfirmed_[i] != typed) {
+      refusedBox_ = box;
+      milliConfirmed_[i] = typed;
+      target_->ShowRefused(
+          RuleRefusal{"PropForm_ValueMilli", "PropForm_Title", RuleRefusal::Icon::Information,
                       target_->Text(row.key) + " \"" + typed + "\"", RuleRefusal::NameLead::Colon});
       return false;
     }

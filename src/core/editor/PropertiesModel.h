@@ -65,6 +65,7 @@ class PropertiesModel {
   int innerHeight_ = 0;
   int buttonTop_ = 0;
   int refusedBox_ = 0;
+  std::vector<std::string> milliConfirmed_;  // per row, the text whose milli was announced
 };
 
 }  // namespace kes

@@ -34,6 +34,7 @@ const std::vector<std::string_view>& AllLangKeys() {
       "PropForm_lblCautionText",
       "PropForm_ValueUnreadable",
       "PropForm_ValueClamped",
+      "PropForm_ValueMilli",
       // Options dialog.
       "OptionsForm_Title",
       "OptionsForm_lblSchematicOptions",

@@ -213,6 +213,25 @@ const ValueCase kValues[] = {
 INSTANTIATE_TEST_SUITE_P(Values, ValueBox, ::testing::ValuesIn(kValues),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// "1M" is milli for the netlist reader, though a hand may mean mega: said once, then kept.
+TEST_F(Properties, ACapitalMIsAnnouncedAsMilliOnce) {
+  clsPart* r = Drop("R", 100, 100);
+  auto m = PropertiesModel::ForPart(ctx.Editing(), *r);
+  m->rows[0].text = "2.2M";
+  EXPECT_FALSE(m->Confirm());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "<resistance> \"2.2M\": <PropForm_ValueMilli>");
+  EXPECT_EQ(r->Values.Item("resistance").Value, "1000");
+  EXPECT_EQ(m->rows[0].text, "2.2M");
+  EXPECT_TRUE(m->Confirm());
+  EXPECT_EQ(r->Values.Item("resistance").Value, "0.0022");
+  for (const char* plain : {"2.2m", "1Meg", "1MEG", "5"}) {
+    m->rows[0].text = plain;
+    EXPECT_TRUE(m->Confirm()) << plain;
+  }
+  EXPECT_EQ(messages.shown.size(), 1u);
+}
+
 TEST_F(Properties, AClampedValueIsStoredOnTheSecondOk) {
   clsPart* r = Drop("R", 100, 100);
   auto m = PropertiesModel::ForPart(ctx.Editing(), *r);
