@@ -162,6 +162,8 @@ void Drop(Bytes& in, kes::Session& ctx, kes::SchematicEditor& editor, const Fuzz
     auto [x, y] = SomePoint(in, ctx);
     const double wx = x - 8 * view.scroll[0], wy = y + 64 - 8 * view.scroll[1];
     editor.PaletteMove(box.index, kes::kLeftButton, wx - box.left, wy - box.top);
+    // A turn of the part on its way.
+    if (in.Next(4) == 0) editor.WindowKeyDown(in.Next(2) ? kes::kKeyR : kes::kKeyX, 0);
   }
   auto [x, y] = SomePoint(in, ctx);
   const double wx = x - 8 * view.scroll[0], wy = y + 64 - 8 * view.scroll[1];
@@ -193,7 +195,7 @@ struct UserRun {
   }
 
   void OneEvent() {
-    const int op = in.Next(16);
+    const int op = in.Next(18);
     auto [x, y] = SomePoint(in, ctx);
     if (op == 1 || op == 4 || op == 9 || op == 14) {
       x = std::clamp(x, 0.0, 1152.0);
@@ -264,6 +266,32 @@ struct UserRun {
         const int shift = in.Next(8);
         Press(kes::kLeftButton, shift, x, y);
         Release(kes::kLeftButton, shift, x, y);
+        break;
+      }
+      case 16: {
+        // The editing keys over the point: the turns, Ctrl+A, Delete.
+        static const int kKeys[] = {kes::kKeyR, kes::kKeyX, kes::kKeyY, kes::kKeyA};
+        const int key = kKeys[in.Next(4)];
+        editor.MouseMove(held, 0, x, y);
+        editor.CanvasKeyDown(key, key == kes::kKeyA ? kes::kCtrlMask : 0);
+        break;
+      }
+      case 17: {
+        // A drag from the body of a wired part (of the selection, when it is in one).
+        if (held) break;
+        const kes::clsPart* wired = nullptr;
+        int skip = in.Next(8);
+        for (const kes::clsPart& p : ctx.Parts()) {
+          bool any = false;
+          for (const kes::clsPin& pin : p.Pins) any = any || pin.Connected();
+          if (any && (!wired || skip-- > 0)) wired = &p;
+        }
+        if (!wired) break;
+        const kes::Point c = wired->Center();
+        Press(kes::kLeftButton, 0, c.X, c.Y);
+        for (int steps = 1 + in.Next(3); steps > 0; --steps)
+          editor.MouseMove(held, 0, c.X + in.Signed(96), c.Y + in.Signed(96));
+        Release(kes::kLeftButton, 0, c.X, c.Y);
         break;
       }
       default:

@@ -1,6 +1,9 @@
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QtTest>
 #include <memory>
 
@@ -11,6 +14,7 @@
 #include "drawing/Element.h"
 #include "editor/EditorController.h"
 #include "editor/ElementBox.h"
+#include "editor/SchematicEditor.h"
 
 using kes::gui::ElementBox;
 using kes::gui::MainForm;
@@ -63,6 +67,41 @@ class TestEditorMainForm : public QObject {
   }
 
  private slots:
+  // Every palette box names its part in a tool tip and, when the pointer comes over it, in the
+  // status bar; R rotates the part being dragged from the palette, whichever control has focus.
+  void paletteNamesItsPartsAndTurnsTheDraggedOne() {
+    auto b = Start();
+    QVERIFY(b);
+    QSet<QString> names;
+    for (ElementBox* box : b->form->Editor()->PaletteBoxes()) {
+      const kes::PaletteEntry* e = kes::PaletteBox(box->Index());
+      QVERIFY(e);
+      const auto text = b->form->Texts().GetLangText(std::string("Palette_") + e->partClass);
+      QVERIFY(text);
+      QCOMPARE(box->toolTip(), QString::fromStdString(*text));
+      names.insert(box->toolTip());
+      QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), box->mapToGlobal(QPointF(3, 3)));
+      QApplication::sendEvent(box, &enter);
+      QCOMPARE(b->form->Editor()->StatusPanel(1)->text(), box->toolTip());
+    }
+    QCOMPARE(names.size(), 16);
+
+    ElementBox* resistor = nullptr;
+    for (ElementBox* e : b->form->Editor()->PaletteBoxes()) {
+      if (e->Index() == 8) resistor = e;
+    }
+    QVERIFY(resistor);
+    Send(resistor, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    QTest::keyClick(b->form->btnSDomain(), Qt::Key_R);
+    const QPoint onBox =
+        b->form->Picture1()->mapTo(b->form.get(), QPoint(200, 200)) - resistor->pos();
+    Send(resistor, QEvent::MouseMove, onBox, Qt::NoButton, Qt::LeftButton);
+    Send(resistor, QEvent::MouseButtonRelease, onBox, Qt::LeftButton, Qt::NoButton);
+    kes::clsPart* r = b->ctx.Parts().Find("R0");
+    QVERIFY(r);
+    QCOMPARE(r->Rotation(), 90);
+  }
+
   void dropAndWireInTheMainWindow() {
     auto b = Start();
     QVERIFY(b);

@@ -17,6 +17,8 @@
 #include "ShellTestSupport.h"
 #include "app/MainForm.h"
 #include "app/Session.h"
+#include "editor/EditorController.h"
+#include "editor/ElementBox.h"
 #include "localisation/frmLang.h"
 #include "platform/QtSettingsStore.h"
 
@@ -120,9 +122,14 @@ class TestLangChooser : public QObject {
     QVERIFY(w.form->Start());
     const QString englishSDomain = w.form->btnSDomain()->text();
 
-    // Cancel leaves everything as it was.
+    // The chooser opens on the language in use; Cancel leaves everything as it was.
     kes::test::WhenModal(w.form.get(), [](QWidget* modal) {
-      QTest::mouseClick(qobject_cast<frmLang*>(modal)->BtnCancel(), Qt::LeftButton);
+      auto* chooser = qobject_cast<frmLang*>(modal);
+      const QList<QListWidgetItem*> selected = chooser->lvwLang()->selectedItems();
+      QCOMPARE(selected.size(), 1);
+      QCOMPARE(selected.front()->text(), QStringLiteral("English"));
+      QVERIFY(chooser->BtnOK()->isEnabled());
+      QTest::mouseClick(chooser->BtnCancel(), Qt::LeftButton);
     });
     QTest::mouseClick(w.form->FlagBox(), Qt::LeftButton);
     QCOMPARE(w.form->btnSDomain()->text(), englishSDomain);
@@ -137,9 +144,16 @@ class TestLangChooser : public QObject {
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
       QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     });
+    w.form->Editor()->SetStatusText(1, "Component R0");
     QTest::mouseClick(w.form->FlagBox(), Qt::LeftButton);
     QCOMPARE(kes::test::LanguageSetting(w.settings), std::string("de"));
     MainForm& f = *w.form;
+    // The editor's texts change with the rest: the palette's tool tips, the status bar.
+    QCOMPARE(f.Editor()->PaletteBoxes().front()->toolTip(),
+             QString::fromStdString(*f.Texts().GetLangText("Palette_VDC")));
+    QCOMPARE(f.Editor()->PaletteBoxes().front()->toolTip(),
+             QStringLiteral("Gleichspannungsquelle"));
+    QVERIFY(f.Editor()->StatusPanel(1)->text().isEmpty());
     QCOMPARE(f.btnSDomain()->text(),
              QString::fromStdString(*f.Texts().GetLangText("MainForm_btnSDomain")));
     int widest = 0;

@@ -61,21 +61,40 @@ class TestPropForm : public QObject {
     QCOMPARE(s->Values.Item("formula").Value, std::string("a * b"));
   }
 
-  void valueBoxesRefuseAllButDigitsAndOnePoint() {
+  void valueBoxesTakeOnlyTheCharactersOfAValue() {
     Session ctx;
     clsPart* r = ctx.Parts().AddNew("R", false, 0, 100, 100);
     auto model = PropertiesModel::ForPart(ctx.Editing(), *r);
     PropForm form(*model);
     form.PropertyValue(1)->clear();
-    QTest::keyClicks(form.PropertyValue(1), QStringLiteral("1.2.3-e,x"));
-    QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral("1.23"));
+    QTest::keyClicks(form.PropertyValue(1), QStringLiteral("-4.7k, (*)"));
+    QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral("-4.7k"));
     QTest::keyClick(form.PropertyValue(1), Qt::Key_Backspace);
-    QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral("1.2"));
+    QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral("-4.7"));
     QTest::keyClick(form.PropertyValue(1), Qt::Key_Home);
     QTest::keyClick(form.PropertyValue(1), Qt::Key_Delete);
-    QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral(".2"));
+    QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral("4.7"));
     QTest::keyClicks(form.PropertyValue(0), QStringLiteral(" x"));
     QCOMPARE(form.PropertyValue(0)->text(), QStringLiteral("R0x"));
+  }
+
+  void unreadableValueKeepsTheDialogOpenOnItsBox() {
+    Session ctx;
+    clsPart* r = ctx.Parts().AddNew("R", false, 0, 100, 100);
+    auto model = PropertiesModel::ForPart(ctx.Editing(), *r);
+    PropForm form(*model);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.PropertyValue(1)->setText(QStringLiteral("1..2k"));
+    QTest::mouseClick(form.BtnOK(), Qt::LeftButton);
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.PropertyValue(1)->text(), QStringLiteral("1..2k"));
+    QCOMPARE(form.PropertyValue(1)->selectedText(), QStringLiteral("1..2k"));
+    QCOMPARE(r->Values.Item("resistance").Value, std::string("1000"));
+    form.PropertyValue(1)->setText(QStringLiteral("2.2k"));
+    QTest::mouseClick(form.BtnOK(), Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(r->Values.Item("resistance").Value, std::string("2200"));
   }
 
   // Text that arrives without a key press meets the same filter: the paste keys, the context
@@ -116,17 +135,15 @@ class TestPropForm : public QObject {
     struct Way {
       const char* name;
       std::function<void(const QString&)> bring;
-      bool takesDigits;  // the paste keys are keys, and the key filter refuses them
     };
     const Way ways[] = {
-        {"paste", [box](const QString&) { box->paste(); }, true},
-        {"Ctrl+V", [box](const QString&) { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); },
-         false},
-        {"context menu", [menuPaste](const QString&) { menuPaste(); }, true},
-        {"drop", drop, true},
+        {"paste", [box](const QString&) { box->paste(); }},
+        {"Ctrl+V", [box](const QString&) { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); }},
+        {"context menu", [menuPaste](const QString&) { menuPaste(); }},
+        {"drop", drop},
     };
     for (const Way& way : ways) {
-      for (const QString& text : {hostile, QStringLiteral("5e3"), QStringLiteral(".5")}) {
+      for (const QString& text : {hostile, QStringLiteral("2*3"), QStringLiteral("1,5")}) {
         box->setText(QStringLiteral("1.5"));
         box->end(false);
         clipboard->setText(text);
@@ -137,7 +154,7 @@ class TestPropForm : public QObject {
       box->end(false);
       clipboard->setText(QStringLiteral("0.25"));
       way.bring(QStringLiteral("0.25"));
-      const QString want = way.takesDigits ? QStringLiteral("10.25") : QStringLiteral("1");
+      const QString want = QStringLiteral("10.25");
       QVERIFY2(box->text() == want,
                qPrintable(QString::fromUtf8(way.name) + QStringLiteral(": ") + box->text()));
     }
@@ -221,7 +238,7 @@ class TestPropForm : public QObject {
     PropForm form(*model);
     form.show();
     form.PropertyValue(0)->setText(QStringLiteral(" R1 "));
-    form.PropertyValue(1)->setText(QString());
+    form.PropertyValue(1)->setText(QStringLiteral("4.7k"));
     QTest::mouseClick(form.BtnOK(), Qt::LeftButton);
     QVERIFY(form.isVisible());
     QCOMPARE(form.PropertyValue(0)->text(), QStringLiteral("R1"));

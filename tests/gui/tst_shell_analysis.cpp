@@ -115,6 +115,30 @@ class TestShellAnalysis : public QObject {
              dc.code);
   }
 
+  // After any change of the circuit the window shows no equations of the circuit it was.
+  void aChangeOfTheCircuitClearsTheResults() {
+    auto b = Start();
+    QVERIFY(b);
+    RcCircuit(*b);
+    b->ctx.Document().Commit("Wire");
+    MainForm& f = *b->form;
+    for (const char* change : {"value", "undo"}) {
+      QTest::mouseClick(f.btnSDomain(), Qt::LeftButton);
+      QVERIFY(f.EqList()->count() > 0 && f.btnCopyEQ()->isEnabled());
+      if (std::string(change) == "value") {
+        b->ctx.Parts().Item("R0").Values.Item("resistance").Value = "2200";
+        QVERIFY(b->ctx.Document().Commit("Properties"));
+      } else {
+        QVERIFY(b->ctx.Document().Undo());
+      }
+      QVERIFY2(f.EqList()->count() == 0, change);
+      QVERIFY2(f.FormulaTxtBox()->toPlainText().isEmpty(), change);
+      QVERIFY2(!f.btnCopyEQ()->isEnabled() && !f.btnCopyGraphEQ()->isEnabled(), change);
+      QVERIFY2(f.btnSDomain()->isEnabled(), change);
+      QVERIFY2(!b->ctx.LastResult(), change);
+    }
+  }
+
   void runEndingWithAMessageLeavesNothingToCopy() {
     auto b = Start();
     QVERIFY(b);

@@ -3,19 +3,35 @@
 namespace kes {
 
 Session::Session()
-    : document_(std::make_unique<SchematicDocument>()), editing_(services_, *document_) {}
+    : document_(std::make_unique<SchematicDocument>()), editing_(services_, *document_) {
+  FollowChanges();
+}
 
 Session::Session(std::unique_ptr<Circuit> circuit)
     : document_(std::make_unique<SchematicDocument>(std::move(circuit))),
-      editing_(services_, *document_) {}
+      editing_(services_, *document_) {
+  FollowChanges();
+}
+
+// The document goes before the session, and its signal with it: nothing to disconnect.
+void Session::FollowChanges() {
+  document_->Changed.Connect([this] { ForgetResult(); });
+}
+
+void Session::ForgetResult() {
+  if (!lastResult_) return;
+  lastResult_.reset();
+  ResultForgotten.Emit();
+}
 
 Session::~Session() = default;
 
 void Session::ReplaceDocument(std::unique_ptr<SchematicDocument> document) {
   if (!document || document.get() == document_.get()) return;
   editing_.Bind(*document);
-  lastResult_.reset();
   document_ = std::move(document);
+  FollowChanges();
+  ForgetResult();
   DocumentReplaced.Emit();
 }
 

@@ -53,7 +53,9 @@ class Session {
   // The program the code view and the code copy write the script for (kept in the settings).
   ScriptTarget Target = ScriptTarget::Classic;
 
-  // The result of the last analysis run in the window, if it is still that of this document.
+  // The result of the last analysis run in the window, while it is still that of the circuit:
+  // any change of the circuit (a step, an undo, a redo, another document) forgets it and tells
+  // ResultForgotten, so that no view shows equations of a circuit that is no longer there.
   const std::optional<AnalysisResult>& LastResult() const { return lastResult_; }
   // Called right after the run: the result is kept with the run's mode and numeric choice, which
   // its script in another target needs even after the options change.
@@ -65,7 +67,8 @@ class Session {
   AnalysisMode LastResultMode() const { return lastMode_; }
   bool LastResultNumeric() const { return lastNumeric_; }
   // The circuit went back or forth in its history: the last result is no longer its own.
-  void ClearLastResult() { lastResult_.reset(); }
+  void ClearLastResult() { ForgetResult(); }
+  Signal<> ResultForgotten;
 
   // Services. Passing nullptr restores the default (silent messages, no view).
   UserServices& Services() { return services_; }
@@ -106,6 +109,9 @@ class Session {
   std::optional<AnalysisResult> lastResult_;
   AnalysisMode lastMode_ = AnalysisMode::SDomain;
   bool lastNumeric_ = false;
+
+  void FollowChanges();
+  void ForgetResult();
 };
 
 }  // namespace kes

@@ -72,6 +72,7 @@ bool SchematicDocument::Commit(const std::string& label) {
     steps_.pop_back();
   }
   Record(label, std::move(snapshot));
+  Changed.Emit();
   return true;
 }
 
@@ -122,6 +123,7 @@ bool SchematicDocument::Restore(std::size_t index) {
   current_ = index;
   circuit_->Changed.Emit(CircuitChange{CircuitChange::Kind::Redraw});
   Restored.Emit();
+  if (moved) Changed.Emit();
   return moved;
 }
 

@@ -68,6 +68,8 @@ class SchematicDocument {
   Signal<> Restoring;
   // After a restore, once the circuit holds the step (it has also sent a Redraw).
   Signal<> Restored;
+  // After a recorded step or a restore: the circuit is no longer the one last seen.
+  Signal<> Changed;
 
  private:
   struct Step {

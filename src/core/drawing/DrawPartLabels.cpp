@@ -37,7 +37,7 @@ std::string PartLabelText(const SchematicScene& scene, const clsPart& part,
   } else if (part.IsClass("DVS") || part.IsClass("DCS")) {
     text += part.Values.ValueOf("formula");
   } else if (part.IsClass("NPN") || part.IsClass("PNP")) {
-    text += "\u00df = " + si("Beta") + cr + "VA = " + part.Values.ValueOf("VA") + cr +
+    text += "\u03b2 = " + si("Beta") + cr + "VA = " + part.Values.ValueOf("VA") + cr +
             scene.Text(part.Values.ValueOf("Mode"));
   }
   return text;

@@ -4,14 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/Numbers.h"
 
 namespace kes {
 namespace {
 
-// "T" for 10^12 down to "p" for 10^-12, the blank in the middle standing for no prefix.
-constexpr std::string_view kPrefixes[] = {"T", "G", "M", "k", " ", "m", "\u00b5", "n", "p"};
+// "T" for 10^12 down to "p" for 10^-12, with none in the middle.
+constexpr std::string_view kPrefixes[] = {"T", "G", "M", "k", "", "m", "\u00b5", "n", "p"};
 constexpr int kLargestStep = 4;
 
 }  // namespace
@@ -49,17 +50,33 @@ std::string PlainNumber(double value, std::string_view decimalSeparator) {
   return out;
 }
 
+// The decade of a value as it is written, from its decimal digits rounded to the 15 that are
+// shown: a logarithm in double precision falls just short at some exact powers of ten (1000
+// would read "1000" instead of "1 k"), and 999.9999999999999, written "1000", is a thousand too.
+namespace {
+
+int ShownDecade(double magnitude) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", magnitude);
+  const char* e = std::strchr(buf, 'e');
+  return e ? std::atoi(e + 1) : 0;
+}
+
+}  // namespace
+
 std::string FormatSI(double value, std::string_view decimalSeparator) {
   int step = 0;
   const double magnitude = std::abs(value);
   // Labels only ever show positive values; zero, negatives and overflows still get a readable
-  // text instead of the logarithm of a non-positive number.
+  // text instead of the decade of a non-positive number.
   if (magnitude > 0 && std::isfinite(magnitude)) {
-    const double e = std::floor(std::log(magnitude) / std::log(10.0));
-    step = int(std::floor(e / 3));
+    const int decade = ShownDecade(magnitude);
+    step = (decade >= 0 ? decade : decade - 2) / 3;
     step = std::clamp(step, -kLargestStep, kLargestStep);
   }
-  const double mantissa = value / std::pow(10.0, 3 * step);
+  // Dividing by an exact power of ten, or multiplying by one, rounds once.
+  const double mantissa =
+      step >= 0 ? value / std::pow(10.0, 3 * step) : value * std::pow(10.0, -3 * step);
   std::string out = PlainNumber(mantissa, decimalSeparator);
   out += ' ';
   out += kPrefixes[kLargestStep - step];

@@ -5,10 +5,9 @@
 
 namespace kes {
 
-// A number as a label shows it: at most 15 significant digits, never an exponent, then a space
-// and an SI prefix chosen from floor(ln v / ln 10) in double precision. That quotient falls just
-// short of some exact powers of ten, so 1000 is written "1000" with a blank prefix; labels have
-// always looked like that. The decimal separator is the user's.
+// A number as a label shows it: at most 15 significant digits, never an exponent, then one space
+// and the SI prefix of its thousand step, none below 1000 ("4.7 k", "1 k", "470 "). The step is
+// that of the decimal digits shown, computed exactly. The decimal separator is the user's.
 std::string FormatSI(double value, std::string_view decimalSeparator);
 
 // Same, for the number a stored value text begins with ("4.7e3 Ohms" reads as 4700).

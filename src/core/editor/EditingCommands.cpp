@@ -2,17 +2,11 @@
 #include "editor/EditorView.h"
 #include "editor/PropertiesModel.h"
 #include "editor/SchematicEditor.h"
+#include "editor/WireRouting.h"
 
 namespace kes {
 
 namespace {
-
-bool AnyPinHasNode(const clsPart& part) {
-  for (const clsPin& p : part.Pins) {
-    if (p.Node()) return true;
-  }
-  return false;
-}
 
 clsPart* PartUnderMouse(EditTarget& target) {
   auto p = std::get_if<clsPart*>(&target.Editor().ObjUnderMouse);
@@ -39,8 +33,8 @@ void SchematicEditor::ContextMenu() {
     enabled = {false, false, false, false};
   } else if (clsPart* part = PartUnderMouse(target_)) {
     if (!part->Selected && ed.HasSelection) ClearSelection();
-    bool free = !AnyPinHasNode(*part);
-    enabled = {free, free, free, true};
+    // Wired parts turn too: their wires follow the pins.
+    enabled = {true, true, true, true};
   } else {
     return;
   }
@@ -136,33 +130,92 @@ void SchematicEditor::DeleteObject() {
   canvas_.Show(Overlay::PinDot, false);
 }
 
+clsPart* SchematicEditor::CommandPart() const {
+  if (clsPart* part = PartUnderMouse(target_)) return part;
+  clsPart* only = nullptr;
+  for (clsPart& part : target_.Parts()) {
+    if (!part.Selected) continue;
+    if (only) return nullptr;
+    only = &part;
+  }
+  return only;
+}
+
+bool SchematicEditor::TurnDone(clsPart& part, const char* verbKey) {
+  const bool followed = FollowMovedParts(target_.Schematic(), {&part}, false, 0, 0,
+                                         view_.CanvasWidth(), view_.CanvasHeight());
+  if (followed) {
+    target_.RedrawSchematic();
+    RecordStep(verbKey, part.Key);
+  }
+  return followed;
+}
+
 void SchematicEditor::RotateObject() {
-  clsPart* part = PartUnderMouse(target_);
-  if (!part || AnyPinHasNode(*part)) return;
+  clsPart* part = CommandPart();
+  if (!part || move_.Active()) return;
   // A quarter turn keeps the top-left corner and swaps width and height. A turn that would carry
   // the symbol off the canvas is refused: the schematic could not be saved and loaded again.
   if (part->Left + part->Height > view_.CanvasWidth() ||
       part->Top + part->Width > view_.CanvasHeight())
     return;
   part->Rotate90();
-  target_.RedrawSchematic();
-  RecordStep("Step_Rotate", part->Key);
+  // Wires that cannot follow inside the canvas refuse the turn: three more quarter turns undo it.
+  if (!TurnDone(*part, "Step_Rotate")) {
+    for (int i = 0; i < 3; ++i) part->Rotate90();
+  }
 }
 
 void SchematicEditor::FlipObjectH() {
-  clsPart* part = PartUnderMouse(target_);
-  if (!part || AnyPinHasNode(*part)) return;
+  clsPart* part = CommandPart();
+  if (!part || move_.Active()) return;
   part->FlipH();
-  target_.RedrawSchematic();
-  RecordStep("Step_Flip", part->Key);
+  if (!TurnDone(*part, "Step_Flip")) part->FlipH();
 }
 
 void SchematicEditor::FlipObjectV() {
-  clsPart* part = PartUnderMouse(target_);
-  if (!part || AnyPinHasNode(*part)) return;
+  clsPart* part = CommandPart();
+  if (!part || move_.Active()) return;
   part->FlipV();
+  if (!TurnDone(*part, "Step_Flip")) part->FlipV();
+}
+
+void SchematicEditor::SelectAll() {
+  EditorState& ed = target_.Editor();
+  for (clsPart& part : target_.Parts()) {
+    part.Selected = true;
+    ed.HasSelection = true;
+  }
+  for (clsNode& n : target_.Nodes()) {
+    n.Selected = true;
+    for (clsBranch& b : n.Branches) b.Selected = true;
+    ed.HasSelection = true;
+  }
+  canvas_.SetCaptions();
   target_.RedrawSchematic();
-  RecordStep("Step_Flip", part->Key);
+}
+
+void SchematicEditor::ClickSelect(const CanvasObject& obj, bool add) {
+  EditorState& ed = target_.Editor();
+  if (!add) ClearSelection();
+  if (auto part = std::get_if<clsPart*>(&obj); part && *part) {
+    (*part)->Selected = !(add && (*part)->Selected);
+  } else if (auto w = std::get_if<clsWire*>(&obj); w && *w) {
+    clsBranch& b = *(*w)->Branch;
+    b.Selected = !(add && b.Selected);
+  } else {
+    return;
+  }
+  bool any = false;
+  for (const clsPart& part : target_.Parts()) any = any || part.Selected;
+  for (clsNode& n : target_.Nodes()) {
+    n.Selected = false;
+    for (const clsBranch& b : n.Branches) n.Selected = n.Selected || b.Selected;
+    any = any || n.Selected;
+  }
+  ed.HasSelection = any;
+  canvas_.SetCaptions();
+  target_.RedrawSchematic();
 }
 
 void SchematicEditor::OpenPropertiesDialog() {

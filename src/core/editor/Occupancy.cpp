@@ -15,14 +15,20 @@ Rect MakeRect(double Left, double Top, double Width, double Height) {
 }
 
 bool AreaOccupied(const EditTarget& target, const Rect& r) {
+  return AreaOccupied(target, r, {});
+}
+
+bool AreaOccupied(const EditTarget& target, const Rect& r, const std::set<const clsPart*>& moving) {
+  const auto goes = [&moving](const clsPin* pin) { return pin && moving.count(pin->Part) > 0; };
   for (const clsPart& part : target.Parts()) {
-    if (!part.Visible()) continue;
+    if (!part.Visible() || moving.count(&part)) continue;
     Rect p = MakeRect(part.Left, part.Top, part.Width, part.Height);
     if (r.Top < p.LastY() && r.LastY() > p.Top && r.Left < p.LastX() && r.LastX() > p.Left)
       return true;
   }
   for (const clsNode& n : target.Nodes()) {
     for (const clsBranch& b : n.Branches) {
+      if (goes(b.StartPin()) || goes(b.EndPin())) continue;
       for (const clsWire& w : b.Wires) {
         if (r.LastY() > w.Top() - 3 && r.Top < w.Bottom() + 3 && r.Left < w.Right() + 3 &&
             r.LastX() > w.Left() - 3)

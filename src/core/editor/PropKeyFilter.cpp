@@ -2,11 +2,22 @@
 
 namespace kes {
 
-bool AcceptPropertyKey(bool formulaPart, int box, const std::string& boxText, char32_t key) {
+namespace {
+
+// The characters of a value as the netlist reader writes it: a sign, digits, a point, an
+// exponent and the scale and unit letters ("-2.2E+6", "4.7k", "22uF"). Whether they make a value
+// is decided when the dialog confirms, where a refusal can name the field.
+bool ValueCharacter(char32_t c) {
+  return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+         c == U'.' || c == U'+' || c == U'-';
+}
+
+}  // namespace
+
+bool AcceptPropertyKey(bool formulaPart, int box, const std::string& /*boxText*/, char32_t key) {
   if (formulaPart) return true;
   if (box == 0) return key != U' ';
-  if (key == U'.') return boxText.find('.') == std::string::npos;
-  return (key >= U'0' && key <= U'9') || key == 8;
+  return ValueCharacter(key) || key == 8;
 }
 
 bool AcceptPropertyEdit(bool formulaPart, int box, std::string_view before,
@@ -22,10 +33,9 @@ bool AcceptPropertyEdit(bool formulaPart, int box, std::string_view before,
   }
   const std::string_view inserted = after.substr(head, after.size() - head - tail);
   for (const char c : inserted) {
-    if (!((c >= '0' && c <= '9') || c == '.')) return false;
+    if (!ValueCharacter(static_cast<unsigned char>(c))) return false;
   }
-  if (inserted.find('.') == std::string_view::npos) return true;
-  return after.find('.') == after.rfind('.');
+  return true;
 }
 
 }  // namespace kes

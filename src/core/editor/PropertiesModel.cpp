@@ -1,11 +1,12 @@
 #include "editor/PropertiesModel.h"
 
 #include <cmath>
+#include <cstdlib>
 
-#include "base/Numbers.h"
 #include "base/TextCase.h"
 #include "editor/EditTarget.h"
 #include "editor/PropKeyFilter.h"
+#include "fileformat/SpiceValue.h"
 #include "model/Names.h"
 
 namespace kes {
@@ -22,6 +23,14 @@ std::string TrimSpaces(const std::string& s) {
   if (a == std::string::npos) return std::string();
   size_t b = s.find_last_not_of(' ');
   return s.substr(a, b - a + 1);
+}
+
+// "1M", "4.7MOhm": the scale letter is a capital M that does not begin "meg".
+bool MeansMilliWithCapitalM(std::string_view typed) {
+  const size_t letter = typed.find_first_not_of("0123456789.+-eE");
+  if (letter == std::string_view::npos || typed[letter] != 'M') return false;
+  const std::string_view rest = typed.substr(letter);
+  return !(rest.size() >= 3 && FoldChar(rest[1]) == 'e' && FoldChar(rest[2]) == 'g');
 }
 
 }  // namespace
@@ -84,9 +93,60 @@ bool PropertiesModel::AcceptKey(int box, char32_t key) const {
   return AcceptPropertyKey(formula_, box, text, key);
 }
 
+// Every value box is read before anything is stored, so that a refusal loses nothing.
+bool PropertiesModel::ReadValues(std::vector<std::string>& stored) {
+  const clsPart& part = *part_;
+  stored.assign(rows.size(), std::string());
+  milliConfirmed_.resize(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    PropertyRow& row = rows[i];
+    const clsValue* v = part.Values.Find(row.key);
+    if (!v || row.combo) continue;
+    const std::string typed = TrimSpaces(row.text);
+    std::optional<std::string> plain = SpiceValueText(typed);
+    const int box = static_cast<int>(i) + 1;
+    if (!plain) {
+      refusedBox_ = box;
+      target_->ShowRefused(
+          RuleRefusal{"PropForm_ValueUnreadable", "PropForm_Title", RuleRefusal::Icon::Exclamation,
+                      target_->Text(row.key) + " \"" + typed + "\"", RuleRefusal::NameLead::Colon});
+      return false;
+    }
+    // A capital M means milli, as in a netlist, though a hand may have meant mega: the first OK
+    // says so, and a second OK on the same text keeps it.
+    if (MeansMilliWithCapitalM(typed) && milliConfirmed_[i] != typed) {
+      refusedBox_ = box;
+      milliConfirmed_[i] = typed;
+      target_->ShowRefused(
+          RuleRefusal{"PropForm_ValueMilli", "PropForm_Title", RuleRefusal::Icon::Information,
+                      target_->Text(row.key) + " \"" + typed + "\"", RuleRefusal::NameLead::Colon});
+      return false;
+    }
+    const double n = std::strtod(plain->c_str(), nullptr);
+    const char* limit = nullptr;
+    if (n > kLargestValue) limit = "1e+15";
+    if (n < kSmallestValue) limit = "1e-12";
+    if (limit) {
+      refusedBox_ = box;
+      row.text = limit;
+      target_->ShowRefused(
+          RuleRefusal{"PropForm_ValueClamped", "PropForm_Title", RuleRefusal::Icon::Information,
+                      target_->Text(row.key) + " \"" + typed + "\"", RuleRefusal::NameLead::Colon});
+      return false;
+    }
+    // The same number keeps the text it was stored with: an OK on what was there changes nothing.
+    std::optional<std::string> before = SpiceValueText(TrimSpaces(v->Value));
+    stored[i] = before && *before == *plain ? v->Value : *plain;
+  }
+  return true;
+}
+
 bool PropertiesModel::Confirm() {
   EditTarget& target = *target_;
   clsPart& part = *part_;
+  refusedBox_ = 0;
+  std::vector<std::string> stored;
+  if (!formula_ && !ReadValues(stored)) return false;
   name = TrimSpaces(name);
   if (!EqualsNoCase(name, part.Key)) {
     if (target.ShowRefused(InvalidName(name)) ||
@@ -102,10 +162,11 @@ bool PropertiesModel::Confirm() {
   if (formula_) {
     if (clsValue* v = part.Values.Find("formula"); v && !rows.empty()) v->Value = rows[0].text;
   } else {
-    for (PropertyRow& row : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      PropertyRow& row = rows[i];
       clsValue* v = part.Values.Find(row.key);
       if (!v) continue;
-      if (IsModeRow(part, row.key)) {
+      if (row.combo) {
         if (EqualsNoCase(row.text, target.Text("cutoff"))) {
           v->Value = "cutoff";
         } else if (EqualsNoCase(row.text, target.Text("active"))) {
@@ -115,12 +176,8 @@ bool PropertiesModel::Confirm() {
         }
         continue;
       }
-      // NaN (from no digits at all) counts as below the lower limit.
-      double n = LeadingNumber(row.text);
-      if (n > 1e15) row.text = "1E+15";
-      n = LeadingNumber(row.text);
-      if (!(n >= 1e-12)) row.text = "0.000000000001";
-      v->Value = row.text;
+      v->Value = stored[i];
+      row.text = stored[i];
     }
   }
   target.RedrawSchematic();

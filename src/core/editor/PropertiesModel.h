@@ -30,6 +30,9 @@ class PropertiesModel {
   static constexpr int kBoxHeight = 21;
   static constexpr int kRowGap = 8;
   static constexpr int kButtonHeight = 33;
+  // The range of a value box; beyond it a value is clamped, and the dialog says so.
+  static constexpr double kSmallestValue = 1e-12;
+  static constexpr double kLargestValue = 1e15;
 
   // The model for the part under the pointer, or nothing when the dialog must not open.
   static std::optional<PropertiesModel> ForObjectUnderMouse(EditTarget& target);
@@ -46,18 +49,23 @@ class PropertiesModel {
 
   bool AcceptKey(int box, char32_t key) const;
 
-  // The OK button. True when everything was stored and the dialog closes; false when the name
-  // was refused (its message has been shown) and the name box must get the focus.
+  // The OK button. True when everything was stored and the dialog closes. False when a box was
+  // refused or a value clamped to its limits: its message has been shown, nothing was stored,
+  // the rows hold what the dialog shows now and box `RefusedBox()` (0 the name) gets the focus.
   bool Confirm();
+  int RefusedBox() const { return refusedBox_; }
 
  private:
   PropertiesModel(EditTarget& target, clsPart& part);
+  bool ReadValues(std::vector<std::string>& stored);
 
   EditTarget* target_;
   clsPart* part_;
   bool formula_ = false;
   int innerHeight_ = 0;
   int buttonTop_ = 0;
+  int refusedBox_ = 0;
+  std::vector<std::string> milliConfirmed_;  // per row, the text whose milli was announced
 };
 
 }  // namespace kes

@@ -92,7 +92,7 @@ void SchematicEditor::MouseMove(int buttons, int /*shift*/, double x, double y) 
   }
 }
 
-void SchematicEditor::MouseDown(int button, int /*shift*/, double x, double y) {
+void SchematicEditor::MouseDown(int button, int shift, double x, double y) {
   EditorState& ed = target_.Editor();
   if (button == kRightButton) {
     // Not while a part is moved either: a command from the menu (a rename, a removal) would
@@ -101,9 +101,10 @@ void SchematicEditor::MouseDown(int button, int /*shift*/, double x, double y) {
     return;
   }
   if (button != kLeftButton) return;
-  ClearSelection();
+  const bool ctrl = (shift & kCtrlMask) != 0;
   canvas_.Show(Overlay::TempWire, false);
   if (wire_.Active()) {
+    ClearSelection();
     wire_.Click(x, y);
     if (wire_.Active()) canvas_.Show(Overlay::TempWire, true);
     return;
@@ -113,25 +114,41 @@ void SchematicEditor::MouseDown(int button, int /*shift*/, double x, double y) {
     int ix = static_cast<int>(std::trunc(x)), iy = static_cast<int>(std::trunc(y));
     clsPin* pin = PinAt(p, ix - p.Left, iy - p.Top);
     if (!pin) {
-      bool anyConnected = false;
-      for (const clsPin& q : p.Pins) anyConnected = anyConnected || q.Connected();
-      if (anyConnected) {
-        canvas_.SetPointer(PointerShape::NoDrop);
+      pressedPart_ = p.Key;
+      pressedWithCtrl_ = ctrl;
+      // A press on a part of the selection takes the whole selection along.
+      if (p.Selected && ed.HasSelection) {
+        move_.StartGroup(x, y);
       } else {
+        if (!ctrl) ClearSelection();
         move_.Start(p, x, y);
       }
-    } else if (!pin->Connected()) {
+      return;
+    }
+    ClearSelection();
+    if (!pin->Connected()) {
       wire_.Start(*pin, ix, iy);
+    } else {
+      view_.SetStatusText(1, target_.Text("Status_PinInUse"));
     }
     return;
   }
+  if (std::holds_alternative<clsWire*>(ed.ObjUnderMouse)) {
+    ClickSelect(ed.ObjUnderMouse, ctrl);
+    return;
+  }
+  if (!ctrl) ClearSelection();
   select_.StartBand(x, y);
 }
 
 void SchematicEditor::MouseUp(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {
   canvas_.SetPointer(PointerShape::Arrow);
   if (select_.Banding()) select_.EndBand();
-  if (move_.Active()) move_.Finish();
+  if (move_.Active()) {
+    move_.Finish();
+    clsPart* pressed = target_.Parts().Find(pressedPart_);
+    if (move_.StayedPut() && pressed) ClickSelect(pressed, pressedWithCtrl_);
+  }
 }
 
 void SchematicEditor::DoubleClick() {
@@ -139,21 +156,69 @@ void SchematicEditor::DoubleClick() {
 }
 
 bool SchematicEditor::WindowKeyDown(int keyCode, int /*shift*/) {
-  if (keyCode != kKeyEscape || !wire_.Active()) return false;
-  canvas_.Show(Overlay::TempDot, false);
-  canvas_.Show(Overlay::TempWire, false);
-  wire_.Cancel();
-  target_.RedrawSchematic();
-  return true;
+  if (palette_.Active()) {
+    switch (keyCode) {
+      case kKeyEscape:
+        palette_.Cancel();
+        return true;
+      case kKeyR:
+      case kKeyX:
+      case kKeyY:
+        palette_.Turn(keyCode == kKeyR   ? PaletteDropTool::Turn::Rotate
+                      : keyCode == kKeyX ? PaletteDropTool::Turn::MirrorX
+                                         : PaletteDropTool::Turn::MirrorY);
+        return true;
+      default:
+        return false;
+    }
+  }
+  if (keyCode != kKeyEscape) return false;
+  if (wire_.Active()) {
+    canvas_.Show(Overlay::TempDot, false);
+    canvas_.Show(Overlay::TempWire, false);
+    wire_.Cancel();
+    target_.RedrawSchematic();
+    return true;
+  }
+  if (move_.Active()) {
+    move_.Cancel();
+    target_.RedrawSchematic();
+    return true;
+  }
+  if (target_.Editor().HasSelection) {
+    ClearSelection();
+    return true;
+  }
+  return false;
 }
 
 bool SchematicEditor::CanvasKeyDown(int keyCode, int shift) {
+  EditorState& ed = target_.Editor();
   if (keyCode == kKeyC && shift == kCtrlMask && target_.ScreenShotEnabled()) {
     view_.CopySchematic();
     return true;
   }
-  if (keyCode == kKeyDelete && target_.Editor().HasSelection) {
-    Erase();
+  if (keyCode == kKeyA && shift == kCtrlMask) {
+    if (!wire_.Active() && !move_.Active()) SelectAll();
+    return true;
+  }
+  if (shift != 0 || wire_.Active() || move_.Active()) return false;
+  if (keyCode == kKeyDelete) {
+    if (ed.HasSelection) {
+      Erase();
+    } else if (std::holds_alternative<clsPart*>(ed.ObjUnderMouse) ||
+               std::holds_alternative<clsWire*>(ed.ObjUnderMouse)) {
+      DeleteObject();
+    } else {
+      return false;
+    }
+    return true;
+  }
+  if (keyCode == kKeyR || keyCode == kKeyX || keyCode == kKeyY) {
+    if (!CommandPart()) return false;
+    if (keyCode == kKeyR) RotateObject();
+    if (keyCode == kKeyX) FlipObjectH();
+    if (keyCode == kKeyY) FlipObjectV();
     return true;
   }
   return false;

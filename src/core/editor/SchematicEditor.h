@@ -21,7 +21,15 @@ class EditTarget;
 // Mouse buttons and shift states as the canvas reports them.
 enum : int { kLeftButton = 1, kRightButton = 2 };
 enum : int { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
-enum : int { kKeyEscape = 27, kKeyC = 67, kKeyDelete = 46 };
+enum : int {
+  kKeyEscape = 27,
+  kKeyDelete = 46,
+  kKeyA = 65,
+  kKeyC = 67,
+  kKeyR = 82,
+  kKeyX = 88,
+  kKeyY = 89
+};
 
 // One entry of the palette strip above the canvas.
 struct PaletteEntry {
@@ -52,7 +60,9 @@ class SchematicEditor {
   void MouseDown(int button, int shift, double x, double y);
   void MouseUp(int button, int shift, double x, double y);
   void DoubleClick();
-  // Key down on the canvas (Ctrl+C, Delete) and on the main window (Escape); true when handled.
+  // Key down on the canvas (Ctrl+C, Ctrl+A, Delete, R, X, Y on the part under the pointer or
+  // the one selected part) and on the main window (Escape cancels what is under way or clears
+  // the selection; R, X and Y turn the part being dragged from the palette); true when handled.
   bool CanvasKeyDown(int keyCode, int shift);
   bool WindowKeyDown(int keyCode, int shift);
 
@@ -62,6 +72,9 @@ class SchematicEditor {
   void PaletteRelease(int box, int button, double x, double y);
 
   void SelectInRect(const Rect& r) { canvas_.SelectInRect(r); }
+  void SelectAll();
+  // Tells the view the copy and erase captions again (after a change of language).
+  void RefreshCaptions() { canvas_.SetCaptions(); }
   void ClearSelection() { canvas_.ClearSelection(); }
 
   // Editing commands.
@@ -84,6 +97,14 @@ class SchematicEditor {
 
  private:
   void ContextMenu();
+  // The part the editing commands act on: the one under the pointer, else the only selected one.
+  clsPart* CommandPart() const;
+  // A press and release without a move on a part or a wire: it becomes the selection, or with
+  // Ctrl joins it (or leaves it when it was in it).
+  void ClickSelect(const CanvasObject& obj, bool add);
+  // The wires of a part that turned follow its pins and the step is recorded; false, with the
+  // wires as they were, when they cannot follow inside the canvas.
+  bool TurnDone(clsPart& part, const char* verbKey);
   // Every tool gives up what it holds: the target is about to forget the circuit's objects.
   void DropTools();
   void RecordStep(const char* verbKey, const std::string& name = {});
@@ -95,6 +116,9 @@ class SchematicEditor {
   MoveTool move_;
   WireTool wire_;
   PaletteDropTool palette_;
+  // The press that started a move, for a click-select when the release finds it stayed put.
+  std::string pressedPart_;
+  bool pressedWithCtrl_ = false;
   // Lets the target's signal, which may outlive this editor, find out that it is gone.
   std::size_t dropConnection_ = 0;
 };

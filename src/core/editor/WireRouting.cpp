@@ -1,5 +1,9 @@
 #include "editor/WireRouting.h"
 
+#include <array>
+#include <vector>
+
+#include "model/Circuit.h"
 #include "model/clsPart.h"
 #include "model/clsPin.h"
 
@@ -68,6 +72,56 @@ void RouteWire(clsBranch& branch, LegStart from, const LegTarget& to, Point end)
     const RoutePoint& b = r.points[i];
     wires.Add(a.x, a.y, b.x, b.y, extendStraight);
   }
+}
+
+bool FollowMovedParts(Circuit& circuit, const std::set<const clsPart*>& moved, bool rigid, int dx,
+                      int dy, int canvasWidth, int canvasHeight) {
+  struct Saved {
+    clsBranch* branch;
+    std::vector<std::array<int, 4>> segments;
+  };
+  std::vector<Saved> saved;
+  bool inside = true;
+  const auto onCanvas = [&](const clsWire& w) {
+    return w.Left() >= 0 && w.Top() >= 0 && w.Right() < canvasWidth && w.Bottom() < canvasHeight;
+  };
+  for (clsNode& node : circuit.Nodes) {
+    for (clsBranch& branch : node.Branches) {
+      clsPin* start = branch.StartPin();
+      clsPin* end = branch.EndPin();
+      if (!start || !end) continue;
+      const bool startMoved = moved.count(start->Part) > 0;
+      const bool endMoved = moved.count(end->Part) > 0;
+      if (!startMoved && !endMoved) continue;
+      Saved& s = saved.emplace_back(Saved{&branch, {}});
+      for (const clsWire& w : branch.Wires) s.segments.push_back({w.X1, w.Y1, w.X2, w.Y2});
+      if (startMoved && endMoved && rigid) {
+        for (clsWire& w : branch.Wires) {
+          w.X1 += dx;
+          w.X2 += dx;
+          w.Y1 += dy;
+          w.Y2 += dy;
+        }
+      } else {
+        while (branch.Wires.Count() > 0) branch.Wires.Remove(branch.Wires.Count());
+        // A wire drawn from a junction dot starts at its centre, as drawing it does.
+        if (start->Part->IsClass("DOT")) {
+          const Point c = start->Part->Center();
+          const Point at = start->CanvasPosition();
+          branch.Wires.Add(c.X, c.Y, at.X, at.Y);
+        }
+        RouteWire(branch, LegStart{}, end, end->CanvasPosition());
+      }
+      for (const clsWire& w : branch.Wires) inside = inside && onCanvas(w);
+    }
+  }
+  if (inside) return true;
+  for (const Saved& s : saved) {
+    clsWires& wires = s.branch->Wires;
+    while (wires.Count() > 0) wires.Remove(wires.Count());
+    for (const auto& g : s.segments) wires.Add(g[0], g[1], g[2], g[3]);
+  }
+  return false;
 }
 
 }  // namespace kes

@@ -71,6 +71,14 @@ MainForm::MainForm(Session& ctx, IMessageService& messages, ISettingsStore& sett
   canvasView_->SetDecimalSeparator(QLocale().decimalPoint().toStdString());
   ctx_.SetViewHooks(canvasView_.get());
   documentConnection_ = ctx_.DocumentReplaced.Connect([this] { FollowNewDocument(); });
+  // Equations of a circuit that changed since are cleared, not left looking current.
+  resultConnection_ = ctx_.ResultForgotten.Connect([this] {
+    formulaTxtBox_->clear();
+    eqList_->clear();
+    AnalysisButtons buttons = buttons_;
+    buttons.CopyEQ = buttons.CopyGraphEQ = false;
+    ApplyButtons(buttons);
+  });
 }
 
 void MainForm::FollowNewDocument() {
@@ -88,6 +96,7 @@ MainForm::~MainForm() {
   delete picture1_;
   picture1_ = nullptr;
   ctx_.DocumentReplaced.Disconnect(documentConnection_);
+  ctx_.ResultForgotten.Disconnect(resultConnection_);
   ctx_.SetViewHooks(nullptr);
   ctx_.SetTextSource(nullptr);
   ctx_.SetMessageService(nullptr);

@@ -138,6 +138,7 @@ class MainForm : public QWidget, private IViewHooks {
   std::unique_ptr<QtCanvas> canvas_;
   std::unique_ptr<CanvasView> canvasView_;
   std::size_t documentConnection_ = 0;
+  std::size_t resultConnection_ = 0;
 
   QWidget* fixedPicture1_ = nullptr;
   CanvasWidget* picture1_ = nullptr;

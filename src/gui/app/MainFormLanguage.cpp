@@ -13,6 +13,7 @@
 #include "app/ScriptChoice.h"
 #include "app/Session.h"
 #include "app/TextApplication.h"
+#include "editor/EditorController.h"
 #include "localisation/LangFiles.h"
 #include "localisation/QtFlagImages.h"
 #include "localisation/TextSetters.h"
@@ -49,6 +50,7 @@ void MainForm::ChooseLanguage() {
 bool MainForm::ApplyLanguageChoice(bool atStart) {
   // At start the chooser stands alone: the main window is not shown yet.
   frmLang chooser(appDir_, messages_, atStart ? nullptr : this);
+  if (!atStart) chooser.Preselect(texts_.CurrentLangID());
   if (chooser.exec() == QDialog::Accepted) {
     const std::string& id = chooser.ChosenID();
     texts_.SetCurrentLangID(id);
@@ -144,6 +146,7 @@ void MainForm::ApplyMainTexts() {
   for (QPushButton* b : {btnScreenShot_, btnDelete_, btnOptions_, btnHelp_})
     b->resize(widths.RightColumn, b->height());
 
+  if (editor_) editor_->ApplyTexts();
   LayoutMainWindow();
   RedrawForScreen();
 }

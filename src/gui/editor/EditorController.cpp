@@ -130,8 +130,13 @@ bool EditorController::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && mainWindow_) {
     auto* w = qobject_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (w && w->window() == mainWindow_ && key->key() == Qt::Key_Escape &&
-        editor_->WindowKeyDown(kKeyEscape, ShiftCode(key->modifiers())))
+    // Escape, and while a part is dragged from the palette R, X and Y, whatever has the focus.
+    const bool windowKey =
+        key->key() == Qt::Key_Escape ||
+        (editor_->PaletteDragging() &&
+         (key->key() == Qt::Key_R || key->key() == Qt::Key_X || key->key() == Qt::Key_Y));
+    if (w && w->window() == mainWindow_ && windowKey &&
+        editor_->WindowKeyDown(KeyCode(key->key()), ShiftCode(key->modifiers())))
       return true;
   }
   return QObject::eventFilter(watched, event);
@@ -149,6 +154,10 @@ void EditorController::BuildPalette() {
     connect(box, &ElementBox::Moved, this, [ed](int i, Qt::MouseButtons b, QPoint p) {
       ed->PaletteMove(i, ButtonsCode(b), p.x(), p.y());
     });
+    const std::string nameKey = std::string("Palette_") + e.partClass;
+    connect(box, &ElementBox::Entered, this, [this, nameKey](int) {
+      if (!editor_->PaletteDragging()) SetStatusText(1, ctx_.Editing().Text(nameKey));
+    });
     connect(box, &ElementBox::Released, this, [this, ed, box](int i, Qt::MouseButton b, QPoint p) {
       ed->PaletteRelease(i, ButtonCode(b), p.x(), p.y());
       HoverAfterDrop(box->mapToGlobal(p));
@@ -156,6 +165,22 @@ void EditorController::BuildPalette() {
     box->show();
     boxes_.push_back(box);
   }
+  ApplyPaletteTips();
+}
+
+void EditorController::ApplyPaletteTips() {
+  for (ElementBox* box : boxes_) {
+    const PaletteEntry* e = PaletteBox(box->Index());
+    if (!e) continue;
+    box->setToolTip(
+        QString::fromStdString(ctx_.Editing().Text(std::string("Palette_") + e->partClass)));
+  }
+}
+
+void EditorController::ApplyTexts() {
+  ApplyPaletteTips();
+  if (panel1_) panel1_->clear();
+  editor_->RefreshCaptions();
 }
 
 void EditorController::HoverAfterDrop(QPoint global) {

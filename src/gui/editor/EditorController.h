@@ -54,6 +54,10 @@ class EditorController final : public QObject, public IEditorView {
   Element* DragImage() const { return dragImage_; }
   QMenu* Menu() const { return menu_; }
   QLabel* StatusPanel(int panel) const { return panel == 1 ? panel1_ : panel2_; }
+  // The texts the editor holds in the window, after a change of language: the palette's tool
+  // tips, the copy and erase captions for the present selection, and a status panel 1 that
+  // would still speak the old language is emptied.
+  void ApplyTexts();
   // While set, the context menu does not open and answers with this entry (for tests).
   void SetMenuAnswer(std::optional<MenuCommand> answer, bool scripted = true);
 
@@ -87,6 +91,7 @@ class EditorController final : public QObject, public IEditorView {
 
  private:
   void BuildPalette();
+  void ApplyPaletteTips();
   void BuildMenu();
   void HoverAfterDrop(QPoint global);
   void PushOverlay();

@@ -1,5 +1,6 @@
 #include "editor/ElementBox.h"
 
+#include <QEnterEvent>
 #include <QMouseEvent>
 
 #include "drawing/Element.h"
@@ -29,6 +30,11 @@ void ElementBox::mousePressEvent(QMouseEvent* event) {
 
 void ElementBox::mouseMoveEvent(QMouseEvent* event) {
   emit Moved(index_, event->buttons(), event->position().toPoint());
+}
+
+void ElementBox::enterEvent(QEnterEvent* event) {
+  QFrame::enterEvent(event);
+  emit Entered(index_);
 }
 
 void ElementBox::mouseReleaseEvent(QMouseEvent* event) {

@@ -22,12 +22,15 @@ class ElementBox final : public QFrame {
   void Pressed(int index, Qt::MouseButton button, QPoint pos);
   void Moved(int index, Qt::MouseButtons buttons, QPoint pos);
   void Released(int index, Qt::MouseButton button, QPoint pos);
+  // The pointer came over the box (for the part's name in the status bar).
+  void Entered(int index);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
 
  private:
   int index_;

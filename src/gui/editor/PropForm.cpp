@@ -199,8 +199,15 @@ void PropForm::Ok() {
   bool done = model_.Confirm();
   values_[0]->setText(QString::fromStdString(model_.name));
   if (!done) {
-    values_[0]->setFocus();
-    values_[0]->selectAll();
+    // The refused box keeps the user's text (or shows the limit it was clamped to).
+    QLineEdit* box = values_.value(model_.RefusedBox());
+    if (!box) box = values_[0];
+    const int row = model_.RefusedBox();
+    if (row > 0 && row != comboRow_) {
+      box->setText(Q(model_.rows[static_cast<size_t>(row - 1)].text));
+    }
+    box->setFocus();
+    box->selectAll();
     return;
   }
   accept();

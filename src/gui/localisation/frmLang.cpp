@@ -61,6 +61,18 @@ frmLang::frmLang(const std::string& appDir, IMessageService& messages, QWidget* 
   LayoutControls();
 }
 
+void frmLang::Preselect(const std::string& id) {
+  const QString wanted = QString::fromStdString(id);
+  for (int i = 0; i < list_->count(); ++i) {
+    QListWidgetItem* item = list_->item(i);
+    if (item->data(kIdRole).toString().compare(wanted, Qt::CaseInsensitive) == 0) {
+      list_->setCurrentItem(item);
+      item->setSelected(true);
+      return;
+    }
+  }
+}
+
 void frmLang::UpdateOK() {
   const bool chosen = !list_->selectedItems().isEmpty();
   ok_->setEnabled(chosen);

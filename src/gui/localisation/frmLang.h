@@ -23,6 +23,9 @@ class frmLang : public QDialog {
   // The identifier of the chosen language, lowercased; meaningful after exec() gave Accepted.
   const std::string& ChosenID() const { return chosen_; }
 
+  // Selects the language in use (any case), so that OK keeps it; an unknown one selects nothing.
+  void Preselect(const std::string& id);
+
   QListWidget* lvwLang() const { return list_; }
   QPushButton* BtnOK() const { return ok_; }
   QPushButton* BtnCancel() const { return cancel_; }

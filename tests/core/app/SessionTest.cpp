@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace kes::test {
 namespace {
@@ -90,6 +92,36 @@ TEST_F(SessionTest, UndoForgetsWhatTheEditorNamedAndSetsTheButtons) {
   ASSERT_TRUE(session.Document().Redo());
   EXPECT_EQ(session.Parts().Count(), 1);
   EXPECT_EQ(view.buttons, std::make_pair(true, true));
+}
+
+// A result stays only while the circuit is the one it was computed from.
+TEST_F(SessionTest, AnyChangeOfTheCircuitForgetsTheLastResult) {
+  int told = 0;
+  session.ResultForgotten.Connect([&told] { ++told; });
+  const auto changes = std::vector<std::pair<const char*, std::function<bool(Session&)>>>{
+      {"step",
+       [](Session& s) {
+         s.Parts().AddNew("R", false, 0, 100, 100);
+         return s.Document().Commit("Add");
+       }},
+      {"undo", [](Session& s) { return s.Document().Undo(); }},
+      {"redo", [](Session& s) { return s.Document().Redo(); }},
+      {"new document",
+       [](Session& s) {
+         s.ReplaceDocument(OneResistor());
+         return true;
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    session.SetLastResult(AnalysisResult{});
+    // A commit that finds nothing changed keeps the result.
+    EXPECT_FALSE(session.Document().Commit("nothing")) << name;
+    ASSERT_TRUE(session.LastResult().has_value()) << name;
+    const int before = told;
+    ASSERT_TRUE(change(session)) << name;
+    EXPECT_FALSE(session.LastResult().has_value()) << name;
+    EXPECT_EQ(told, before + 1) << name;
+  }
 }
 
 }  // namespace

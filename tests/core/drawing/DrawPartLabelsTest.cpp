@@ -37,20 +37,20 @@ struct LabelCase {
 
 TEST_F(Labels, ComposeNameAndValuesByClass) {
   const LabelCase cases[] = {
-      {"R", true, true, "R0\r1000  Ohm"},
+      {"R", true, true, "R0\r1 kOhm"},
       {"L", true, true, "L0\r1 \u00b5H"},
       {"C", false, true, "1 \u00b5F"},
       {"D", true, true, "D0\rvk = 700 mV\r<active>"},
-      {"VDC", true, true, "VDC0\r1  V"},
-      {"VDIRAC", false, true, "1  V"},
-      {"IDC", false, true, "1  A"},
-      {"IDIRAC", false, true, "1  A"},
-      {"VAC", true, true, "VAC0\r1  V\r60  Hz"},
-      {"IAC", false, true, "1  A\r60  Hz"},
+      {"VDC", true, true, "VDC0\r1 V"},
+      {"VDIRAC", false, true, "1 V"},
+      {"IDC", false, true, "1 A"},
+      {"IDIRAC", false, true, "1 A"},
+      {"VAC", true, true, "VAC0\r1 V\r60 Hz"},
+      {"IAC", false, true, "1 A\r60 Hz"},
       {"DVS", false, true, "1"},
       {"DCS", false, true, "1"},
-      {"NPN", true, true, "NPN0\r\u00df = 100  \rVA = 50\r<active>"},
-      {"PNP", false, true, "\u00df = 100  \rVA = 50\r<active>"},
+      {"NPN", true, true, "NPN0\r\u03b2 = 100 \rVA = 50\r<active>"},
+      {"PNP", false, true, "\u03b2 = 100 \rVA = 50\r<active>"},
       {"R", true, false, "R0"},
       {"R", false, false, ""},
   };
@@ -72,17 +72,16 @@ TEST_F(Labels, ValuesAreFormattedAsStoredWithTheUsersSeparator) {
   q.Values.Item("Beta").Value = "250.5";
   q.Values.Item("VA").Value = "75.0";  // written as stored
   q.Values.Item("Mode").Value = "saturated";
-  EXPECT_EQ(LabelOf(q, ","), "NPN0\r\u00df = 250,5  \rVA = 75.0\r<saturated>");
+  EXPECT_EQ(LabelOf(q, ","), "NPN0\r\u03b2 = 250,5 \rVA = 75.0\r<saturated>");
 }
 
 TEST_F(Labels, HorizontalLabelIsCentredAboveTheSymbolLineByLine) {
   clsPart& r = b.Add("R", 100, 100);  // 39 x 25 at (81, 88)
   DrawPartLabels(ctx.Scene(), canvas, true);
-  // Widest line "1000  Ohm": 54 x 26; x0 = 81 + round(-7.5) = 73, y0 = 88 - 26.
-  EXPECT_EQ(r.TextWidth, 54);
+  // Widest line "1 kOhm": 36 x 26; x0 = 81 + round(1.5) = 83, y0 = 88 - 26.
+  EXPECT_EQ(r.TextWidth, 36);
   EXPECT_EQ(r.TextHeight, 26);
-  EXPECT_THAT(canvas.calls,
-              ElementsAre("Text 94,62 \"R0\" black", "Text 73,75 \"1000  Ohm\" black"));
+  EXPECT_THAT(canvas.calls, ElementsAre("Text 95,62 \"R0\" black", "Text 83,75 \"1 kOhm\" black"));
 }
 
 TEST_F(Labels, VerticalLabelStartsThreePixelsRightOfTheSymbol) {
@@ -90,8 +89,8 @@ TEST_F(Labels, VerticalLabelStartsThreePixelsRightOfTheSymbol) {
   canvas.lineHeight = 10;      // 30 high: (39 - 30) / 2 = 4.5 below the top
   DrawPartLabels(ctx.Scene(), canvas, true);
   EXPECT_THAT(canvas.calls,
-              ElementsAre("Text 216,185.5 \"VAC0\" black", "Text 216,195.5 \"1  V\" black",
-                          "Text 216,205.5 \"60  Hz\" black"));
+              ElementsAre("Text 216,185.5 \"VAC0\" black", "Text 216,195.5 \"1 V\" black",
+                          "Text 216,205.5 \"60 Hz\" black"));
 }
 
 TEST_F(Labels, GroundsDotsAndHiddenPartsGetNone) {
@@ -112,7 +111,7 @@ TEST_F(Labels, ACopyOfASelectionLabelsOnlySelectedParts) {
   ctx.Editor().HasSelection = true;
   DrawPartLabels(ctx.Scene(), canvas, false);
   EXPECT_THAT(canvas.Calls("Text"),
-              ElementsAre("Text 194,62 \"R1\" black", "Text 173,75 \"1000  Ohm\" black"));
+              ElementsAre("Text 195,62 \"R1\" black", "Text 183,75 \"1 kOhm\" black"));
   canvas.calls.clear();
   DrawPartLabels(ctx.Scene(), canvas, true);
   EXPECT_EQ(canvas.calls.size(), 4u);

@@ -24,21 +24,28 @@ class Refusal : public EditorTest {
   }
 };
 
-TEST_F(Refusal, WiredPartCannotBeMovedNorItsWiredPinStartAWire) {
+TEST_F(Refusal, AWiredPinStartsNoWireAndSaysWhy) {
   Drop("R", 100, 100);
   Drop("R", 200, 100);
   ClickPin("R0", "+");
   ClickPin("R1", "-");
   std::string before = DumpModel(ctx);
-  Press(100, 100);
-  EXPECT_EQ(view.pointer, PointerShape::NoDrop);
-  EXPECT_FALSE(ctx.Editor().DraggingPart);
-  Move(150, 160, kLeftButton);
-  Release(150, 160);
-  EXPECT_EQ(view.pointer, PointerShape::Arrow);
   ClickPin("R0", "+");
   EXPECT_FALSE(ctx.Editor().DrawingWire);
+  EXPECT_EQ(view.status[0], "<Status_PinInUse>");
   EXPECT_EQ(DumpModel(ctx), before);
+}
+
+TEST_F(Refusal, AWiredPartMovedOntoAPartStaysWhereItWas) {
+  Drop("R", 100, 100);
+  Drop("R", 200, 100);
+  Drop("C", 100, 200);
+  ClickPin("R0", "+");
+  ClickPin("R1", "-");
+  std::string before = DumpModel(ctx);
+  Drag(100, 100, {{100, 200}});
+  EXPECT_EQ(DumpModel(ctx), before);
+  ExpectSound();
 }
 
 TEST_F(Refusal, WireMayNotEndOnItsOwnDotOrNode) {

@@ -1,5 +1,6 @@
 #include "app/SessionAnalysis.h"
 #include "editor/EditorFixture.h"
+#include "fileformat/CircuitModelIO.h"
 
 namespace kes::test {
 namespace {
@@ -142,10 +143,10 @@ TEST_F(Scenario, DeleteRotateFlipAndRenameThroughTheMenuAndDialog) {
   ClickPin("R0", "+");
   ClickPin("R1", "-");
 
-  // A wired part offers no turning.
+  // A wired part turns too.
   RightClick(100, 100, std::nullopt);
   ASSERT_EQ(view.menus.size(), 1u);
-  EXPECT_EQ(view.menus[0], (MenuEnabled{false, false, false, true}));
+  EXPECT_EQ(view.menus[0], (MenuEnabled{true, true, true, true}));
 
   RightClick(200, 100, MenuCommand::Rotate);
   EXPECT_EQ(PartNamed("NPN0").Rotation(), 180);
@@ -334,6 +335,161 @@ TEST_F(Scenario, DividerWithTheSourceJoinedToTheGroundWire) {
   EXPECT_EQ(ctx.Nodes().Item("v2").Branches.Count(), 2);
   EXPECT_FALSE(PinOf("VDC0", "-").Connected());
   ExpectSound();
+}
+
+// The divider of the scenario above, for moving and turning its wired parts: whatever the
+// wires' new shapes, the nodes and the equations stay, and each action is one undo step.
+class WiredDivider : public EditorTest {
+ protected:
+  void SetUp() override {
+    Drop("VDC", 64, 160);
+    Drop("R", 160, 104);
+    Drop("R", 264, 104);
+    Drop("GND", 344, 240);
+    ClickPin("VDC0", "+");
+    ClickPin("R0", "-");
+    ClickPin("R0", "+");
+    ClickPin("R1", "-");
+    ClickPin("R1", "+");
+    ClickPin("GND0", "G");
+    ClickPin("VDC0", "-");
+    Move(345, 200);
+    Click(345, 200);
+    ASSERT_FALSE(ctx.Editor().DrawingWire);
+    nodes = NodesOf(ctx);
+    equations = ExtractEquations(ctx).equations;
+    ASSERT_EQ(equations.size(), 2u);
+    steps = ctx.Document().StepCount();
+  }
+  // The circuit is the same as drawn, one step later; undoing that step gives back `before`.
+  void ExpectSameCircuitOneStepLater(const CircuitDescription& before) {
+    ExpectSound();
+    EXPECT_EQ(NodesOf(ctx), nodes);
+    EXPECT_EQ(ExtractEquations(ctx).equations, equations);
+    EXPECT_EQ(ctx.Document().StepCount(), steps + 1);
+    EXPECT_EQ(ctx.Document().UndoLabel().empty(), false);
+    ASSERT_TRUE(ctx.Document().Undo());
+    EXPECT_EQ(DescribeCircuit(ctx.Schematic()), before);
+  }
+  std::vector<std::string> nodes;
+  std::vector<EquationItem> equations;
+  std::size_t steps = 0;
+};
+
+TEST_F(WiredDivider, DraggingAWiredResistorKeepsItsWiresAndEquations) {
+  const CircuitDescription before = DescribeCircuit(ctx.Schematic());
+  const Point c = PartNamed("R1").Center();
+  const Point farEnd = PinPos("R0", "+");
+  Drag(c.X, c.Y, {{c.X + 8, c.Y + 30}, {c.X + 16, c.Y + 64}});
+  EXPECT_EQ(PartNamed("R1").Center(), (Point{c.X + 16, c.Y + 64}));
+  EXPECT_TRUE(PartNamed("R1").Visible());
+  // The wire from R0 keeps its far end and reaches R1's pin where it now stands.
+  const clsBranch& toR0 = *PinOf("R1", "-").Branch;
+  EXPECT_EQ(Points(toR0).front(), farEnd);
+  EXPECT_EQ(Points(toR0).back(), PinPos("R1", "-"));
+  ExpectSameCircuitOneStepLater(before);
+}
+
+TEST_F(WiredDivider, TurningAWiredPartReroutesItsWires) {
+  const CircuitDescription before = DescribeCircuit(ctx.Schematic());
+  const Point c = PartNamed("R0").Center();
+  Move(c.X, c.Y);
+  EXPECT_TRUE(editor.CanvasKeyDown(kKeyR, 0));
+  EXPECT_EQ(PartNamed("R0").Rotation(), 90);
+  ExpectSameCircuitOneStepLater(before);
+  // Y mirrors the source across its axis: a half turn, both pins on the other side.
+  const Point source = PartNamed("VDC0").Center();
+  Move(source.X, source.Y);
+  EXPECT_TRUE(editor.CanvasKeyDown(kKeyY, 0));
+  EXPECT_EQ(PartNamed("VDC0").Rotation(), 270);
+  ExpectSameCircuitOneStepLater(before);
+}
+
+TEST_F(WiredDivider, ARubberBandSelectionMovesAsAWhole) {
+  const CircuitDescription before = DescribeCircuit(ctx.Schematic());
+  Press(130, 80);
+  Move(300, 130, kLeftButton);
+  Release(300, 130);
+  ASSERT_TRUE(PartNamed("R0").Selected && PartNamed("R1").Selected);
+  ASSERT_FALSE(PartNamed("VDC0").Selected);
+  const Point r0 = PartNamed("R0").Center(), r1 = PartNamed("R1").Center();
+  const std::vector<Point> between = Points(*PinOf("R0", "+").Branch);
+  Drag(r1.X, r1.Y, {{r1.X + 20, r1.Y + 20}, {r1.X + 40, r1.Y + 36}});
+  EXPECT_EQ(PartNamed("R0").Center(), (Point{r0.X + 40, r0.Y + 40}));
+  EXPECT_EQ(PartNamed("R1").Center(), (Point{r1.X + 40, r1.Y + 40}));
+  // The wire inside the selection is shifted as it was; the ones leaving it are re-routed.
+  std::vector<Point> shifted;
+  for (Point p : between) shifted.push_back({p.X + 40, p.Y + 40});
+  EXPECT_EQ(Points(*PinOf("R0", "+").Branch), shifted);
+  EXPECT_FALSE(view.Shown(Overlay::PartBorder));
+  ExpectSameCircuitOneStepLater(before);
+}
+
+TEST_F(WiredDivider, AMoveOfTheSelectionOntoAPartIsRefused) {
+  Press(130, 80);
+  Move(300, 130, kLeftButton);
+  Release(300, 130);
+  const std::string before = DumpModel(ctx);
+  const Point r0 = PartNamed("R0").Center(), source = PartNamed("VDC0").Center();
+  Drag(r0.X, r0.Y, {{source.X, source.Y}});
+  EXPECT_EQ(view.pointer, PointerShape::Arrow);
+  EXPECT_EQ(DumpModel(ctx), before);
+  EXPECT_EQ(ctx.Document().StepCount(), steps);
+}
+
+TEST_F(WiredDivider, ClicksSelectAndDeleteRemovesTheSelection) {
+  const Point r0 = PartNamed("R0").Center(), r1 = PartNamed("R1").Center();
+  Click(r0.X, r0.Y);
+  EXPECT_TRUE(PartNamed("R0").Selected);
+  Move(r1.X, r1.Y);
+  editor.MouseDown(kLeftButton, kCtrlMask, r1.X, r1.Y);
+  editor.MouseUp(kLeftButton, kCtrlMask, r1.X, r1.Y);
+  EXPECT_TRUE(PartNamed("R0").Selected && PartNamed("R1").Selected);
+  // A plain click on a part of the selection keeps only that part.
+  Click(r0.X, r0.Y);
+  EXPECT_TRUE(PartNamed("R0").Selected);
+  EXPECT_FALSE(PartNamed("R1").Selected);
+  // A click on a wire selects its branch.
+  const Point mid = Points(*PinOf("VDC0", "+").Branch)[1];
+  Click(mid.X, mid.Y);
+  EXPECT_FALSE(PartNamed("R0").Selected);
+  EXPECT_TRUE(PinOf("VDC0", "+").Branch->Selected);
+  Move(500, 380);
+  messages.answers = {MsgAnswer::Yes};
+  EXPECT_TRUE(editor.CanvasKeyDown(kKeyDelete, 0));
+  EXPECT_FALSE(PinOf("VDC0", "+").Connected());
+  EXPECT_EQ(ctx.Parts().Count(), 5);
+  ExpectSound();
+
+  EXPECT_TRUE(editor.CanvasKeyDown(kKeyA, kCtrlMask));
+  for (const clsPart& p : ctx.Parts()) EXPECT_TRUE(p.Selected) << p.Key;
+  messages.answers = {MsgAnswer::Yes};
+  EXPECT_TRUE(editor.CanvasKeyDown(kKeyDelete, 0));
+  EXPECT_EQ(ctx.Parts().Count(), 0);
+}
+
+TEST_F(Scenario, FinishingAWireOnAUsedPinJoinsItsWireWithADot) {
+  Drop("R", 100, 100);
+  Drop("R", 200, 100);
+  Drop("VDC", 200, 240);
+  ClickPin("R0", "+");
+  ClickPin("R1", "-");
+  ClickPin("VDC0", "+");
+  ClickPin("R1", "-");
+  EXPECT_FALSE(ctx.Editor().DrawingWire);
+  ASSERT_NE(ctx.Parts().Find("DOT0"), nullptr);
+  EXPECT_EQ(NodesOf(ctx), (std::vector<std::string>{"v0: DOT0.1-R1.- R0.+-DOT0.3 VDC0.+-DOT0.4"}));
+  ExpectSound();
+  // The body of a part finishes nothing; a used pin of the wire's own node is refused. The
+  // status bar says why each time.
+  ClickPin("DOT0", "2");
+  ASSERT_TRUE(ctx.Editor().DrawingWire);
+  const Point source = PartNamed("VDC0").Center();
+  Click(source.X, source.Y);
+  EXPECT_EQ(view.status[0], "<Status_WireNeedsPin>");
+  ClickPin("R1", "-");
+  EXPECT_EQ(view.status[0], "<Status_WireSameNode>");
+  EXPECT_TRUE(ctx.Editor().DrawingWire);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ class EditorSteps : public EditorTest, public ::testing::WithParamInterface<Step
   using EditorTest::editor;
   using EditorTest::messages;
   using EditorTest::Move;
+  using EditorTest::PartNamed;
   using EditorTest::Press;
   using EditorTest::Release;
   using EditorTest::RightClick;
@@ -169,7 +170,45 @@ const StepCase kSteps[] = {
     {"flip V", nullptr, [](EditorSteps& t) { t.RightClickOn("VDC0", MenuCommand::FlipV); }, 1,
      "Flip VDC0"},
     {"rotate a wired part", [](EditorSteps& t) { t.WireR0ToR1(); },
-     [](EditorSteps& t) { t.editor.RotateObject(); }, 0, ""},
+     [](EditorSteps& t) { t.RightClickOn("R0", MenuCommand::Rotate); }, 1, "Rotate R0"},
+    {"R on a hovered part", nullptr,
+     [](EditorSteps& t) {
+       Point c = t.CentreOf("R1");
+       t.Move(c.X, c.Y);
+       EXPECT_TRUE(t.editor.CanvasKeyDown(kKeyR, 0));
+     },
+     1, "Rotate R1"},
+    {"move a wired part", [](EditorSteps& t) { t.WireR0ToR1(); },
+     [](EditorSteps& t) {
+       Point c = t.CentreOf("R0");
+       t.Drag(c.X, c.Y, {{c.X, c.Y + 40}, {c.X, c.Y + 80}});
+     },
+     1, "Move R0"},
+    {"move a selection", [](EditorSteps& t) { t.WireR0ToR1(); },
+     [](EditorSteps& t) {
+       t.Press(40, 60);
+       t.Move(360, 140, kLeftButton);
+       t.Release(360, 140);
+       Point c = t.CentreOf("R1");
+       t.Drag(c.X, c.Y, {{c.X, c.Y + 40}, {c.X, c.Y + 96}});
+     },
+     1, "Move"},
+    {"click-select and Escape", nullptr,
+     [](EditorSteps& t) {
+       Point c = t.CentreOf("R0");
+       t.Click(c.X, c.Y);
+       EXPECT_TRUE(t.PartNamed("R0").Selected);
+       EXPECT_TRUE(t.editor.WindowKeyDown(kKeyEscape, 0));
+       EXPECT_FALSE(t.PartNamed("R0").Selected);
+     },
+     0, ""},
+    {"wire finished on a used pin", [](EditorSteps& t) { t.WireR0ToR1(); },
+     [](EditorSteps& t) {
+       t.ClickPin("VDC0", "+");
+       t.ClickPin("R1", "-");
+       EXPECT_NE(t.ctx.Parts().Find("DOT0"), nullptr);
+     },
+     1, "Wire"},
     {"properties OK with a new value", nullptr,
      [](EditorSteps& t) {
        t.Dialog([](PropertiesModel& m) {

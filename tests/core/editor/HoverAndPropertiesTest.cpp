@@ -141,22 +141,105 @@ TEST_F(Properties, OpensOnlyForAPartWithValuesAndNotWhileDrawing) {
   EXPECT_EQ(view.dialogs, 1);
 }
 
-TEST_F(Properties, ValuesAreClampedAndTheModeMapped) {
+TEST_F(Properties, TheModeIsMappedFromItsCaption) {
   clsPart* q = Drop("NPN", 100, 100);
   auto m = PropertiesModel::ForPart(ctx.Editing(), *q);
-  m->rows[0].text = "";
-  m->rows[1].text = "5000000000000000";
-  m->rows[2].text = "12.5.3";
   m->rows[3].text = "<Cutoff>";
   EXPECT_TRUE(m->Confirm());
-  EXPECT_EQ(q->Values.Item("Beta").Value, "0.000000000001");
-  EXPECT_EQ(q->Values.Item("VA").Value, "1E+15");
-  EXPECT_EQ(q->Values.Item("Vbe").Value, "12.5.3");
   EXPECT_EQ(q->Values.Item("Mode").Value, "cutoff");
-  EXPECT_EQ(m->rows[1].text, "1E+15");
   m->rows[3].text = "";
   EXPECT_TRUE(m->Confirm());
   EXPECT_EQ(q->Values.Item("Mode").Value, "cutoff");
+}
+
+struct ValueCase {
+  const char* name;
+  const char* typed;
+  const char* stored;   // the resistance afterwards; for a refusal, what it was
+  const char* message;  // the refusal shown, empty when accepted
+  const char* boxText;  // what the box shows after a refusal
+};
+
+class ValueBox : public EditorTest, public ::testing::WithParamInterface<ValueCase> {};
+
+// One resistor holding "1000": each text is confirmed once. A refusal stores nothing (not even
+// a new name typed with it), keeps the dialog open on the value box and names the field.
+TEST_P(ValueBox, ReadsWhatTheNetlistReaderReads) {
+  const ValueCase& c = GetParam();
+  clsPart* r = Drop("R", 100, 100);
+  auto m = PropertiesModel::ForPart(ctx.Editing(), *r);
+  m->name = "Rload";
+  m->rows[0].text = c.typed;
+  const bool accepted = *c.message == 0;
+  EXPECT_EQ(m->Confirm(), accepted);
+  EXPECT_EQ(r->Values.Item("resistance").Value, c.stored);
+  EXPECT_EQ(r->Key, accepted ? "Rload" : "R0");
+  if (accepted) {
+    EXPECT_TRUE(messages.shown.empty());
+    return;
+  }
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, c.message);
+  EXPECT_EQ(m->RefusedBox(), 1);
+  EXPECT_EQ(m->rows[0].text, c.boxText);
+}
+
+#define UNREADABLE(typed) "<resistance> \"" typed "\": <PropForm_ValueUnreadable>"
+#define CLAMPED(typed) "<resistance> \"" typed "\": <PropForm_ValueClamped>"
+const ValueCase kValues[] = {
+    {"Plain", "470", "470", "", ""},
+    {"Decimals", "1.5", "1.5", "", ""},
+    {"SameNumberKeepsItsText", "1000.0", "1000", "", ""},
+    {"ScaleLetter", "4.7k", "4700", "", ""},
+    {"ScaleLetterAnyCase", "4.7K", "4700", "", ""},
+    {"Nano", "100n", "1e-07", "", ""},
+    {"ScaleAndUnit", "22uF", "2.2e-05", "", ""},
+    {"Meg", "1meg", "1e+06", "", ""},
+    {"Exponent", "1e-3", "0.001", "", ""},
+    {"SignedExponent", "2.2E+6", "2200000", "", ""},
+    {"PlusSign", "+5", "5", "", ""},
+    {"SpacesAround", " 47 ", "47", "", ""},
+    {"Empty", "", "1000", UNREADABLE(""), ""},
+    {"Letters", "abc", "1000", UNREADABLE("abc"), "abc"},
+    {"TwoPoints", "1..2", "1000", UNREADABLE("1..2"), "1..2"},
+    {"ExponentWithoutDigits", "1e", "1000", UNREADABLE("1e"), "1e"},
+    {"TwoSigns", "--1", "1000", UNREADABLE("--1"), "--1"},
+    {"AboveTheLimit", "5e15", "1000", CLAMPED("5e15"), "1e+15"},
+    {"Zero", "0", "1000", CLAMPED("0"), "1e-12"},
+    {"Negative", "-2k", "1000", CLAMPED("-2k"), "1e-12"},
+};
+#undef UNREADABLE
+#undef CLAMPED
+INSTANTIATE_TEST_SUITE_P(Values, ValueBox, ::testing::ValuesIn(kValues),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// "1M" is milli for the netlist reader, though a hand may mean mega: said once, then kept.
+TEST_F(Properties, ACapitalMIsAnnouncedAsMilliOnce) {
+  clsPart* r = Drop("R", 100, 100);
+  auto m = PropertiesModel::ForPart(ctx.Editing(), *r);
+  m->rows[0].text = "2.2M";
+  EXPECT_FALSE(m->Confirm());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "<resistance> \"2.2M\": <PropForm_ValueMilli>");
+  EXPECT_EQ(r->Values.Item("resistance").Value, "1000");
+  EXPECT_EQ(m->rows[0].text, "2.2M");
+  EXPECT_TRUE(m->Confirm());
+  EXPECT_EQ(r->Values.Item("resistance").Value, "0.0022");
+  for (const char* plain : {"2.2m", "1Meg", "1MEG", "5"}) {
+    m->rows[0].text = plain;
+    EXPECT_TRUE(m->Confirm()) << plain;
+  }
+  EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST_F(Properties, AClampedValueIsStoredOnTheSecondOk) {
+  clsPart* r = Drop("R", 100, 100);
+  auto m = PropertiesModel::ForPart(ctx.Editing(), *r);
+  m->rows[0].text = "1e20";
+  EXPECT_FALSE(m->Confirm());
+  EXPECT_TRUE(m->Confirm());
+  EXPECT_EQ(r->Values.Item("resistance").Value, "1e+15");
+  EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST_F(Properties, FormulaIsStoredAsTyped) {
@@ -211,16 +294,20 @@ const NameCase kNames[] = {
 INSTANTIATE_TEST_SUITE_P(Names, Renaming, ::testing::ValuesIn(kNames),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(PropKeyFilter, ValueBoxesTakeDigitsAndOnePoint) {
+TEST(PropKeyFilter, ValueBoxesTakeTheCharactersOfANumberWithItsUnit) {
   std::string text;
-  for (char32_t k : {U'1', U'.', U'2', U'.', U'3', U'-', U'e', U',', U'x'}) {
+  for (char32_t k :
+       {U'-', U'1', U'.', U'.', U'2', U'E', U'+', U'3', U',', U' ', U'(', U'k', U'F', U'*', U'_'}) {
     if (AcceptPropertyKey(false, 1, text, k)) text += static_cast<char>(k);
   }
-  EXPECT_EQ(text, "1.23");
+  EXPECT_EQ(text, "-1..2E+3kF");
   EXPECT_TRUE(AcceptPropertyKey(false, 1, text, 8));
   EXPECT_FALSE(AcceptPropertyKey(false, 0, "R", U' '));
   EXPECT_TRUE(AcceptPropertyKey(false, 0, "R", U'-'));
-  EXPECT_TRUE(AcceptPropertyKey(true, 1, "a.b", U'.'));
+  EXPECT_TRUE(AcceptPropertyKey(true, 1, "a.b", U'('));
+  EXPECT_TRUE(AcceptPropertyEdit(false, 1, "1", "1.5e3k"));
+  EXPECT_FALSE(AcceptPropertyEdit(false, 1, "1", "1+0*x()"));
+  EXPECT_TRUE(AcceptPropertyEdit(false, 1, "1.5k", "1k"));
 }
 
 }  // namespace

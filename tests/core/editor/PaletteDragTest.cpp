@@ -109,5 +109,48 @@ TEST_F(EditorTest, MovingAPartPastTheLeftEdgeScrollsBackAndStopsAtTheCanvas) {
   EXPECT_EQ(PartNamed("R0").Center().Y, 104);
 }
 
+// The keys turn the part on its way from the palette as the menu turns a placed one of its
+// class; Escape gives the drag up.
+TEST_F(EditorTest, KeysTurnThePartDraggedFromThePalette) {
+  struct KeyCase {
+    const char* cls;
+    std::vector<int> keys;
+    int rotation;
+    bool flipped;
+  };
+  const KeyCase cases[] = {
+      {"R", {kKeyR}, 90, false},
+      {"R", {kKeyR, kKeyR}, 0, false},
+      {"NPN", {kKeyX}, 270, true},
+      {"VDC", {kKeyY}, 270, false},
+      {"VDC", {kKeyR, kKeyR, kKeyR}, 0, false},
+  };
+  int y = 100;
+  for (const KeyCase& c : cases) {
+    const PaletteEntry* box = nullptr;
+    for (const PaletteEntry& e : Palette()) {
+      if (std::string(c.cls) == e.partClass) box = &e;
+    }
+    ASSERT_NE(box, nullptr);
+    const std::size_t before = static_cast<std::size_t>(ctx.Parts().Count());
+    editor.PalettePress(box->index, kLeftButton, 5, 5);
+    for (int key : c.keys) EXPECT_TRUE(editor.WindowKeyDown(key, 0));
+    editor.PaletteMove(box->index, kLeftButton, WindowX(200) - box->left, WindowY(y) - box->top);
+    EXPECT_EQ(view.dragImage.rotation, c.rotation) << c.cls;
+    editor.PaletteRelease(box->index, kLeftButton, WindowX(200) - box->left, WindowY(y) - box->top);
+    ASSERT_EQ(static_cast<std::size_t>(ctx.Parts().Count()), before + 1) << c.cls;
+    const clsPart& p = ctx.Parts().Item(ctx.Parts().Count());
+    EXPECT_EQ(p.Rotation(), c.rotation) << c.cls;
+    EXPECT_EQ(p.Flipped(), c.flipped) << c.cls;
+    y += 100;
+  }
+  ExpectSound();
+  const PaletteEntry& first = Palette()[0];
+  editor.PalettePress(first.index, kLeftButton, 5, 5);
+  EXPECT_TRUE(editor.WindowKeyDown(kKeyEscape, 0));
+  EXPECT_FALSE(editor.PaletteDragging());
+  EXPECT_FALSE(view.dragImageVisible);
+}
+
 }  // namespace
 }  // namespace kes::test

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "document/SchematicDocument.h"
 #include "editor/EditorFixture.h"
@@ -9,7 +10,8 @@ namespace kes::test {
 namespace {
 
 // Plausible but random use of the editor: presses and moves near pins, wires and empty canvas,
-// palette drops, drags, menus, the properties dialog, deletions and escapes. After every event
+// palette drops, drags, moves and turns of wired parts and selections, menus, the properties
+// dialog, deletions and escapes. After every event
 // the model and the editor state must stay sound. KES_EDITOR_SESSION_EVENTS sets a longer
 // run, KES_EDITOR_SESSION_SEED another seed.
 class RandomSession : public EditorTest {
@@ -41,7 +43,60 @@ class RandomSession : public EditorTest {
     return {Uniform(0, 480), Uniform(0, 360)};
   }
 
+  // A part with a wire, if there is one.
+  clsPart* SomeWiredPart() {
+    std::vector<clsPart*> wired;
+    for (clsPart& p : ctx.Parts()) {
+      for (const clsPin& pin : p.Pins) {
+        if (pin.Connected()) {
+          wired.push_back(&p);
+          break;
+        }
+      }
+    }
+    if (wired.empty()) return nullptr;
+    return wired[static_cast<size_t>(Uniform(0, static_cast<int>(wired.size()) - 1))];
+  }
+
+  // What moves and turns wired parts: a drag from a wired part's body (the whole selection when
+  // it is in one), R, X or Y over it, a Ctrl+click, Ctrl+A.
+  void WiredPartEvent() {
+    clsPart* p = SomeWiredPart();
+    if (!p) return;
+    const Point c = p->Center();
+    const std::string key = p->Key;
+    const int rotation = p->Rotation();
+    const bool flipped = p->Flipped();
+    const int e = Uniform(0, 99);
+    if (e < 55) {
+      Press(c.X, c.Y);
+      for (int i = Uniform(1, 3); i > 0; --i) {
+        Move(c.X + Uniform(-80, 80), c.Y + Uniform(-80, 80), kLeftButton);
+      }
+      Release(c.X, c.Y);
+    } else if (e < 85) {
+      static const int kKeys[] = {kKeyR, kKeyX, kKeyY};
+      Move(c.X, c.Y);
+      editor.CanvasKeyDown(kKeys[Uniform(0, 2)], 0);
+    } else if (e < 95) {
+      Move(c.X, c.Y);
+      editor.MouseDown(kLeftButton, kCtrlMask, c.X, c.Y);
+      editor.MouseUp(kLeftButton, kCtrlMask, c.X, c.Y);
+    } else {
+      editor.CanvasKeyDown(kKeyA, kCtrlMask);
+    }
+    if (clsPart* after = ctx.Parts().Find(key)) {
+      if (after->Center() != c || after->Rotation() != rotation || after->Flipped() != flipped)
+        ++wiredChanges;
+    }
+  }
+  int wiredChanges = 0;  // wired parts moved or turned
+
   void OneEvent() {
+    if (Chance(15)) {
+      WiredPartEvent();
+      return;
+    }
     auto [x, y] = SomePoint();
     int e = Uniform(0, 99);
     if (e < 30) {
@@ -124,6 +179,7 @@ TEST_F(RandomSession, ModelStaysSoundThroughoutASession) {
   // The session must have exercised wiring, not only clicks on empty canvas.
   EXPECT_GT(wires, 10);
   EXPECT_GT(joins, 0);
+  EXPECT_GT(wiredChanges, 20);
 }
 
 // The editor records the steps itself, one per finished action: after every event the circuit

@@ -1,10 +1,12 @@
 #include "editor/tools/MoveTool.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Numbers.h"
 #include "editor/EditTarget.h"
 #include "editor/Occupancy.h"
+#include "editor/WireRouting.h"
 #include "editor/tools/ToolCanvas.h"
 #include "model/Geometry.h"
 
@@ -18,7 +20,78 @@ int Round(double v) {
 
 }  // namespace
 
+std::set<const clsPart*> MoveTool::MovingParts() const {
+  std::set<const clsPart*> parts;
+  const EditTarget& target = canvas_.Target();
+  if (!group_) {
+    if (const clsPart* p = target.Parts().Find(image_.tag)) parts.insert(p);
+    return parts;
+  }
+  for (const std::string& key : groupKeys_) {
+    if (const clsPart* p = target.Parts().Find(key)) parts.insert(p);
+  }
+  return parts;
+}
+
+void MoveTool::StartGroup(double x, double y) {
+  EditTarget& target = canvas_.Target();
+  groupKeys_.clear();
+  int left = 0, top = 0, right = 0, bottom = 0;
+  for (const clsPart& p : target.Parts()) {
+    if (!p.Selected) continue;
+    if (groupKeys_.empty()) {
+      left = p.Left, top = p.Top, right = p.Left + p.Width, bottom = p.Top + p.Height;
+    }
+    left = std::min(left, p.Left);
+    top = std::min(top, p.Top);
+    right = std::max(right, p.Left + p.Width);
+    bottom = std::max(bottom, p.Top + p.Height);
+    groupKeys_.push_back(p.Key);
+  }
+  if (groupKeys_.empty()) return;
+  group_ = true;
+  active_ = true;
+  stayedPut_ = false;
+  dragged_ = false;
+  groupBox_ = {left, top, right - left, bottom - top};
+  pressX_ = x;
+  pressY_ = y;
+  groupDx_ = groupDy_ = 0;
+  target.Editor().DraggingPart = true;
+}
+
+// The offset snaps to whole grid steps, so that every part keeps its place on the grid.
+void MoveTool::StepGroup(double x, double y) {
+  EditTarget& target = canvas_.Target();
+  IEditorView& view = canvas_.View();
+  int dx = static_cast<int>(SnapToGrid(x - pressX_));
+  int dy = static_cast<int>(SnapToGrid(y - pressY_));
+  const Rect& b = groupBox_;
+  dx = std::clamp(dx, -b.Left, view.CanvasWidth() - 1 - (b.Left + b.Width));
+  dy = std::clamp(dy, -b.Top, view.CanvasHeight() - 1 - (b.Top + b.Height));
+  if (dx != groupDx_ || dy != groupDy_) {
+    dragged_ = true;
+    const std::set<const clsPart*> moving = MovingParts();
+    bool occupied = false;
+    for (const clsPart* p : moving) {
+      occupied =
+          occupied ||
+          AreaOccupied(target, MakeRect(p->Left + dx, p->Top + dy, p->Width, p->Height), moving);
+    }
+    canvas_.SetPointer(occupied ? PointerShape::NoDrop : PointerShape::Arrow);
+    if (!occupied) {
+      groupDx_ = dx;
+      groupDy_ = dy;
+    }
+  }
+  canvas_.PlaceRect(Overlay::PartBorder, b.Left + groupDx_, b.Top + groupDy_, b.Width, b.Height);
+  canvas_.Show(Overlay::PartBorder, true);
+}
+
 void MoveTool::Start(clsPart& part, double x, double y) {
+  group_ = false;
+  stayedPut_ = false;
+  dragged_ = false;
   int cx = part.Left + part.Width / 2, cy = part.Top + part.Height / 2;
   grabOffsetX_ = static_cast<float>(x - cx);
   grabOffsetY_ = static_cast<float>(y - cy);
@@ -35,6 +108,10 @@ void MoveTool::Start(clsPart& part, double x, double y) {
 }
 
 void MoveTool::Step(double x, double y) {
+  if (group_) {
+    StepGroup(x, y);
+    return;
+  }
   IEditorView& view = canvas_.View();
   const int w = image_.width, h = image_.height;
   const int cw = view.CanvasWidth(), ch = view.CanvasHeight();
@@ -67,7 +144,9 @@ void MoveTool::Step(double x, double y) {
 
   double lastX = lastX_.value_or(dx), lastY = lastY_.value_or(dy);
   if (std::abs(dx - lastX) >= 8 || std::abs(dy - lastY) >= 8) {
-    bool occupied = AreaOccupied(canvas_.Target(), MakeRect(dx - w / 2, dy - h / 2, w, h));
+    dragged_ = true;
+    bool occupied =
+        AreaOccupied(canvas_.Target(), MakeRect(dx - w / 2, dy - h / 2, w, h), MovingParts());
     canvas_.SetPointer(occupied ? PointerShape::NoDrop : PointerShape::Arrow);
     if (scrollX) {
       view.SetScrollValue(ScrollBar::Horizontal, view.ScrollValue(ScrollBar::Horizontal) + scrollX);
@@ -94,11 +173,48 @@ void MoveTool::Finish() {
   active_ = false;
   EditTarget& target = canvas_.Target();
   target.Editor().DraggingPart = false;
+  if (group_) {
+    const std::set<const clsPart*> moving = MovingParts();
+    group_ = false;
+    canvas_.Show(Overlay::PartBorder, false);
+    stayedPut_ = !dragged_;
+    if (groupDx_ == 0 && groupDy_ == 0) return;
+    const auto shift = [&](int dx, int dy) {
+      for (const std::string& key : groupKeys_) {
+        if (clsPart* p = target.Parts().Find(key)) {
+          p->Left += dx;
+          p->Top += dy;
+        }
+      }
+    };
+    shift(groupDx_, groupDy_);
+    IEditorView& view = canvas_.View();
+    if (!FollowMovedParts(target.Schematic(), moving, true, groupDx_, groupDy_, view.CanvasWidth(),
+                          view.CanvasHeight()))
+      shift(-groupDx_, -groupDy_);
+    target.RedrawSchematic();
+    target.Document().Commit(StepLabel(target, "Step_Move"));
+    return;
+  }
   canvas_.View().HideDragImage();
   if (clsPart* part = target.Parts().Find(image_.tag)) {
+    const int dx = imageCanvasLeft_ - part->Left, dy = imageCanvasTop_ - part->Top;
+    stayedPut_ = !dragged_;
     part->Left = imageCanvasLeft_;
     part->Top = imageCanvasTop_;
     part->Visible(true);
+    bool wired = false;
+    for (const clsPin& pin : part->Pins) wired = wired || pin.Connected();
+    if (wired && (dx != 0 || dy != 0)) {
+      // Wires that cannot follow inside the canvas refuse the move: the part goes back.
+      IEditorView& view = canvas_.View();
+      if (!FollowMovedParts(target.Schematic(), {part}, true, dx, dy, view.CanvasWidth(),
+                            view.CanvasHeight())) {
+        part->Left -= dx;
+        part->Top -= dy;
+      }
+      target.RedrawSchematic();
+    }
     // A release where the part was records nothing: the document sees no change.
     target.Document().Commit(StepLabel(target, "Step_Move", part->Key));
   }
@@ -109,6 +225,12 @@ void MoveTool::Cancel() {
   active_ = false;
   EditTarget& target = canvas_.Target();
   target.Editor().DraggingPart = false;
+  if (group_) {
+    group_ = false;
+    canvas_.Show(Overlay::PartBorder, false);
+    canvas_.SetPointer(PointerShape::Arrow);
+    return;
+  }
   canvas_.View().HideDragImage();
   if (clsPart* part = target.Parts().Find(image_.tag)) part->Visible(true);
 }

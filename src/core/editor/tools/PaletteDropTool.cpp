@@ -9,6 +9,7 @@
 #include "editor/tools/ToolCanvas.h"
 #include "model/Catalogue.h"
 #include "model/Geometry.h"
+#include "model/clsPart.h"
 
 namespace kes {
 
@@ -103,6 +104,32 @@ void PaletteDropTool::Release(const PaletteEntry& box, double x, double y) {
                                         static_cast<int>(dragY_) - image_.height / 2);
   target.RedrawSchematic();
   if (part) target.Document().Commit(StepLabel(target, "Step_Add", part->Key));
+}
+
+void PaletteDropTool::Turn(enum Turn how) {
+  // A part built the way the image shows turns with the model's own rules.
+  clsPart part;
+  part.Class(image_.partClass);
+  part.Flipped(image_.flipped);
+  part.Rotation(image_.rotation);
+  switch (how) {
+    case Turn::Rotate:
+      part.Rotate90();
+      break;
+    case Turn::MirrorX:
+      part.FlipH();
+      break;
+    case Turn::MirrorY:
+      part.FlipV();
+      break;
+  }
+  image_.rotation = part.Rotation();
+  image_.flipped = part.Flipped();
+  image_.width = part.Width;
+  image_.height = part.Height;
+  canvas_.ShowDragImage(image_);
+  lastX_.reset();
+  lastY_.reset();
 }
 
 void PaletteDropTool::Cancel() {

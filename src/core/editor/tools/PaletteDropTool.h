@@ -21,6 +21,9 @@ class PaletteDropTool {
   void Move(const PaletteEntry& box, double x, double y);
   void Release(const PaletteEntry& box, double x, double y);
   void Cancel();
+  // Turns the part being dragged as the same command turns a placed one of its class.
+  enum class Turn { Rotate, MirrorX, MirrorY };
+  void Turn(Turn how);
 
  private:
   // The move steps over the visible canvas: snap, clamp, test and accept. False when the

@@ -1,5 +1,6 @@
 #include "editor/tools/WireTool.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Numbers.h"
@@ -123,12 +124,19 @@ void WireTool::Click(double x, double y) {
     clsPart& p = **part;
     int ix = static_cast<int>(std::trunc(x)), iy = static_cast<int>(std::trunc(y));
     clsPin* pin = PinAt(p, ix - p.Left, iy - p.Top);
-    if (!pin) return;
-    if ((p.IsClass("DOT") && s && s->Part == &p) || (pin->Node() && pin->Node() == sNode)) {
-      canvas_.SetPointer(PointerShape::NoDrop);
+    if (!pin) {
+      canvas_.View().SetStatusText(1, canvas_.Target().Text("Status_WireNeedsPin"));
       return;
     }
-    if (pin->Connected()) return;
+    if ((p.IsClass("DOT") && s && s->Part == &p) || (pin->Node() && pin->Node() == sNode)) {
+      canvas_.SetPointer(PointerShape::NoDrop);
+      canvas_.View().SetStatusText(1, canvas_.Target().Text("Status_WireSameNode"));
+      return;
+    }
+    if (pin->Connected()) {
+      JoinAtUsedPin(*pin);
+      return;
+    }
     endOk_ = true;
     endPin = pin;
     Point at = pin->CanvasPosition();
@@ -224,6 +232,36 @@ bool WireTool::FinishJoin() {
   node->Branches.Add(std::move(wire_));
   Finish();
   return true;
+}
+
+// An ordinary pin carries one branch: the wire joins that branch on its segment at the pin, as a
+// click on that segment would, a little away from the pin so that the dot clears the part.
+void WireTool::JoinAtUsedPin(clsPin& pin) {
+  EditTarget& target = canvas_.Target();
+  const clsBranch* b = pin.Branch;
+  // The wire's own start pin: it would close on itself.
+  if (b == wire_.get() || !b->Node) {
+    canvas_.View().SetStatusText(1, target.Text("Status_WireSameNode"));
+    return;
+  }
+  const bool atStart = b->StartPin() == &pin;
+  clsWire* seg = b->Wires.Count() == 0 ? nullptr : atStart ? &b->Wires.Item(1) : b->Wires.Last();
+  if (!seg || seg->Length() == 0) {
+    canvas_.View().SetStatusText(1, target.Text("Status_WireNoJoin"));
+    return;
+  }
+  const Point near = atStart ? Point{seg->X1, seg->Y1} : Point{seg->X2, seg->Y2};
+  const Point far = atStart ? Point{seg->X2, seg->Y2} : Point{seg->X1, seg->Y1};
+  const int step = std::min(16, seg->Length() / 2);
+  const Point at{near.X + SignOf(far.X - near.X) * step, near.Y + SignOf(far.Y - near.Y) * step};
+  target.Editor().ObjUnderMouse = seg;
+  Hover(at.X, at.Y, at.X, at.Y);
+  const std::size_t legs = wire_->Wires.Count();
+  if (canvas_.Shown(Overlay::TempDot)) Click(at.X, at.Y);
+  if (wire_ && static_cast<std::size_t>(wire_->Wires.Count()) == legs) {
+    canvas_.Show(Overlay::TempDot, false);
+    canvas_.View().SetStatusText(1, target.Text("Status_WireNoJoin"));
+  }
 }
 
 void WireTool::FinishOnPin(clsPin& p) {

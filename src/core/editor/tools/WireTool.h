@@ -11,9 +11,10 @@ class clsBranch;
 class clsPin;
 
 // Drawing a wire from a free pin: each click routes a leg to a waypoint, and a click on a free
-// pin or on a wire of another node finishes it. The wire is the tool's own until then, in no
-// node, and the drawing shows it through the target; finishing hands it to its node and records
-// one step, Escape gives it up and records none.
+// pin, on a wire of another node or on a pin that has a wire (joined on that wire) finishes it;
+// a finish that cannot be served says why in the status bar. The wire is the tool's own until then,
+// in no node, and the drawing shows it through the target; finishing hands it to its node and
+// records one step, Escape gives it up and records none.
 class WireTool {
  public:
   explicit WireTool(ToolCanvas& canvas) : canvas_(canvas) {}
@@ -32,6 +33,7 @@ class WireTool {
  private:
   bool FinishJoin();
   void FinishOnPin(clsPin& p);
+  void JoinAtUsedPin(clsPin& pin);
   void Finish();
 
   ToolCanvas& canvas_;
