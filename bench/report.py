@@ -59,6 +59,7 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("--cli", required=True)
     p.add_argument("--bench", required=True)
+    p.add_argument("--canvas-bench")
     p.add_argument("--netlists", required=True)
     p.add_argument("--repeats", type=int, default=11)
     a = p.parse_args()
@@ -90,18 +91,22 @@ def main():
                 memory.append((f"{label}, {n} elements: peak memory", f"{kes_kb / 1024:.1f} MB",
                                f"{spice_kb / 1024:.1f} MB", f"{kes_kb / spice_kb:.2f}", ""))
 
-    res = subprocess.run([a.bench, "--benchmark_format=json", "--benchmark_min_time=0.2"],
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, check=True)
-    data = json.loads(res.stdout)
+    benchmarks = []
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    for program in [a.bench] + ([a.canvas_bench] if a.canvas_bench else []):
+        res = subprocess.run([program, "--benchmark_format=json", "--benchmark_min_time=0.2"],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                             check=True, env=env)
+        benchmarks += json.loads(res.stdout)["benchmarks"]
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-    for b in data["benchmarks"]:
+    for b in benchmarks:
         if b.get("run_type") == "aggregate" or "error_occurred" in b:
             if "error_occurred" in b:
                 rows.append((b["name"], "error", "", "", b.get("error_message", "")))
             continue
         t = b["real_time"] * scale[b.get("time_unit", "ns")]
         note = ", ".join(f"{k} {v:g}" for k, v in b.items()
-                         if k in ("parts", "chars", "script_bytes", "draw_calls"))
+                         if k in ("parts", "chars", "script_bytes", "draw_calls", "paints"))
         rows.append((f"benchmark {b['name']}", fmt_time(t), "", "", note))
     rows += memory
 
