@@ -167,6 +167,32 @@ class TestCanvas : public QObject {
     QCOMPARE(canvas.TextWidth("i\rwwww\rii"), canvas.TextWidth("wwww"));
   }
 
+  // A redraw restores only what the last one drew on: after parts with their labels and wires
+  // moved, it shows what a fresh canvas does, over the grid and without it.
+  void aRedrawLeavesNothingOfTheLastOne() {
+    for (bool grid : {true, false}) {
+      kes::Session ctx;
+      kes::clsPart* r = ctx.Parts().AddNew("R", false, 0, 29, 28);
+      kes::clsPart* c = ctx.Parts().AddNew("C", false, 90, 120, 60);
+      kes::clsPart* v = ctx.Parts().AddNew("VDC", false, 0, 180, 20);
+      QVERIFY(r && c && v);
+      kes::clsNode* node = ctx.Nodes().Add(std::make_unique<kes::clsNode>());
+      node->Branches.AddNew().Wires.Add(10, 100, 150, 100);
+      QtCanvas used(240, 140);
+      kes::DrawGrid(used, grid);
+      kes::RedrawSchematic(ctx.Scene(), used, true);
+      r->Left += 64;
+      c->Top -= 40;
+      ctx.Parts().Remove(v);
+      node->Branches.Item(1).Wires.Item(1).Y1 = 90;
+      kes::RedrawSchematic(ctx.Scene(), used, true);
+      QtCanvas fresh(240, 140);
+      kes::DrawGrid(fresh, grid);
+      kes::RedrawSchematic(ctx.Scene(), fresh, true);
+      QVERIFY(used.Image() == fresh.Image());
+    }
+  }
+
   // A rendered schematic: R0 with free pins, R1 selected, and one loose wire in each direction.
   void rendersACircuit() {
     kes::Session ctx;

@@ -43,6 +43,7 @@ void QtCanvas::Resize(int width, int height) {
   width_ = image_.width();
   height_ = image_.height();
   background_ = QImage();
+  TouchAll();
   Clear();
 }
 
@@ -66,29 +67,40 @@ QRgb* QtCanvas::Pixels() {
 }
 
 void QtCanvas::Clear() {
-  if (!background_.isNull() && background_.size() == image_.size()) {
-    if (!image_.isDetached()) {
-      EndPainting();
-      image_ = background_.copy();
-      return;
+  const bool hasBackground = !background_.isNull() && background_.size() == image_.size();
+  if (hasBackground && !image_.isDetached()) {
+    EndPainting();
+    image_ = background_.copy();
+    touched_ = QRect();
+    return;
+  }
+  // Only what was drawn on since the background last showed: a copy of the whole image, several
+  // megabytes, costs more than drawing a small circuit.
+  const QRect r = touched_.intersected(image_.rect());
+  touched_ = QRect();
+  if (r.isEmpty()) return;
+  QRgb* pixels = Pixels();
+  if (hasBackground) {
+    const auto rowBytes = std::size_t(r.width()) * sizeof(QRgb);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      std::memcpy(pixels + std::ptrdiff_t(y) * stride_ + r.left(),
+                  reinterpret_cast<const QRgb*>(background_.constScanLine(y)) + r.left(), rowBytes);
     }
-    // Into the image's own pixels: a fresh copy of several megabytes per redraw costs more than
-    // the drawing.
-    QRgb* pixels = Pixels();
-    const auto rowBytes = std::size_t(width_) * sizeof(QRgb);
-    for (int y = 0; y < height_; ++y)
-      std::memcpy(pixels + std::ptrdiff_t(y) * stride_, background_.constScanLine(y), rowBytes);
   } else {
-    image_.fill(backgroundColour_);
+    const QRgb c = backgroundColour_.rgb();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::fill_n(pixels + std::ptrdiff_t(y) * stride_ + r.left(), r.width(), c);
   }
 }
 
 void QtCanvas::SetPixel(int x, int y, Rgb colour) {
+  Touch(x, y, x, y);
   Put(Pixels(), x, y, ToQRgb(colour));
 }
 
 void QtCanvas::CopyBlock(int srcX, int srcY, int width, int height, int dstX, int dstY) {
   EndPainting();
+  TouchAll();
   const QImage block = image_.copy(srcX, srcY, width, height);
   QPainter p(&image_);
   p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -98,13 +110,16 @@ void QtCanvas::CopyBlock(int srcX, int srcY, int width, int height, int dstX, in
 void QtCanvas::KeepAsBackground() {
   EndPainting();
   background_ = image_.copy();
+  touched_ = QRect();
 }
 
 void QtCanvas::RemoveBackground() {
   background_ = QImage();
+  TouchAll();
 }
 
 void QtCanvas::Line(int x1, int y1, int x2, int y2, Rgb colour) {
+  Touch(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   QRgb* pixels = Pixels();
   const QRgb c = ToQRgb(colour);
   // Wires are level or upright: their runs are clipped once. The last pixel stays out, as it
@@ -145,6 +160,7 @@ void QtCanvas::FillRect(int x1, int y1, int x2, int y2, Rgb colour) {
       QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
           .intersected(image_.rect());
   if (r.isEmpty()) return;
+  touched_ |= r;
   QRgb* pixels = Pixels();
   const QRgb c = ToQRgb(colour);
   for (int y = r.top(); y <= r.bottom(); ++y)
@@ -155,6 +171,7 @@ void QtCanvas::OutlineRect(int x1, int y1, int x2, int y2, Rgb colour) {
   QRgb* pixels = Pixels();
   const QRgb c = ToQRgb(colour);
   const int l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+  Touch(l, t, r, b);
   for (int x = l; x <= r; ++x) {
     Put(pixels, x, t, c);
     Put(pixels, x, b, c);
@@ -168,6 +185,7 @@ void QtCanvas::OutlineRect(int x1, int y1, int x2, int y2, Rgb colour) {
 void QtCanvas::Disc(int cx, int cy, int radius, Rgb fill, Rgb rim) {
   QRgb* pixels = Pixels();
   const QRgb f = ToQRgb(fill), e = ToQRgb(rim);
+  Touch(cx - radius, cy - radius, cx + radius, cy + radius);
   // r² + r gives a round outline instead of single pixels sticking out at the poles.
   const int limit = radius * radius + radius;
   auto inside = [limit](int dx, int dy) { return dx * dx + dy * dy <= limit; };
@@ -184,7 +202,7 @@ void QtCanvas::Disc(int cx, int cy, int radius, Rgb fill, Rgb rim) {
 // The glyphs of a line of plain text as QPainter::drawText(QPoint, QString) places them, with
 // the baseline at y = 0; nothing for a text that the layout might place otherwise (control
 // characters, right to left).
-QList<QGlyphRun> ShapeLine(const QString& line, const QFont& font, bool& cached) {
+QList<QGlyphRun> ShapeLine(const QString& line, const QFont& font, bool& cached, QRect& bounds) {
   cached = false;
   if (line.isEmpty() || line.isRightToLeft()) return {};
   for (QChar c : line) {
@@ -206,6 +224,8 @@ QList<QGlyphRun> ShapeLine(const QString& line, const QFont& font, bool& cached)
     QList<QPointF> positions = run.positions();
     for (QPointF& at : positions) at.ry() -= baseline;
     run.setPositions(positions);
+    // Antialiased edges and hinting may reach past the glyphs' outlines.
+    bounds |= run.boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3);
   }
   cached = true;
   return runs;
@@ -219,13 +239,15 @@ void QtCanvas::Text(double x, double y, std::string_view text, Rgb colour) {
   if (it == shaped_.end()) {
     if (shaped_.size() >= kMaxWidthsKept) shaped_.clear();
     ShapedText shapedText;
-    shapedText.runs = ShapeLine(ToQString(text), font_, shapedText.cached);
+    shapedText.runs = ShapeLine(ToQString(text), font_, shapedText.cached, shapedText.bounds);
     it = shaped_.emplace(std::string(text), std::move(shapedText)).first;
   }
   if (!it->second.cached) {
+    TouchAll();
     p.drawText(baseline, ToQString(text));
     return;
   }
+  touched_ |= it->second.bounds.translated(baseline);
   for (const QGlyphRun& run : it->second.runs) p.drawGlyphRun(baseline, run);
 }
 
@@ -263,9 +285,11 @@ void QtCanvas::Symbol(std::string_view name, int left, int top) {
   const SymbolPicture& symbol = it->second;
   if (symbol.image.isNull()) return;
   if (!symbol.cutOut) {
+    Touch(left, top, left + symbol.image.width() - 1, top + symbol.image.height() - 1);
     Painter().drawImage(left, top, symbol.image);
     return;
   }
+  Touch(left, top, left + symbol.image.width() - 1, top + symbol.image.height() - 1);
   QRgb* pixels = Pixels();
   const int x0 = std::max(left, 0), x1 = std::min(left + symbol.image.width(), width_);
   const int y0 = std::max(top, 0), y1 = std::min(top + symbol.image.height(), height_);

@@ -63,12 +63,19 @@ class QtCanvas final : public ICanvas {
   void EndPainting() const;
   // The first pixel of the image, unshared; its rows are stride_ pixels apart.
   QRgb* Pixels();
+  // Widens the part of the image drawn on since it last showed its background (inclusive
+  // bounds); Clear restores only that part.
+  void Touch(int left, int top, int right, int bottom) {
+    touched_ |= QRect(QPoint(left, top), QPoint(right, bottom));
+  }
+  void TouchAll() { touched_ = image_.rect(); }
   void Put(QRgb* pixels, int x, int y, QRgb colour) const {
     if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_))
       pixels[std::ptrdiff_t(y) * stride_ + x] = colour;
   }
 
   QImage image_;
+  QRect touched_;
   int width_ = 0, height_ = 0;
   std::ptrdiff_t stride_ = 0;  // in pixels
   mutable std::unique_ptr<QPainter> painter_;
@@ -83,6 +90,7 @@ class QtCanvas final : public ICanvas {
   struct ShapedText {
     bool cached = false;
     QList<QGlyphRun> runs;
+    QRect bounds;  // of the runs' pixels, around the start of the baseline
   };
   std::unordered_map<std::string, ShapedText> shaped_;
   struct SymbolPicture {
