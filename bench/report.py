@@ -106,7 +106,7 @@ def main():
             continue
         t = b["real_time"] * scale[b.get("time_unit", "ns")]
         note = ", ".join(f"{k} {v:g}" for k, v in b.items()
-                         if k in ("parts", "chars", "script_bytes", "draw_calls", "paints"))
+                         if k in ("parts", "chars", "script_bytes", "draw_calls", "paints", "painted_px"))
         rows.append((f"benchmark {b['name']}", fmt_time(t), "", "", note))
     rows += memory
 

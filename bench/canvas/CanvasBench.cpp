@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QWindow>
 #include <memory>
 #include <string>
@@ -21,8 +22,13 @@
 namespace {
 struct PaintCount : QObject {
   long paints = 0;
+  double pixels = 0;  // of the areas painted
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
+    if (e->type() == QEvent::Paint) {
+      ++paints;
+      const QRect r = static_cast<QPaintEvent*>(e)->region().boundingRect();
+      pixels += double(r.width()) * r.height();
+    }
     return false;
   }
 };
@@ -137,6 +143,7 @@ void QtDragStep(benchmark::State& state) {
   Send(canvas, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
   state.counters["parts"] = w.session->Parts().Count();
   state.counters["paints"] = static_cast<double>(count.paints) / state.iterations();
+  state.counters["painted_px"] = count.pixels / state.iterations();
 }
 BENCHMARK(QtDragStep)->ArgName("wired")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -269,36 +269,42 @@ double QtCanvas::TextHeight(std::string_view text) const {
 void QtCanvas::Symbol(std::string_view name, int left, int top) {
   auto it = symbols_.find(std::string(name));
   if (it == symbols_.end()) {
-    const QImage& image = SymbolCache::Shared().Get(ToQString(name));
-    bool cutOut = image.format() == QImage::Format_ARGB32;
-    for (int y = 0; cutOut && y < image.height(); ++y) {
+    SymbolPicture picture{SymbolCache::Shared().Get(ToQString(name)), false, {}};
+    const QImage& image = picture.image;
+    picture.cutOut = image.format() == QImage::Format_ARGB32;
+    for (int y = 0; picture.cutOut && y < image.height(); ++y) {
       const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x) {
-        if (qAlpha(line[x]) != 0 && qAlpha(line[x]) != 255) {
-          cutOut = false;
+      for (int x = 0; x < image.width();) {
+        const int alpha = qAlpha(line[x]);
+        if (alpha != 0 && alpha != 255) {
+          picture.cutOut = false;
           break;
         }
+        int end = x;
+        while (end < image.width() && qAlpha(line[end]) == alpha) ++end;
+        if (alpha == 255) picture.runs.push_back({y, x, end - x});
+        x = end;
       }
     }
-    it = symbols_.emplace(std::string(name), SymbolPicture{image, cutOut}).first;
+    if (!picture.cutOut) picture.runs.clear();
+    it = symbols_.emplace(std::string(name), std::move(picture)).first;
   }
   const SymbolPicture& symbol = it->second;
   if (symbol.image.isNull()) return;
+  Touch(left, top, left + symbol.image.width() - 1, top + symbol.image.height() - 1);
   if (!symbol.cutOut) {
-    Touch(left, top, left + symbol.image.width() - 1, top + symbol.image.height() - 1);
     Painter().drawImage(left, top, symbol.image);
     return;
   }
-  Touch(left, top, left + symbol.image.width() - 1, top + symbol.image.height() - 1);
   QRgb* pixels = Pixels();
-  const int x0 = std::max(left, 0), x1 = std::min(left + symbol.image.width(), width_);
-  const int y0 = std::max(top, 0), y1 = std::min(top + symbol.image.height(), height_);
-  for (int y = y0; y < y1; ++y) {
-    const auto* from = reinterpret_cast<const QRgb*>(symbol.image.constScanLine(y - top));
-    QRgb* row = pixels + std::ptrdiff_t(y) * stride_;
-    for (int x = x0; x < x1; ++x) {
-      if (qAlpha(from[x - left]) != 0) row[x] = from[x - left];
-    }
+  for (const SymbolPicture::Run& run : symbol.runs) {
+    const int y = top + run.y;
+    if (unsigned(y) >= unsigned(height_)) continue;
+    const int from = std::max(left + run.x, 0), to = std::min(left + run.x + run.length, width_);
+    if (from >= to) continue;
+    const auto* source = reinterpret_cast<const QRgb*>(symbol.image.constScanLine(run.y));
+    std::memcpy(pixels + std::ptrdiff_t(y) * stride_ + from, source + (from - left),
+                std::size_t(to - from) * sizeof(QRgb));
   }
 }
 

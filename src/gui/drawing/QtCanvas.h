@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "drawing/Canvas.h"
 
@@ -96,6 +97,10 @@ class QtCanvas final : public ICanvas {
   struct SymbolPicture {
     QImage image;  // null when there is no such symbol
     bool cutOut;   // every pixel opaque or transparent: copied, not blended
+    struct Run {
+      int y, x, length;  // opaque pixels in a row of the picture
+    };
+    std::vector<Run> runs;  // of a cut-out picture, row by row
   };
   std::unordered_map<std::string, SymbolPicture> symbols_;
   std::function<void()> onRefresh_;
