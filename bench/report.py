@@ -60,6 +60,7 @@ def main():
     p.add_argument("--cli", required=True)
     p.add_argument("--bench", required=True)
     p.add_argument("--canvas-bench")
+    p.add_argument("--floor")
     p.add_argument("--netlists", required=True)
     p.add_argument("--repeats", type=int, default=11)
     a = p.parse_args()
@@ -76,15 +77,24 @@ def main():
             op = os.path.join(a.netlists, f"{kind}-{n}-op.cir")
             kes_cmd = [a.cli, "analyse", "--format", "equations", plain]
             spice_cmd = ["ngspice", "-b", op]
-            kes_ts, spice_ts = timed_rounds([kes_cmd, spice_cmd], a.repeats)
+            cmds = [kes_cmd, spice_cmd]
+            if a.floor:
+                # Reading the same netlist and writing as many bytes as the analysis does.
+                out = subprocess.run(kes_cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                cmds.append([a.floor, plain, str(len(out.stdout))])
+            times = timed_rounds(cmds, a.repeats)
+            kes_ts, spice_ts = times[0], times[1]
             kes_t, spice_t = min(kes_ts), min(spice_ts)
             ratio = kes_t / spice_t if spice_t else float("nan")
             medians = statistics.median(kes_ts) / statistics.median(spice_ts)
             label = {"ladder": "RC ladder", "mesh": "random grid mesh",
                      "graph": "random graph"}[kind]
+            note = f"median ratio {medians:.2f}"
+            if a.floor:
+                floor_t = min(times[2])
+                note += f", floor {fmt_time(floor_t)} ({kes_t / floor_t:.1f} x)"
             rows.append((f"{label}, {n} elements: equations vs .op", fmt_time(kes_t),
-                         fmt_time(spice_t), f"{ratio:.2f}",
-                         f"median ratio {medians:.2f}"))
+                         fmt_time(spice_t), f"{ratio:.2f}", note))
             if n == 10000 and kind != "graph":
                 kes_kb = peak_memory_kb(kes_cmd)
                 spice_kb = peak_memory_kb(spice_cmd)
