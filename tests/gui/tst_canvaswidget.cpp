@@ -78,6 +78,31 @@ class TestCanvasWidget : public QObject {
     QVERIFY(spy.Covers(QRect(60, 89, 41, 3)));
   }
 
+  // A refresh repaints where the canvas changed: what was drawn, and what a clear took away.
+  void aRefreshRepaintsWhereTheCanvasChanged() {
+    QtCanvas canvas(200, 120);
+    CanvasWidget w(canvas);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    canvas.Refresh();  // a new canvas has changed everywhere
+    QCoreApplication::processEvents();
+    PaintedRegion spy;
+    w.installEventFilter(&spy);
+    canvas.FillRect(5, 5, 14, 14, kes::colours::Blue);
+    canvas.Refresh();
+    QCoreApplication::processEvents();
+    QVERIFY(spy.Covers(QRect(5, 5, 10, 10)));
+    QVERIFY(!spy.painted.contains(QPoint(150, 100)));
+    spy.painted = QRegion();
+    canvas.Clear();
+    canvas.Line(150, 100, 190, 100, kes::colours::Blue);
+    canvas.Refresh();
+    QCoreApplication::processEvents();
+    QVERIFY(spy.Covers(QRect(5, 5, 10, 10)));
+    QVERIFY(spy.Covers(QRect(150, 100, 40, 1)));
+    QVERIFY(!spy.painted.contains(QPoint(100, 5)));
+  }
+
   void followsTheCanvasSize() {
     QtCanvas canvas(80, 60);
     CanvasWidget w(canvas);

@@ -12,7 +12,9 @@ CanvasWidget::CanvasWidget(QtCanvas& canvas, QWidget* parent) : QWidget(parent),
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  canvas_.SetOnRefresh([this] { update(); });
+  // Only where the canvas changed: a repaint of the whole view would repaint the scroll bars
+  // above it too.
+  canvas_.SetOnRefresh([this] { update(canvas_.TakeChanged()); });
   SyncSize();
 }
 

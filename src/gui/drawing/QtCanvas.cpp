@@ -42,9 +42,55 @@ void QtCanvas::Resize(int width, int height) {
   image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
   width_ = image_.width();
   height_ = image_.height();
+  tilesX_ = (width_ + kTile - 1) / kTile;
+  tilesY_ = (height_ + kTile - 1) / kTile;
+  touched_.assign(std::size_t(tilesX_) * std::size_t(tilesY_), 0);
+  changed_ = touched_;
   background_ = QImage();
   TouchAll();
   Clear();
+}
+
+void QtCanvas::Touch(int left, int top, int right, int bottom) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, width_ - 1);
+  bottom = std::min(bottom, height_ - 1);
+  if (left > right || top > bottom) return;
+  for (int ty = top / kTile; ty <= bottom / kTile; ++ty) {
+    const std::size_t row = std::size_t(ty) * std::size_t(tilesX_);
+    for (int tx = left / kTile; tx <= right / kTile; ++tx)
+      touched_[row + tx] = changed_[row + tx] = 1;
+  }
+}
+
+void QtCanvas::TouchAll() {
+  std::fill(touched_.begin(), touched_.end(), 1);
+  std::fill(changed_.begin(), changed_.end(), 1);
+}
+
+QRegion QtCanvas::TilesOf(const std::vector<std::uint8_t>& marks) const {
+  QRegion region;
+  for (int ty = 0; ty < tilesY_; ++ty) {
+    const std::size_t row = std::size_t(ty) * std::size_t(tilesX_);
+    for (int tx = 0; tx < tilesX_;) {
+      if (!marks[row + tx]) {
+        ++tx;
+        continue;
+      }
+      const int from = tx;
+      while (tx < tilesX_ && marks[row + tx]) ++tx;
+      region +=
+          QRect(from * kTile, ty * kTile, (tx - from) * kTile, kTile).intersected(image_.rect());
+    }
+  }
+  return region;
+}
+
+QRegion QtCanvas::TakeChanged() {
+  QRegion region = TilesOf(changed_);
+  std::fill(changed_.begin(), changed_.end(), 0);
+  return region;
 }
 
 QPainter& QtCanvas::Painter() {
@@ -68,28 +114,28 @@ QRgb* QtCanvas::Pixels() {
 
 void QtCanvas::Clear() {
   const bool hasBackground = !background_.isNull() && background_.size() == image_.size();
+  // Only the tiles drawn on since the background last showed: a copy of the whole image, several
+  // megabytes, costs more than drawing a small circuit.
+  const QRegion restored = TilesOf(touched_);
+  for (std::size_t k = 0; k < touched_.size(); ++k) changed_[k] |= touched_[k];
+  std::fill(touched_.begin(), touched_.end(), 0);
   if (hasBackground && !image_.isDetached()) {
     EndPainting();
     image_ = background_.copy();
-    touched_ = QRect();
-    return;
-  }
-  // Only what was drawn on since the background last showed: a copy of the whole image, several
-  // megabytes, costs more than drawing a small circuit.
-  const QRect r = touched_.intersected(image_.rect());
-  touched_ = QRect();
-  if (r.isEmpty()) return;
-  QRgb* pixels = Pixels();
-  if (hasBackground) {
-    const auto rowBytes = std::size_t(r.width()) * sizeof(QRgb);
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      std::memcpy(pixels + std::ptrdiff_t(y) * stride_ + r.left(),
-                  reinterpret_cast<const QRgb*>(background_.constScanLine(y)) + r.left(), rowBytes);
+  } else if (!restored.isEmpty()) {
+    QRgb* pixels = Pixels();
+    const QRgb colour = backgroundColour_.rgb();
+    for (const QRect& r : restored) {
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        QRgb* row = pixels + std::ptrdiff_t(y) * stride_ + r.left();
+        if (hasBackground) {
+          std::memcpy(row, reinterpret_cast<const QRgb*>(background_.constScanLine(y)) + r.left(),
+                      std::size_t(r.width()) * sizeof(QRgb));
+        } else {
+          std::fill_n(row, r.width(), colour);
+        }
+      }
     }
-  } else {
-    const QRgb c = backgroundColour_.rgb();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      std::fill_n(pixels + std::ptrdiff_t(y) * stride_ + r.left(), r.width(), c);
   }
 }
 
@@ -110,7 +156,7 @@ void QtCanvas::CopyBlock(int srcX, int srcY, int width, int height, int dstX, in
 void QtCanvas::KeepAsBackground() {
   EndPainting();
   background_ = image_.copy();
-  touched_ = QRect();
+  std::fill(touched_.begin(), touched_.end(), 0);
 }
 
 void QtCanvas::RemoveBackground() {
@@ -160,7 +206,7 @@ void QtCanvas::FillRect(int x1, int y1, int x2, int y2, Rgb colour) {
       QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
           .intersected(image_.rect());
   if (r.isEmpty()) return;
-  touched_ |= r;
+  Touch(r);
   QRgb* pixels = Pixels();
   const QRgb c = ToQRgb(colour);
   for (int y = r.top(); y <= r.bottom(); ++y)
@@ -247,7 +293,7 @@ void QtCanvas::Text(double x, double y, std::string_view text, Rgb colour) {
     p.drawText(baseline, ToQString(text));
     return;
   }
-  touched_ |= it->second.bounds.translated(baseline);
+  Touch(it->second.bounds.translated(baseline));
   for (const QGlyphRun& run : it->second.runs) p.drawGlyphRun(baseline, run);
 }
 

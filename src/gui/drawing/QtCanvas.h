@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <QRegion>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +41,8 @@ class QtCanvas final : public ICanvas {
     return image_;
   }
   const QFont& Font() const { return font_; }
+  // Where the image changed since the last call, for the widget that shows it.
+  QRegion TakeChanged();
   // Called by Refresh, for the widget that shows the image.
   void SetOnRefresh(std::function<void()> onRefresh) { onRefresh_ = std::move(onRefresh); }
 
@@ -64,19 +68,26 @@ class QtCanvas final : public ICanvas {
   void EndPainting() const;
   // The first pixel of the image, unshared; its rows are stride_ pixels apart.
   QRgb* Pixels();
-  // Widens the part of the image drawn on since it last showed its background (inclusive
-  // bounds); Clear restores only that part.
-  void Touch(int left, int top, int right, int bottom) {
-    touched_ |= QRect(QPoint(left, top), QPoint(right, bottom));
+  // Marks the tiles under a part of the image drawn on (inclusive bounds).
+  void Touch(int left, int top, int right, int bottom);
+  void Touch(const QRect& r) {
+    if (!r.isEmpty()) Touch(r.left(), r.top(), r.right(), r.bottom());
   }
-  void TouchAll() { touched_ = image_.rect(); }
+  void TouchAll();
+  // The tiles set in marks, as rectangles of the image, row by row.
+  QRegion TilesOf(const std::vector<std::uint8_t>& marks) const;
   void Put(QRgb* pixels, int x, int y, QRgb colour) const {
     if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_))
       pixels[std::ptrdiff_t(y) * stride_ + x] = colour;
   }
 
   QImage image_;
-  QRect touched_;
+  // The image in tiles of kTile x kTile pixels, row by row. Clear restores only the tiles drawn
+  // on since the background last showed; the widget repaints only the tiles that changed.
+  static constexpr int kTile = 32;
+  int tilesX_ = 0, tilesY_ = 0;
+  std::vector<std::uint8_t> touched_;  // drawn on since the background last showed
+  std::vector<std::uint8_t> changed_;  // drawn on or restored since TakeChanged
   int width_ = 0, height_ = 0;
   std::ptrdiff_t stride_ = 0;  // in pixels
   mutable std::unique_ptr<QPainter> painter_;
