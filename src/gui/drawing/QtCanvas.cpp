@@ -281,7 +281,7 @@ void QtCanvas::Text(double x, double y, std::string_view text, Rgb colour) {
   QPainter& p = Painter();
   p.setPen(QColor(ToQRgb(colour)));
   const QPoint baseline(int(RoundHalfEven(x)), int(RoundHalfEven(y)) + metrics_.ascent());
-  auto it = shaped_.find(std::string(text));
+  auto it = shaped_.find(text);
   if (it == shaped_.end()) {
     if (shaped_.size() >= kMaxWidthsKept) shaped_.clear();
     ShapedText shapedText;
@@ -298,7 +298,7 @@ void QtCanvas::Text(double x, double y, std::string_view text, Rgb colour) {
 }
 
 double QtCanvas::TextWidth(std::string_view text) const {
-  if (auto it = widths_.find(std::string(text)); it != widths_.end()) return it->second;
+  if (auto it = widths_.find(text); it != widths_.end()) return it->second;
   int widest = 0;
   for (const QString& line : Lines(text))
     widest = std::max(widest, metrics_.horizontalAdvance(line));
@@ -313,7 +313,7 @@ double QtCanvas::TextHeight(std::string_view text) const {
 }
 
 void QtCanvas::Symbol(std::string_view name, int left, int top) {
-  auto it = symbols_.find(std::string(name));
+  auto it = symbols_.find(name);
   if (it == symbols_.end()) {
     SymbolPicture picture{SymbolCache::Shared().Get(ToQString(name)), false, {}};
     const QImage& image = picture.image;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +28,16 @@ namespace kes::gui {
 // the first text to the next handing out of the image (Image, Refresh) or change of its size.
 // A painter on a shared image would draw into every copy of it: the image is only handed out
 // with the painter closed, and the next one opens on an image of its own.
+// Looks texts up by view, without a string made for each look-up.
+struct TextKeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept {
+    return std::hash<std::string_view>{}(text);
+  }
+};
+template <class T>
+using TextMap = std::unordered_map<std::string, T, TextKeyHash, std::equal_to<>>;
+
 class QtCanvas final : public ICanvas {
  public:
   explicit QtCanvas(int width, int height, QColor background = Qt::white, QFont font = QFont());
@@ -96,7 +107,7 @@ class QtCanvas final : public ICanvas {
   QFont font_;
   QFontMetrics metrics_;
   // Widths of the texts measured, by text: labels repeat from one redraw to the next.
-  mutable std::unordered_map<std::string, double> widths_;
+  mutable TextMap<double> widths_;
   // Texts as shaped, by text, their glyphs placed on the baseline at x = 0: shaping a label
   // again at every redraw was most of the redraw's time. Empty for a text drawn unshaped.
   struct ShapedText {
@@ -104,7 +115,7 @@ class QtCanvas final : public ICanvas {
     QList<QGlyphRun> runs;
     QRect bounds;  // of the runs' pixels, around the start of the baseline
   };
-  std::unordered_map<std::string, ShapedText> shaped_;
+  TextMap<ShapedText> shaped_;
   struct SymbolPicture {
     QImage image;  // null when there is no such symbol
     bool cutOut;   // every pixel opaque or transparent: copied, not blended
@@ -113,7 +124,7 @@ class QtCanvas final : public ICanvas {
     };
     std::vector<Run> runs;  // of a cut-out picture, row by row
   };
-  std::unordered_map<std::string, SymbolPicture> symbols_;
+  TextMap<SymbolPicture> symbols_;
   std::function<void()> onRefresh_;
 };
 
