@@ -1,18 +1,19 @@
 // The editor's hot paths on a canvas crowded with parts: the full redraw after every change and
-// the collision test of one drag step. Drawing goes to a canvas that does nothing, so only the
-// schematic's own work is measured.
+// the collision test of one drag step. The redraws here go to a canvas that does nothing, so only
+// the schematic's own work is measured; what the window's user waits for, on the real Qt canvas,
+// is in canvas/CanvasBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <variant>
 
+#include "CrowdedCanvas.h"
 #include "ImportedLadder.h"
 #include "app/Session.h"
 #include "drawing/RedrawSchematic.h"
 #include "editor/Occupancy.h"
 #include "fileformat/CircuitSource.h"
-#include "model/Catalogue.h"
 
 namespace {
 
@@ -36,27 +37,7 @@ class NoOpCanvas final : public kes::ICanvas {
   long calls = 0;
 };
 
-// Parts of every class, each at each of its rotations in turn, on a lattice of 24 x 27 pixels:
-// 48 x 32 = 1,536 parts over the whole 1153 x 865 canvas. Symbols larger than a cell overlap
-// their neighbours; the redraw's work per part is the same.
-std::unique_ptr<kes::Session> CrowdedCanvas() {
-  auto ctx = std::make_unique<kes::Session>();
-  const auto& classes = kes::Catalogue::Classes();
-  int n = 0;
-  for (int row = 0; row < 32; ++row) {
-    for (int col = 0; col < 48; ++col, ++n) {
-      const std::string_view cls = classes[static_cast<size_t>(n) % classes.size()];
-      const auto rotations = kes::Catalogue::Rotations(cls);
-      const int rotation = rotations[static_cast<size_t>(n / 16) % rotations.size()];
-      const auto size = kes::Catalogue::SizeOf(cls, rotation).value_or(kes::SymbolSize{24, 24});
-      const int cx = 16 + 24 * col, cy = 16 + 27 * row - (16 + 27 * row) % 8;
-      ctx->Parts().AddNew(cls, false, rotation, cx - size.Width / 2, cy - size.Height / 2);
-    }
-  }
-  return ctx;
-}
-
-void RedrawCrowdedCanvas(benchmark::State& state) {
+void RedrawCrowdedNoOpCanvas(benchmark::State& state) {
   auto ctx = CrowdedCanvas();
   NoOpCanvas canvas;
   for (auto _ : state) {
@@ -66,9 +47,9 @@ void RedrawCrowdedCanvas(benchmark::State& state) {
   state.counters["parts"] = ctx->Parts().Count();
   state.counters["draw_calls"] = static_cast<double>(canvas.calls) / state.iterations();
 }
-BENCHMARK(RedrawCrowdedCanvas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RedrawCrowdedNoOpCanvas)->Unit(benchmark::kMicrosecond);
 
-void RedrawWiredLadder(benchmark::State& state) {
+void RedrawWiredLadderNoOpCanvas(benchmark::State& state) {
   auto ctx = ImportedLadder(static_cast<int>(state.range(0)));
   if (!ctx) {
     state.SkipWithError("the ladder did not import");
@@ -81,7 +62,7 @@ void RedrawWiredLadder(benchmark::State& state) {
   }
   state.counters["parts"] = ctx->Parts().Count();
 }
-BENCHMARK(RedrawWiredLadder)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RedrawWiredLadderNoOpCanvas)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // One drag step: whether a resistor's rectangle at the pointer collides with anything.
 void DragStepAreaOccupied(benchmark::State& state) {

@@ -59,6 +59,8 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("--cli", required=True)
     p.add_argument("--bench", required=True)
+    p.add_argument("--canvas-bench")
+    p.add_argument("--floor")
     p.add_argument("--netlists", required=True)
     p.add_argument("--repeats", type=int, default=11)
     a = p.parse_args()
@@ -75,26 +77,39 @@ def main():
             op = os.path.join(a.netlists, f"{kind}-{n}-op.cir")
             kes_cmd = [a.cli, "analyse", "--format", "equations", plain]
             spice_cmd = ["ngspice", "-b", op]
-            kes_ts, spice_ts = timed_rounds([kes_cmd, spice_cmd], a.repeats)
+            cmds = [kes_cmd, spice_cmd]
+            if a.floor:
+                # Reading the same netlist and writing as many bytes as the analysis does.
+                out = subprocess.run(kes_cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                cmds.append([a.floor, plain, str(len(out.stdout))])
+            times = timed_rounds(cmds, a.repeats)
+            kes_ts, spice_ts = times[0], times[1]
             kes_t, spice_t = min(kes_ts), min(spice_ts)
             ratio = kes_t / spice_t if spice_t else float("nan")
             medians = statistics.median(kes_ts) / statistics.median(spice_ts)
             label = {"ladder": "RC ladder", "mesh": "random grid mesh",
                      "graph": "random graph"}[kind]
+            note = f"median ratio {medians:.2f}"
+            if a.floor:
+                floor_t = min(times[2])
+                note += f", floor {fmt_time(floor_t)} ({kes_t / floor_t:.1f} x)"
             rows.append((f"{label}, {n} elements: equations vs .op", fmt_time(kes_t),
-                         fmt_time(spice_t), f"{ratio:.2f}",
-                         f"median ratio {medians:.2f}"))
+                         fmt_time(spice_t), f"{ratio:.2f}", note))
             if n == 10000 and kind != "graph":
                 kes_kb = peak_memory_kb(kes_cmd)
                 spice_kb = peak_memory_kb(spice_cmd)
                 memory.append((f"{label}, {n} elements: peak memory", f"{kes_kb / 1024:.1f} MB",
                                f"{spice_kb / 1024:.1f} MB", f"{kes_kb / spice_kb:.2f}", ""))
 
-    res = subprocess.run([a.bench, "--benchmark_format=json", "--benchmark_min_time=0.2"],
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, check=True)
-    data = json.loads(res.stdout)
+    benchmarks = []
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    for program in [a.bench] + ([a.canvas_bench] if a.canvas_bench else []):
+        res = subprocess.run([program, "--benchmark_format=json", "--benchmark_min_time=0.2"],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                             check=True, env=env)
+        benchmarks += json.loads(res.stdout)["benchmarks"]
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-    for b in data["benchmarks"]:
+    for b in benchmarks:
         if b.get("run_type") == "aggregate" or "error_occurred" in b:
             if "error_occurred" in b:
                 rows.append((b["name"], "error", "", "", b.get("error_message", "")))
@@ -102,7 +117,7 @@ def main():
         t = b["real_time"] * scale[b.get("time_unit", "ns")]
         note = ", ".join(f"{k} {v:g}" for k, v in b.items()
                          if k in ("parts", "chars", "script_bytes", "draw_calls",
-                                  "denominator_terms"))
+                                  "denominator_terms", "paints", "painted_px"))
         rows.append((f"benchmark {b['name']}", fmt_time(t), "", "", note))
     rows += memory
 

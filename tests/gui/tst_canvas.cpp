@@ -16,6 +16,25 @@ QRgb At(const QtCanvas& c, int x, int y) {
   return c.Image().pixel(x, y);
 }
 
+// The line as the canvas has always stepped it, one checked pixel at a time.
+void ReferenceLine(QImage& image, int x1, int y1, int x2, int y2, QRgb colour) {
+  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  while (x1 != x2 || y1 != y2) {
+    if (image.valid(x1, y1)) image.setPixel(x1, y1, colour);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
+  }
+}
+
 }  // namespace
 
 class TestCanvas : public QObject {
@@ -58,6 +77,71 @@ class TestCanvas : public QObject {
     QCOMPARE(At(canvas, 10, 5), kWhite);
   }
 
+  // Level and upright lines are filled as runs, clipped once: the same pixels as the stepping,
+  // at the edges and beyond them too.
+  void linesMatchTheSteppedLineAtAndBeyondTheEdges() {
+    const struct {
+      int x1, y1, x2, y2;
+    } lines[] = {{2, 5, 10, 5},   {10, 6, 2, 6},    {3, 1, 3, 12},  {4, 12, 4, 1},
+                 {-5, 7, 8, 7},   {15, 8, 40, 8},   {5, -9, 5, 9},  {6, 30, 6, 10},
+                 {-9, 3, -2, 3},  {2, 25, 9, 25},   {25, 2, 25, 9}, {0, 0, 19, 19},
+                 {19, 2, -4, 14}, {-3, -3, 30, 25}, {7, 7, 7, 7},   {0, 19, 19, 19}};
+    for (const auto& l : lines) {
+      QtCanvas canvas(20, 20);
+      QImage expected = canvas.Image().copy();
+      canvas.Line(l.x1, l.y1, l.x2, l.y2, colours::Blue);
+      ReferenceLine(expected, l.x1, l.y1, l.x2, l.y2, kBlue);
+      QVERIFY2(
+          canvas.Image() == expected,
+          qPrintable(QStringLiteral("%1,%2 to %3,%4").arg(l.x1).arg(l.y1).arg(l.x2).arg(l.y2)));
+    }
+  }
+
+  // Texts are laid out once and kept: drawn again, and over what is already there, they give
+  // the pixels of the painter's own drawText.
+  void keptTextsDrawAsThePainterDoes() {
+    const char* texts[] = {"R1",
+                           "1 k\xce\xa9",
+                           "2,2 \xc2\xb5"
+                           "F",
+                           "vk = 0,7V",
+                           "  n12  ",
+                           "Wy.,;AV"};
+    QtCanvas canvas(160, 140);
+    QImage expected = canvas.Image().copy();
+    QPainter p(&expected);
+    p.setFont(canvas.Font());
+    const int ascent = QFontMetrics(canvas.Font()).ascent();
+    for (int round = 0; round < 2; ++round) {
+      int y = round * 3;
+      for (const char* t : texts) {
+        const kes::Rgb c = round == 0 ? colours::Black : colours::Red;
+        canvas.Line(0, y + 6, 150, y + 6, colours::Blue);
+        p.fillRect(0, y + 6, 150, 1, QColor(kBlue));
+        canvas.Text(4.0 + round, y, t, c);
+        p.setPen(QColor(qRgb(c.r, c.g, c.b)));
+        p.drawText(QPoint(4 + round, y + ascent), QString::fromUtf8(t));
+        y += 20;
+      }
+    }
+    p.end();
+    QVERIFY(canvas.Image() == expected);
+  }
+
+  // An image handed out keeps what it showed: the drawing after it goes on in a copy.
+  void anImageHandedOutKeepsWhatItShowed() {
+    QtCanvas canvas(60, 40);
+    canvas.Text(2, 2, "R1", colours::Black);
+    const QImage shown = canvas.Image();
+    const QImage before = shown.copy();
+    canvas.Text(2, 20, "C2", colours::Black);
+    canvas.Symbol("R0", 10, 10);
+    canvas.Line(0, 30, 50, 30, colours::Blue);
+    canvas.Clear();
+    QVERIFY(shown == before);
+    QCOMPARE(At(canvas, 0, 30), kWhite);
+  }
+
   void discHasItsRimColourOnTheEdge() {
     QtCanvas canvas(20, 20);
     canvas.Disc(10, 10, 4, colours::Blue, colours::Red);
@@ -81,6 +165,32 @@ class TestCanvas : public QObject {
     QVERIFY(one > 0);
     QCOMPARE(canvas.TextHeight("Ag\rB\rC"), 3 * one);
     QCOMPARE(canvas.TextWidth("i\rwwww\rii"), canvas.TextWidth("wwww"));
+  }
+
+  // A redraw restores only what the last one drew on: after parts with their labels and wires
+  // moved, it shows what a fresh canvas does, over the grid and without it.
+  void aRedrawLeavesNothingOfTheLastOne() {
+    for (bool grid : {true, false}) {
+      kes::Session ctx;
+      kes::clsPart* r = ctx.Parts().AddNew("R", false, 0, 29, 28);
+      kes::clsPart* c = ctx.Parts().AddNew("C", false, 90, 120, 60);
+      kes::clsPart* v = ctx.Parts().AddNew("VDC", false, 0, 180, 20);
+      QVERIFY(r && c && v);
+      kes::clsNode* node = ctx.Nodes().Add(std::make_unique<kes::clsNode>());
+      node->Branches.AddNew().Wires.Add(10, 100, 150, 100);
+      QtCanvas used(240, 140);
+      kes::DrawGrid(used, grid);
+      kes::RedrawSchematic(ctx.Scene(), used, true);
+      r->Left += 64;
+      c->Top -= 40;
+      ctx.Parts().Remove(v);
+      node->Branches.Item(1).Wires.Item(1).Y1 = 90;
+      kes::RedrawSchematic(ctx.Scene(), used, true);
+      QtCanvas fresh(240, 140);
+      kes::DrawGrid(fresh, grid);
+      kes::RedrawSchematic(ctx.Scene(), fresh, true);
+      QVERIFY(used.Image() == fresh.Image());
+    }
   }
 
   // A rendered schematic: R0 with free pins, R1 selected, and one loose wire in each direction.

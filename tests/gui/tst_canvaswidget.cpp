@@ -7,6 +7,21 @@ using kes::gui::CanvasWidget;
 using kes::gui::OverlayItem;
 using kes::gui::QtCanvas;
 
+namespace {
+
+// The areas the widget was asked to paint.
+struct PaintedRegion : QObject {
+  QRegion painted;
+  // QRegion::contains only asks for an overlap.
+  bool Covers(const QRect& r) const { return (QRegion(r) - painted).isEmpty(); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+}  // namespace
+
 class TestCanvasWidget : public QObject {
   Q_OBJECT
  private slots:
@@ -28,6 +43,64 @@ class TestCanvasWidget : public QObject {
     QCOMPARE(shot.pixelColor(11, 11), QColor(0, 0, 255));
     QCOMPARE(shot.pixelColor(10, 10), QColor(255, 255, 255));
     QCOMPARE(shot.pixelColor(40, 30), QColor(255, 0, 0));
+  }
+
+  // An overlay that moves repaints where it was and where it is, pen and all, and nothing
+  // else; one set again as it was repaints nothing.
+  void aMovedOverlayRepaintsWhereItWasAndIs() {
+    QtCanvas canvas(200, 120);
+    CanvasWidget w(canvas);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    OverlayItem border;
+    border.rect = QRect(10, 10, 40, 20);
+    border.width = 2;
+    OverlayItem wire;
+    wire.kind = OverlayItem::Kind::Line;
+    wire.line = QLine(100, 90, 60, 90);
+    w.SetOverlay({border, wire});
+    QCoreApplication::processEvents();
+    PaintedRegion spy;
+    w.installEventFilter(&spy);
+    OverlayItem moved = border;
+    moved.rect.translate(80, 40);
+    w.SetOverlay({moved, wire});
+    QCoreApplication::processEvents();
+    QVERIFY(spy.Covers(border.rect.adjusted(-2, -2, 2, 2)));
+    QVERIFY(spy.Covers(moved.rect.adjusted(-2, -2, 2, 2)));
+    QVERIFY(!spy.painted.contains(QPoint(150, 5)));
+    spy.painted = QRegion();
+    w.SetOverlay({moved, wire});
+    QCoreApplication::processEvents();
+    QVERIFY(spy.painted.isEmpty());
+    w.SetOverlay({moved});
+    QCoreApplication::processEvents();
+    QVERIFY(spy.Covers(QRect(60, 89, 41, 3)));
+  }
+
+  // A refresh repaints where the canvas changed: what was drawn, and what a clear took away.
+  void aRefreshRepaintsWhereTheCanvasChanged() {
+    QtCanvas canvas(200, 120);
+    CanvasWidget w(canvas);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    canvas.Refresh();  // a new canvas has changed everywhere
+    QCoreApplication::processEvents();
+    PaintedRegion spy;
+    w.installEventFilter(&spy);
+    canvas.FillRect(5, 5, 14, 14, kes::colours::Blue);
+    canvas.Refresh();
+    QCoreApplication::processEvents();
+    QVERIFY(spy.Covers(QRect(5, 5, 10, 10)));
+    QVERIFY(!spy.painted.contains(QPoint(150, 100)));
+    spy.painted = QRegion();
+    canvas.Clear();
+    canvas.Line(150, 100, 190, 100, kes::colours::Blue);
+    canvas.Refresh();
+    QCoreApplication::processEvents();
+    QVERIFY(spy.Covers(QRect(5, 5, 10, 10)));
+    QVERIFY(spy.Covers(QRect(150, 100, 40, 1)));
+    QVERIFY(!spy.painted.contains(QPoint(100, 5)));
   }
 
   void followsTheCanvasSize() {

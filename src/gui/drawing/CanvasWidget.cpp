@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
+#include <algorithm>
 
 namespace kes::gui {
 
@@ -10,7 +12,9 @@ CanvasWidget::CanvasWidget(QtCanvas& canvas, QWidget* parent) : QWidget(parent),
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  canvas_.SetOnRefresh([this] { update(); });
+  // Only where the canvas changed: a repaint of the whole view would repaint the scroll bars
+  // above it too.
+  canvas_.SetOnRefresh([this] { update(canvas_.TakeChanged()); });
   SyncSize();
 }
 
@@ -18,9 +22,36 @@ CanvasWidget::~CanvasWidget() {
   canvas_.SetOnRefresh({});
 }
 
+namespace {
+
+// Where an overlay item paints, with room for its pen and the antialiasing of its edges.
+QRect Bounds(const OverlayItem& item) {
+  const int margin = item.width + 2;
+  const QRect r = item.kind == OverlayItem::Kind::Line
+                      ? QRect(item.line.p1(), item.line.p2()).normalized()
+                      : item.rect.normalized();
+  return r.adjusted(-margin, -margin, margin, margin);
+}
+
+bool Same(const OverlayItem& a, const OverlayItem& b) {
+  return a.kind == b.kind && a.rect == b.rect && a.line == b.line && a.colour == b.colour &&
+         a.width == b.width && a.dotted == b.dotted;
+}
+
+}  // namespace
+
 void CanvasWidget::SetOverlay(QVector<OverlayItem> items) {
+  // Only where an item was or now is: a repaint of the whole view on every hover would repaint
+  // the scroll bars above it too.
+  QRegion changed;
+  for (qsizetype k = 0; k < std::max(items.size(), overlay_.size()); ++k) {
+    const bool before = k < overlay_.size(), after = k < items.size();
+    if (before && after && Same(overlay_[k], items[k])) continue;
+    if (before) changed += Bounds(overlay_[k]);
+    if (after) changed += Bounds(items[k]);
+  }
   overlay_ = std::move(items);
-  update();
+  if (!changed.isEmpty()) update(changed);
 }
 
 void CanvasWidget::SyncSize() {

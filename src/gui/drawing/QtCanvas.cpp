@@ -1,11 +1,11 @@
 #include "drawing/QtCanvas.h"
 
-#include <QFontMetrics>
-#include <QPainter>
 #include <QStringList>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/Numbers.h"
 #include "drawing/SymbolCache.h"
@@ -25,31 +25,128 @@ QStringList Lines(std::string_view text) {
   return ToQString(text).split(QChar(kLineBreak));
 }
 
+// Enough for every label of a large circuit; a long session of edits starts over.
+constexpr std::size_t kMaxWidthsKept = 4096;
+
 }  // namespace
 
 QtCanvas::QtCanvas(int width, int height, QColor background, QFont font)
-    : backgroundColour_(background), font_(std::move(font)) {
+    : backgroundColour_(background), font_(std::move(font)), metrics_(font_) {
   Resize(width, height);
 }
 
+QtCanvas::~QtCanvas() = default;
+
 void QtCanvas::Resize(int width, int height) {
+  EndPainting();
   image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+  width_ = image_.width();
+  height_ = image_.height();
+  tilesX_ = (width_ + kTile - 1) / kTile;
+  tilesY_ = (height_ + kTile - 1) / kTile;
+  touched_.assign(std::size_t(tilesX_) * std::size_t(tilesY_), 0);
+  changed_ = touched_;
   background_ = QImage();
+  TouchAll();
   Clear();
 }
 
+void QtCanvas::Touch(int left, int top, int right, int bottom) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, width_ - 1);
+  bottom = std::min(bottom, height_ - 1);
+  if (left > right || top > bottom) return;
+  for (int ty = top / kTile; ty <= bottom / kTile; ++ty) {
+    const std::size_t row = std::size_t(ty) * std::size_t(tilesX_);
+    for (int tx = left / kTile; tx <= right / kTile; ++tx)
+      touched_[row + tx] = changed_[row + tx] = 1;
+  }
+}
+
+void QtCanvas::TouchAll() {
+  std::fill(touched_.begin(), touched_.end(), 1);
+  std::fill(changed_.begin(), changed_.end(), 1);
+}
+
+QRegion QtCanvas::TilesOf(const std::vector<std::uint8_t>& marks) const {
+  QRegion region;
+  for (int ty = 0; ty < tilesY_; ++ty) {
+    const std::size_t row = std::size_t(ty) * std::size_t(tilesX_);
+    for (int tx = 0; tx < tilesX_;) {
+      if (!marks[row + tx]) {
+        ++tx;
+        continue;
+      }
+      const int from = tx;
+      while (tx < tilesX_ && marks[row + tx]) ++tx;
+      region +=
+          QRect(from * kTile, ty * kTile, (tx - from) * kTile, kTile).intersected(image_.rect());
+    }
+  }
+  return region;
+}
+
+QRegion QtCanvas::TakeChanged() {
+  QRegion region = TilesOf(changed_);
+  std::fill(changed_.begin(), changed_.end(), 0);
+  return region;
+}
+
+QPainter& QtCanvas::Painter() {
+  if (!painter_) {
+    painter_ = std::make_unique<QPainter>(&image_);
+    painter_->setFont(font_);
+  }
+  return *painter_;
+}
+
+void QtCanvas::EndPainting() const {
+  painter_.reset();
+}
+
+QRgb* QtCanvas::Pixels() {
+  // bits() unshares the image first; the painter, when open, draws on this same unshared image.
+  uchar* bits = image_.bits();
+  stride_ = image_.bytesPerLine() / std::ptrdiff_t(sizeof(QRgb));
+  return reinterpret_cast<QRgb*>(bits);
+}
+
 void QtCanvas::Clear() {
-  if (!background_.isNull() && background_.size() == image_.size())
+  const bool hasBackground = !background_.isNull() && background_.size() == image_.size();
+  // Only the tiles drawn on since the background last showed: a copy of the whole image, several
+  // megabytes, costs more than drawing a small circuit.
+  const QRegion restored = TilesOf(touched_);
+  for (std::size_t k = 0; k < touched_.size(); ++k) changed_[k] |= touched_[k];
+  std::fill(touched_.begin(), touched_.end(), 0);
+  if (hasBackground && !image_.isDetached()) {
+    EndPainting();
     image_ = background_.copy();
-  else
-    image_.fill(backgroundColour_);
+  } else if (!restored.isEmpty()) {
+    QRgb* pixels = Pixels();
+    const QRgb colour = backgroundColour_.rgb();
+    for (const QRect& r : restored) {
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        QRgb* row = pixels + std::ptrdiff_t(y) * stride_ + r.left();
+        if (hasBackground) {
+          std::memcpy(row, reinterpret_cast<const QRgb*>(background_.constScanLine(y)) + r.left(),
+                      std::size_t(r.width()) * sizeof(QRgb));
+        } else {
+          std::fill_n(row, r.width(), colour);
+        }
+      }
+    }
+  }
 }
 
 void QtCanvas::SetPixel(int x, int y, Rgb colour) {
-  if (image_.valid(x, y)) image_.setPixel(x, y, ToQRgb(colour));
+  Touch(x, y, x, y);
+  Put(Pixels(), x, y, ToQRgb(colour));
 }
 
 void QtCanvas::CopyBlock(int srcX, int srcY, int width, int height, int dstX, int dstY) {
+  EndPainting();
+  TouchAll();
   const QImage block = image_.copy(srcX, srcY, width, height);
   QPainter p(&image_);
   p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -57,19 +154,41 @@ void QtCanvas::CopyBlock(int srcX, int srcY, int width, int height, int dstX, in
 }
 
 void QtCanvas::KeepAsBackground() {
+  EndPainting();
   background_ = image_.copy();
+  std::fill(touched_.begin(), touched_.end(), 0);
 }
 
 void QtCanvas::RemoveBackground() {
   background_ = QImage();
+  TouchAll();
 }
 
 void QtCanvas::Line(int x1, int y1, int x2, int y2, Rgb colour) {
+  Touch(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  QRgb* pixels = Pixels();
+  const QRgb c = ToQRgb(colour);
+  // Wires are level or upright: their runs are clipped once. The last pixel stays out, as it
+  // does in the stepping below.
+  if (y1 == y2) {
+    if (unsigned(y1) >= unsigned(height_) || x1 == x2) return;
+    const int from = x1 < x2 ? x1 : x2 + 1, to = x1 < x2 ? x2 - 1 : x1;
+    QRgb* row = pixels + std::ptrdiff_t(y1) * stride_;
+    for (int x = std::max(from, 0), last = std::min(to, width_ - 1); x <= last; ++x) row[x] = c;
+    return;
+  }
+  if (x1 == x2) {
+    if (unsigned(x1) >= unsigned(width_)) return;
+    const int from = y1 < y2 ? y1 : y2 + 1, to = y1 < y2 ? y2 - 1 : y1;
+    for (int y = std::max(from, 0), last = std::min(to, height_ - 1); y <= last; ++y)
+      pixels[std::ptrdiff_t(y) * stride_ + x1] = c;
+    return;
+  }
   const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   while (x1 != x2 || y1 != y2) {
-    SetPixel(x1, y1, colour);
+    Put(pixels, x1, y1, c);
     const int e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
@@ -87,23 +206,32 @@ void QtCanvas::FillRect(int x1, int y1, int x2, int y2, Rgb colour) {
       QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
           .intersected(image_.rect());
   if (r.isEmpty()) return;
-  QPainter p(&image_);
-  p.fillRect(r, QColor(ToQRgb(colour)));
+  Touch(r);
+  QRgb* pixels = Pixels();
+  const QRgb c = ToQRgb(colour);
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    std::fill_n(pixels + std::ptrdiff_t(y) * stride_ + r.left(), r.width(), c);
 }
 
 void QtCanvas::OutlineRect(int x1, int y1, int x2, int y2, Rgb colour) {
+  QRgb* pixels = Pixels();
+  const QRgb c = ToQRgb(colour);
   const int l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+  Touch(l, t, r, b);
   for (int x = l; x <= r; ++x) {
-    SetPixel(x, t, colour);
-    SetPixel(x, b, colour);
+    Put(pixels, x, t, c);
+    Put(pixels, x, b, c);
   }
   for (int y = t; y <= b; ++y) {
-    SetPixel(l, y, colour);
-    SetPixel(r, y, colour);
+    Put(pixels, l, y, c);
+    Put(pixels, r, y, c);
   }
 }
 
 void QtCanvas::Disc(int cx, int cy, int radius, Rgb fill, Rgb rim) {
+  QRgb* pixels = Pixels();
+  const QRgb f = ToQRgb(fill), e = ToQRgb(rim);
+  Touch(cx - radius, cy - radius, cx + radius, cy + radius);
   // r² + r gives a round outline instead of single pixels sticking out at the poles.
   const int limit = radius * radius + radius;
   auto inside = [limit](int dx, int dy) { return dx * dx + dy * dy <= limit; };
@@ -112,38 +240,122 @@ void QtCanvas::Disc(int cx, int cy, int radius, Rgb fill, Rgb rim) {
       if (!inside(dx, dy)) continue;
       const bool edge =
           !inside(dx + 1, dy) || !inside(dx - 1, dy) || !inside(dx, dy + 1) || !inside(dx, dy - 1);
-      SetPixel(cx + dx, cy + dy, edge ? rim : fill);
+      Put(pixels, cx + dx, cy + dy, edge ? e : f);
     }
   }
 }
 
+// The glyphs of a line of plain text as QPainter::drawText(QPoint, QString) places them, with
+// the baseline at y = 0; nothing for a text that the layout might place otherwise (control
+// characters, right to left).
+QList<QGlyphRun> ShapeLine(const QString& line, const QFont& font, bool& cached, QRect& bounds) {
+  cached = false;
+  if (line.isEmpty() || line.isRightToLeft()) return {};
+  for (QChar c : line) {
+    if (c.unicode() < 0x20 || c.category() == QChar::Other_Format) return {};
+  }
+  QTextLayout layout(line, font);
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine textLine = layout.createLine();
+  if (!textLine.isValid()) return {};
+  textLine.setLineWidth(1e9);
+  layout.endLayout();
+  if (layout.lineCount() != 1 || textLine.textLength() != line.size()) return {};
+  QList<QGlyphRun> runs = textLine.glyphRuns();
+  const double baseline = textLine.y() + textLine.ascent();
+  for (QGlyphRun& run : runs) {
+    QList<QPointF> positions = run.positions();
+    for (QPointF& at : positions) at.ry() -= baseline;
+    run.setPositions(positions);
+    // Antialiased edges and hinting may reach past the glyphs' outlines.
+    bounds |= run.boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3);
+  }
+  cached = true;
+  return runs;
+}
+
 void QtCanvas::Text(double x, double y, std::string_view text, Rgb colour) {
-  QPainter p(&image_);
-  p.setFont(font_);
+  QPainter& p = Painter();
   p.setPen(QColor(ToQRgb(colour)));
-  const QFontMetrics fm(font_);
-  p.drawText(QPoint(int(RoundHalfEven(x)), int(RoundHalfEven(y)) + fm.ascent()), ToQString(text));
+  const QPoint baseline(int(RoundHalfEven(x)), int(RoundHalfEven(y)) + metrics_.ascent());
+  auto it = shaped_.find(text);
+  if (it == shaped_.end()) {
+    if (shaped_.size() >= kMaxWidthsKept) shaped_.clear();
+    ShapedText shapedText;
+    shapedText.runs = ShapeLine(ToQString(text), font_, shapedText.cached, shapedText.bounds);
+    it = shaped_.emplace(std::string(text), std::move(shapedText)).first;
+  }
+  if (!it->second.cached) {
+    TouchAll();
+    p.drawText(baseline, ToQString(text));
+    return;
+  }
+  Touch(it->second.bounds.translated(baseline));
+  for (const QGlyphRun& run : it->second.runs) p.drawGlyphRun(baseline, run);
 }
 
 double QtCanvas::TextWidth(std::string_view text) const {
-  const QFontMetrics fm(font_);
+  if (auto it = widths_.find(text); it != widths_.end()) return it->second;
   int widest = 0;
-  for (const QString& line : Lines(text)) widest = std::max(widest, fm.horizontalAdvance(line));
+  for (const QString& line : Lines(text))
+    widest = std::max(widest, metrics_.horizontalAdvance(line));
+  if (widths_.size() >= kMaxWidthsKept) widths_.clear();
+  widths_.emplace(std::string(text), widest);
   return widest;
 }
 
 double QtCanvas::TextHeight(std::string_view text) const {
-  return double(QFontMetrics(font_).height()) * double(Lines(text).size());
+  const auto lines = 1 + std::count(text.begin(), text.end(), kLineBreak);
+  return double(metrics_.height()) * double(lines);
 }
 
 void QtCanvas::Symbol(std::string_view name, int left, int top) {
-  const QImage& symbol = SymbolCache::Shared().Get(ToQString(name));
-  if (symbol.isNull()) return;
-  QPainter p(&image_);
-  p.drawImage(left, top, symbol);
+  auto it = symbols_.find(name);
+  if (it == symbols_.end()) {
+    SymbolPicture picture{SymbolCache::Shared().Get(ToQString(name)), false, {}};
+    const QImage& image = picture.image;
+    picture.cutOut = image.format() == QImage::Format_ARGB32;
+    for (int y = 0; picture.cutOut && y < image.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < image.width();) {
+        const int alpha = qAlpha(line[x]);
+        if (alpha != 0 && alpha != 255) {
+          picture.cutOut = false;
+          break;
+        }
+        int end = x;
+        while (end < image.width() && qAlpha(line[end]) == alpha) ++end;
+        if (alpha == 255) picture.runs.push_back({y, x, end - x});
+        x = end;
+      }
+    }
+    if (!picture.cutOut) picture.runs.clear();
+    it = symbols_.emplace(std::string(name), std::move(picture)).first;
+  }
+  const SymbolPicture& symbol = it->second;
+  if (symbol.image.isNull()) return;
+  Touch(left, top, left + symbol.image.width() - 1, top + symbol.image.height() - 1);
+  if (!symbol.cutOut) {
+    Painter().drawImage(left, top, symbol.image);
+    return;
+  }
+  QRgb* pixels = Pixels();
+  for (const SymbolPicture::Run& run : symbol.runs) {
+    const int y = top + run.y;
+    if (unsigned(y) >= unsigned(height_)) continue;
+    const int from = std::max(left + run.x, 0), to = std::min(left + run.x + run.length, width_);
+    if (from >= to) continue;
+    const auto* source = reinterpret_cast<const QRgb*>(symbol.image.constScanLine(run.y));
+    std::memcpy(pixels + std::ptrdiff_t(y) * stride_ + from, source + (from - left),
+                std::size_t(to - from) * sizeof(QRgb));
+  }
 }
 
 void QtCanvas::Refresh() {
+  EndPainting();
   if (onRefresh_) onRefresh_();
 }
 

@@ -2,8 +2,19 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QRegion>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "drawing/Canvas.h"
 
@@ -11,14 +22,38 @@ namespace kes::gui {
 
 // The schematic canvas on a QImage, with a background layer that holds the grid. Every
 // primitive sets whole pixels, so what the tests read back is exactly what was asked for.
+//
+// A redraw draws thousands of primitives: lines, discs and opaque symbols write the image's
+// pixels directly, clipped once per primitive, and texts share one painter that stays open from
+// the first text to the next handing out of the image (Image, Refresh) or change of its size.
+// A painter on a shared image would draw into every copy of it: the image is only handed out
+// with the painter closed, and the next one opens on an image of its own.
+// Looks texts up by view, without a string made for each look-up.
+struct TextKeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept {
+    return std::hash<std::string_view>{}(text);
+  }
+};
+template <class T>
+using TextMap = std::unordered_map<std::string, T, TextKeyHash, std::equal_to<>>;
+
 class QtCanvas final : public ICanvas {
  public:
   explicit QtCanvas(int width, int height, QColor background = Qt::white, QFont font = QFont());
+  ~QtCanvas() override;
+  QtCanvas(const QtCanvas&) = delete;
+  QtCanvas& operator=(const QtCanvas&) = delete;
 
   // Starts over at the new size, without a background picture.
   void Resize(int width, int height);
-  const QImage& Image() const { return image_; }
+  const QImage& Image() const {
+    EndPainting();
+    return image_;
+  }
   const QFont& Font() const { return font_; }
+  // Where the image changed since the last call, for the widget that shows it.
+  QRegion TakeChanged();
   // Called by Refresh, for the widget that shows the image.
   void SetOnRefresh(std::function<void()> onRefresh) { onRefresh_ = std::move(onRefresh); }
 
@@ -40,10 +75,56 @@ class QtCanvas final : public ICanvas {
   void Refresh() override;
 
  private:
+  QPainter& Painter();
+  void EndPainting() const;
+  // The first pixel of the image, unshared; its rows are stride_ pixels apart.
+  QRgb* Pixels();
+  // Marks the tiles under a part of the image drawn on (inclusive bounds).
+  void Touch(int left, int top, int right, int bottom);
+  void Touch(const QRect& r) {
+    if (!r.isEmpty()) Touch(r.left(), r.top(), r.right(), r.bottom());
+  }
+  void TouchAll();
+  // The tiles set in marks, as rectangles of the image, row by row.
+  QRegion TilesOf(const std::vector<std::uint8_t>& marks) const;
+  void Put(QRgb* pixels, int x, int y, QRgb colour) const {
+    if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_))
+      pixels[std::ptrdiff_t(y) * stride_ + x] = colour;
+  }
+
   QImage image_;
+  // The image in tiles of kTile x kTile pixels, row by row. Clear restores only the tiles drawn
+  // on since the background last showed; the widget repaints only the tiles that changed.
+  static constexpr int kTile = 32;
+  int tilesX_ = 0, tilesY_ = 0;
+  std::vector<std::uint8_t> touched_;  // drawn on since the background last showed
+  std::vector<std::uint8_t> changed_;  // drawn on or restored since TakeChanged
+  int width_ = 0, height_ = 0;
+  std::ptrdiff_t stride_ = 0;  // in pixels
+  mutable std::unique_ptr<QPainter> painter_;
   QImage background_;
   QColor backgroundColour_;
   QFont font_;
+  QFontMetrics metrics_;
+  // Widths of the texts measured, by text: labels repeat from one redraw to the next.
+  mutable TextMap<double> widths_;
+  // Texts as shaped, by text, their glyphs placed on the baseline at x = 0: shaping a label
+  // again at every redraw was most of the redraw's time. Empty for a text drawn unshaped.
+  struct ShapedText {
+    bool cached = false;
+    QList<QGlyphRun> runs;
+    QRect bounds;  // of the runs' pixels, around the start of the baseline
+  };
+  TextMap<ShapedText> shaped_;
+  struct SymbolPicture {
+    QImage image;  // null when there is no such symbol
+    bool cutOut;   // every pixel opaque or transparent: copied, not blended
+    struct Run {
+      int y, x, length;  // opaque pixels in a row of the picture
+    };
+    std::vector<Run> runs;  // of a cut-out picture, row by row
+  };
+  TextMap<SymbolPicture> symbols_;
   std::function<void()> onRefresh_;
 };
 

@@ -282,6 +282,10 @@ void EditorController::MoveDragImage(int windowLeft, int windowTop) {
   QWidget* parent = dragImage_->parentWidget();
   if (parent && mainWindow_ && parent != mainWindow_)
     at -= parent->mapTo(mainWindow_, QPoint(0, 0));
+  if (parent == viewport_ && dragImage_->isVisible()) {
+    moved_ += dragImage_->geometry();
+    moved_ += QRect(at, dragImage_->size());
+  }
   dragImage_->move(at);
   dragImage_->raise();
 }
@@ -351,11 +355,16 @@ int EditorController::CanvasHeight() const {
 }
 
 void EditorController::RepaintViewport() {
-  if (viewport_) {
+  // A drag step changes only where its image was and now is (a scroll repaints the canvas by
+  // itself): that much is painted now, not the whole view.
+  if (viewport_ && !moved_.isEmpty()) {
+    viewport_->repaint(moved_);
+  } else if (viewport_) {
     viewport_->repaint();
   } else if (canvas_) {
     canvas_->repaint();
   }
+  moved_ = QRegion();
 }
 
 void EditorController::Pause(int milliseconds) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRegion>
 #include <QVector>
 #include <array>
 #include <memory>
@@ -118,6 +119,7 @@ class EditorController final : public QObject, public IEditorView {
   QLabel* panel1_ = nullptr;
   QLabel* panel2_ = nullptr;
   std::array<OverlayShape, 5> shapes_{};
+  QRegion moved_;  // of the viewport, where the drag image was and went since the last repaint
   bool menuScripted_ = false;
   std::optional<MenuCommand> menuAnswer_;
 };
