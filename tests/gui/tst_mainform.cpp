@@ -39,6 +39,26 @@ class TestMainForm : public QObject {
         std::move(std::get<kes::LoadedCircuit>(loaded).circuit));
   }
 
+  // Drags a resistor from its palette box and lets it go over the canvas point `target`, with
+  // the mouse events the user's hand sends; false when the palette has no resistor box.
+  static bool DropResistor(MainForm& f, QPoint target) {
+    ElementBox* resistor = nullptr;
+    for (ElementBox* b : f.Editor()->PaletteBoxes())
+      if (b->Index() == 8) resistor = b;
+    if (!resistor) return false;
+    const QPoint onBox = f.Picture1()->mapTo(&f, target) - resistor->pos();
+    auto send = [](QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                   Qt::MouseButtons buttons) {
+      QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons,
+                    Qt::NoModifier);
+      QApplication::sendEvent(w, &e);
+    };
+    send(resistor, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    send(resistor, QEvent::MouseMove, onBox, Qt::NoButton, Qt::LeftButton);
+    send(resistor, QEvent::MouseButtonRelease, onBox, Qt::LeftButton, Qt::NoButton);
+    return true;
+  }
+
   // A main window started in a language chosen in an earlier run, so that no chooser opens.
   static std::unique_ptr<Started> Start(const char* language = "fr") {
     auto s = std::make_unique<Started>();
@@ -301,20 +321,7 @@ class TestMainForm : public QObject {
 
     // Edits go to the new document: a drop from the palette, then Delete on the selection.
     const int before = divider->Schematic().Parts.Count();
-    ElementBox* resistor = nullptr;
-    for (ElementBox* b : f.Editor()->PaletteBoxes())
-      if (b->Index() == 8) resistor = b;
-    QVERIFY(resistor);
-    const QPoint onBox = f.Picture1()->mapTo(&f, QPoint(400, 240)) - resistor->pos();
-    auto send = [](QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-                   Qt::MouseButtons buttons) {
-      QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons,
-                    Qt::NoModifier);
-      QApplication::sendEvent(w, &e);
-    };
-    send(resistor, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-    send(resistor, QEvent::MouseMove, onBox, Qt::NoButton, Qt::LeftButton);
-    send(resistor, QEvent::MouseButtonRelease, onBox, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(DropResistor(f, QPoint(400, 240)));
     QCOMPARE(divider->Schematic().Parts.Count(), before + 1);
     QTest::mouseClick(f.btnDelete(), Qt::LeftButton);  // the whole schematic; the user says Yes
     QCOMPARE(divider->Schematic().Parts.Count(), 0);
@@ -328,20 +335,7 @@ class TestMainForm : public QObject {
     f.HScroll()->setValue(3);
     f.VScroll()->setValue(2);
     const QPoint target(200, 160);  // canvas pixels, a grid point inside the visible area
-    ElementBox* resistor = nullptr;
-    for (ElementBox* b : f.Editor()->PaletteBoxes())
-      if (b->Index() == 8) resistor = b;
-    QVERIFY(resistor);
-    const QPoint onBox = f.Picture1()->mapTo(&f, target) - resistor->pos();
-    auto send = [](QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-                   Qt::MouseButtons buttons) {
-      QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons,
-                    Qt::NoModifier);
-      QApplication::sendEvent(w, &e);
-    };
-    send(resistor, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-    send(resistor, QEvent::MouseMove, onBox, Qt::NoButton, Qt::LeftButton);
-    send(resistor, QEvent::MouseButtonRelease, onBox, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(DropResistor(f, target));
     QCOMPARE(s->ctx.Parts().Count(), 1);
     const kes::clsPart& part = s->ctx.Parts().Item(1);
     QCOMPARE(QPoint(part.Left + part.Width / 2, part.Top + part.Height / 2), target);

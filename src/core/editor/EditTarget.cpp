@@ -12,40 +12,43 @@ EditTarget::EditTarget(UserServices& services, SchematicDocument& document)
 // The wire being drawn names a pin of the circuit: it goes before the document does.
 EditTarget::~EditTarget() {
   DropState();
+  Disconnect();
 }
 
 void EditTarget::Connect(SchematicDocument& document) {
-  // Signals stay connected for the document's life; one that this target no longer follows is
-  // ignored.
-  SchematicDocument* doc = &document;
   Circuit& circuit = document.Schematic();
-  circuit.Changed.Connect([this, doc](const CircuitChange& change) {
-    if (doc == document_) Follow(change);
-  });
-  circuit.PartGoing.Connect([this, doc](const clsPart& part) {
-    if (doc == document_) editor_.Forget(&part);
-  });
-  circuit.WireGoing.Connect([this, doc](const clsWire& wire, clsWire* successor) {
-    if (doc == document_) editor_.Forget(&wire, successor);
-  });
-  circuit.BranchGoing.Connect([this, doc](const clsBranch& branch) {
-    if (doc == document_) editor_.Forget(branch);
-  });
-  document.Restoring.Connect([this, doc] {
-    if (doc == document_) DropState();
-  });
-  document.Restored.Connect([this, doc] {
-    if (doc != document_) return;
-    const bool any = Parts().Count() > 0;
-    SetMainButtons(any, any);
-  });
+  connections_.changed =
+      circuit.Changed.Connect([this](const CircuitChange& change) { Follow(change); });
+  connections_.partGoing =
+      circuit.PartGoing.Connect([this](const clsPart& part) { editor_.Forget(&part); });
+  connections_.wireGoing = circuit.WireGoing.Connect(
+      [this](const clsWire& wire, clsWire* successor) { editor_.Forget(&wire, successor); });
+  connections_.branchGoing =
+      circuit.BranchGoing.Connect([this](const clsBranch& branch) { editor_.Forget(branch); });
+  connections_.restoring = document.Restoring.Connect([this] { DropState(); });
+  connections_.restored = document.Restored.Connect([this] { ButtonsForCircuit(); });
+}
+
+void EditTarget::Disconnect() {
+  Circuit& circuit = document_->Schematic();
+  circuit.Changed.Disconnect(connections_.changed);
+  circuit.PartGoing.Disconnect(connections_.partGoing);
+  circuit.WireGoing.Disconnect(connections_.wireGoing);
+  circuit.BranchGoing.Disconnect(connections_.branchGoing);
+  document_->Restoring.Disconnect(connections_.restoring);
+  document_->Restored.Disconnect(connections_.restored);
 }
 
 void EditTarget::Bind(SchematicDocument& document) {
   if (&document == document_) return;
   DropState();
+  Disconnect();
   document_ = &document;
   Connect(document);
+  ButtonsForCircuit();
+}
+
+void EditTarget::ButtonsForCircuit() {
   const bool any = Parts().Count() > 0;
   SetMainButtons(any, any);
 }

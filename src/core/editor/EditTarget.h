@@ -61,7 +61,11 @@ class EditTarget {
   void SetWireInProgress(const clsBranch* wire) { wireInProgress_ = wire; }
 
  private:
+  // Follows the document until Disconnect, which must come while the document still exists.
   void Connect(SchematicDocument& document);
+  void Disconnect();
+  // Both main buttons, as the circuit's parts ask.
+  void ButtonsForCircuit();
   void Follow(const CircuitChange& change);
   void SetMainButtons(bool deleteEnabled, bool screenShotEnabled);
 
@@ -71,6 +75,10 @@ class EditTarget {
   const clsBranch* wireInProgress_ = nullptr;
   bool deleteEnabled_ = false;
   bool screenShotEnabled_ = false;
+  struct Connections {
+    std::size_t changed = 0, partGoing = 0, wireGoing = 0, branchGoing = 0, restoring = 0,
+                restored = 0;
+  } connections_;
 };
 
 }  // namespace kes
