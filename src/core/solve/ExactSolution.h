@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +29,26 @@ struct SolvedUnknown {
   std::vector<Complex> poles;
   std::vector<Complex> residues;
   std::vector<double> polynomial;
+  // With SolveOptions::timeResponse and numeric values in the S domain: the inverse Laplace
+  // transform, v(t) for t >= 0, in the script's MATLAB syntax (exponentials, damped sines and
+  // the forced response; numbers to SolveOptions::digits significant digits). Empty otherwise.
+  std::string time;
 
   bool operator==(const SolvedUnknown&) const = default;
+};
+
+// The check of one diode or transistor against the mode the user chose, after a numeric DC
+// solution: the quantity that decides (e.g. "ID", "VD", "IB", "VCE", "VBE", "beta*IB-IC"), its
+// value and the limit it must respect.
+struct ModeCheck {
+  std::string part;  // the part's name
+  std::string mode;  // "active", "cutoff" or "saturated"
+  bool holds = true;
+  std::string quantity;
+  double value = 0;
+  double limit = 0;
+
+  bool operator==(const ModeCheck&) const = default;
 };
 
 struct ExactSolution {
@@ -36,6 +56,13 @@ struct ExactSolution {
   AnalysisMessage message;                // the refusal, when refused
   std::vector<SolvedUnknown> solutions;   // in the order of the equation list
   std::vector<std::string> undetermined;  // listed unknowns the equations leave free
+  // Numeric DC with diodes or transistors: one check per semiconductor, in the circuit's order.
+  std::vector<ModeCheck> modeChecks;
+  // The estimated size of the expanded answer passed SolveOptions::termLimit: nothing was
+  // expanded (refused stays false, solutions is empty); estimatedTerms is the estimate.
+  bool tooLarge = false;
+  double estimatedTerms = 0;
+  bool cancelled = false;  // SolveOptions::cancel was set before the work ended
 };
 
 // Solves the equation list of a completed run, read from its parsed trees (the run must have
@@ -48,6 +75,17 @@ struct SolveOptions {
   // With numeric values in the S domain: each value's partial fractions as well (certified
   // roots of the denominator: far longer than the solution itself for large circuits).
   bool partialFractions = false;
+  // With numeric values in the S domain: v(t) as well (implies the partial fractions).
+  bool timeResponse = false;
+  int digits = 6;  // significant digits of the numbers in v(t)
+  // Answers whose estimated expanded size passes this many terms are not expanded (0: none).
+  double termLimit = 0;
+  // Only these unknowns (names as in the equation list); empty: every listed unknown.
+  std::vector<std::string> only;
+  // Read now and then by the work; set from another thread to stop it.
+  const std::atomic<bool>* cancel = nullptr;
+  // Called now and then from the solving thread with the fraction done, 0 to 1.
+  std::function<void(double)> progress;
 };
 ExactSolution SolveExactly(const AnalysisInput& input, const AnalysisResult& result,
                            const SolveOptions& options = {});
