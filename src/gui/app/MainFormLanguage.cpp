@@ -43,8 +43,8 @@ bool MainForm::StartLanguage() {
 
 void MainForm::ChooseLanguage() {
   if (ApplyLanguageChoice(false)) return;
-  close();
-  QCoreApplication::quit();
+  // The top window's close asks about unsaved changes first; a Cancel there keeps the program.
+  if (window()->close()) QCoreApplication::quit();
 }
 
 bool MainForm::ApplyLanguageChoice(bool atStart) {
