@@ -10,11 +10,15 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/Session.h"
+#include "app/UndoCommands.h"
+#include "document/SchematicDocument.h"
 #include "editor/EditorView.h"
 #include "editor/PropertiesModel.h"
 #include "editor/SchematicEditor.h"
+#include "fileformat/CircuitModelIO.h"
 #include "support/FuzzChecks.h"
 
 namespace {
@@ -173,6 +177,49 @@ void Drop(Bytes& in, kes::Session& ctx, kes::SchematicEditor& editor, const Fuzz
 // KES_FUZZ_TRACE set: every event is printed, to read a crash input as a session.
 const bool kTrace = std::getenv("KES_FUZZ_TRACE") != nullptr;
 
+// The circuit after each step the history holds, taken when the document records it (an event
+// may record more than one step): an undo or a redo must give back exactly the recorded circuit
+// of the step it reaches.
+struct HistoryMirror {
+  const kes::Session& ctx;
+  std::vector<kes::CircuitDescription> steps;
+  std::size_t at = 0;
+  bool restoring = false;
+  std::size_t connection;
+
+  explicit HistoryMirror(kes::Session& session)
+      : ctx(session),
+        steps{kes::DescribeCircuit(session.Schematic())},
+        connection(session.Document().Changed.Connect([this] { Recorded(); })) {}
+  HistoryMirror(const HistoryMirror&) = delete;
+  HistoryMirror& operator=(const HistoryMirror&) = delete;
+
+  void Recorded() {
+    if (restoring) return;
+    steps.resize(at + 1);
+    steps.push_back(kes::DescribeCircuit(ctx.Schematic()));
+    ++at;
+  }
+  void AfterEdit() const {
+    if (kes::DescribeCircuit(ctx.Schematic()) != steps[at] && !ctx.Editor().DrawingWire &&
+        !ctx.Editor().DraggingPart)
+      kes::fuzz::Fail("the circuit changed without a recorded step", kes::fuzz::DumpModel(ctx));
+  }
+  template <class Step>
+  void UndoOrRedo(Step step, int direction, const char* what) {
+    restoring = true;
+    const bool done = step();
+    restoring = false;
+    if (!done) return;
+    if ((direction < 0 && at == 0) || (direction > 0 && at + 1 >= steps.size()))
+      kes::fuzz::Fail(std::string(what) + " went past the recorded steps");
+    at = direction < 0 ? at - 1 : at + 1;
+    if (kes::DescribeCircuit(ctx.Schematic()) != steps[at])
+      kes::fuzz::Fail(std::string(what) + " did not give back the step's circuit",
+                      kes::fuzz::DumpModel(ctx));
+  }
+};
+
 // A run of events as a user makes it: the canvas captures the pointer while a button is held, so
 // the palette and the main window's buttons cannot be pressed then; presses land on the canvas.
 struct UserRun {
@@ -180,6 +227,7 @@ struct UserRun {
   kes::Session& ctx;
   kes::SchematicEditor& editor;
   FuzzView& view;
+  HistoryMirror history{ctx};
   int held = 0;  // buttons held on the canvas
 
   void Press(int button, int shift, double x, double y) {
@@ -195,7 +243,7 @@ struct UserRun {
   }
 
   void OneEvent() {
-    const int op = in.Next(18);
+    const int op = in.Next(20);
     auto [x, y] = SomePoint(in, ctx);
     if (op == 1 || op == 4 || op == 9 || op == 14) {
       x = std::clamp(x, 0.0, 1152.0);
@@ -294,10 +342,18 @@ struct UserRun {
         Release(kes::kLeftButton, 0, c.X, c.Y);
         break;
       }
+      case 18:
+        // Edit > Undo: refused while a tool is mid-action.
+        history.UndoOrRedo([this] { return kes::UndoStep(ctx); }, -1, "undo");
+        return;
+      case 19:
+        history.UndoOrRedo([this] { return kes::RedoStep(ctx); }, +1, "redo");
+        return;
       default:
         if (!held) view.scroll[in.Next(2)] = in.Next(47);
         break;
     }
+    history.AfterEdit();
   }
 };
 

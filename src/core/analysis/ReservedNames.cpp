@@ -153,9 +153,8 @@ Names Sympy() {
 }
 
 Names Sorted(Names n) {
-  std::ranges::sort(n);
-  const auto [first, last] = std::ranges::unique(n);
-  n.erase(first, last);
+  std::sort(n.begin(), n.end());
+  n.erase(std::unique(n.begin(), n.end()), n.end());
   return n;
 }
 
@@ -183,7 +182,8 @@ TargetNames::TargetNames(ScriptTarget target, const std::vector<std::string>& na
   used_.insert(names.begin(), names.end());
   for (const std::string& name : names) {
     if (map_.contains(name)) continue;
-    if (!std::ranges::binary_search(ReservedNames(target), std::string_view(name))) {
+    const std::span<const std::string_view> reserved = ReservedNames(target);
+    if (!std::binary_search(reserved.begin(), reserved.end(), std::string_view(name))) {
       map_.emplace(name, name);
       continue;
     }
@@ -194,8 +194,9 @@ TargetNames::TargetNames(ScriptTarget target, const std::vector<std::string>& na
 }
 
 bool TargetNames::Taken(const std::string& name) const {
+  const std::span<const std::string_view> reserved = ReservedNames(target_);
   return used_.contains(name) ||
-         std::ranges::binary_search(ReservedNames(target_), std::string_view(name));
+         std::binary_search(reserved.begin(), reserved.end(), std::string_view(name));
 }
 
 std::string TargetNames::Fresh(std::string base) {

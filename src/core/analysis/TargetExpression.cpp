@@ -16,7 +16,7 @@ bool IsLetter(char c) {
 
 // A number's text made only of digits: written as it is where the consumer computes exactly.
 bool IsPlainInteger(std::string_view text) {
-  return !text.empty() && std::ranges::all_of(text, IsDigit);
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
 }
 
 // Doubles hold every integer of up to 15 digits exactly.
@@ -234,7 +234,8 @@ class Printer {
           plain_[k] = false;
           break;
         default:
-          plain_[k] = std::ranges::all_of(n.operands, [&](std::size_t o) { return plain_[o]; });
+          plain_[k] = std::all_of(n.operands.begin(), n.operands.end(),
+                                  [&](std::size_t o) { return plain_[o]; });
       }
     }
   }

@@ -2,6 +2,7 @@
 #include <random>
 #include <vector>
 
+#include "app/UndoCommands.h"
 #include "document/SchematicDocument.h"
 #include "editor/EditorFixture.h"
 #include "fileformat/CircuitModelIO.h"
@@ -231,6 +232,53 @@ TEST_F(RandomSession, UndoingAndRedoingEveryStepRetracesTheSession) {
     auto broken = BrokenInvariants(ctx);
     ASSERT_TRUE(broken.empty()) << "after redo, event " << i << ": " << broken.front();
   }
+}
+
+// Undo and redo from the menu interleaved with the session's events, as a user mixes them:
+// each one that is done gives back exactly the circuit recorded after the step it reaches (a
+// refused one, mid-action, changes nothing), and an edit after an undo drops the steps ahead.
+TEST_F(RandomSession, UndoAndRedoInterleavedGiveBackEachStep) {
+  int events = 1500;
+  if (const char* env = std::getenv("KES_EDITOR_SESSION_EVENTS")) events = std::atoi(env);
+  ctx.ReplaceDocument(std::make_unique<SchematicDocument>(
+      std::make_unique<Circuit>(),
+      HistoryLimits{static_cast<std::size_t>(events) + 1, std::size_t{1} << 30}));
+  std::vector<CircuitDescription> steps{DescribeCircuit(ctx.Schematic())};
+  std::size_t at = 0;
+  int undone = 0, redone = 0, branched = 0;
+  for (int i = 0; i < events; ++i) {
+    const int pick = Uniform(1, 100);
+    if (pick <= 16) {
+      const CircuitDescription before = DescribeCircuit(ctx.Schematic());
+      const bool undo = pick <= 9;
+      const bool done = undo ? UndoStep(ctx) : RedoStep(ctx);
+      if (!done) {
+        ASSERT_EQ(DescribeCircuit(ctx.Schematic()), before) << "a refused step, event " << i;
+        continue;
+      }
+      ASSERT_TRUE(undo ? at > 0 : at + 1 < steps.size()) << "event " << i;
+      at = undo ? at - 1 : at + 1;
+      (undo ? undone : redone)++;
+      ASSERT_EQ(DescribeCircuit(ctx.Schematic()), steps[at])
+          << (undo ? "undo" : "redo") << " at event " << i;
+    } else {
+      OneEvent();
+      CircuitDescription now = DescribeCircuit(ctx.Schematic());
+      if (now != steps[at]) {
+        if (at + 1 < steps.size()) ++branched;
+        steps.resize(at + 1);
+        steps.push_back(std::move(now));
+        ++at;
+        ASSERT_FALSE(ctx.Document().CanRedo()) << "event " << i;
+      }
+    }
+    auto broken = BrokenInvariants(ctx);
+    ASSERT_TRUE(broken.empty()) << "event " << i << ": " << broken.front() << "\n"
+                                << DumpModel(ctx);
+  }
+  EXPECT_GT(undone, 50);
+  EXPECT_GT(redone, 5);
+  EXPECT_GT(branched, 10);
 }
 
 }  // namespace
