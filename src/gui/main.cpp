@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <QStandardPaths>
 #include <QStringList>
 #include <iostream>
@@ -81,6 +82,14 @@ int main(int argc, char** argv) {
   if (const int answered = AnswerBeforeWindow(argc, argv); answered >= 0) return answered;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestrelion"));
+  // The desktop file's name lets Wayland compositors match the window with its icon and entry.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrelion.Kestrelion"));
+  // The icons live in the static GUI library, whose resources are kept only when asked for.
+  Q_INIT_RESOURCE(icons);
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/kestrelion-%1.png").arg(size), QSize(size, size));
+  QApplication::setWindowIcon(icon);
   // `kestrelion FILE` opens the file (a circuit file or a netlist) once the window is up.
   const FileArgument parsed = ParseFileArgument(QApplication::arguments());
   if (!parsed.error.empty()) {
