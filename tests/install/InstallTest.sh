@@ -39,8 +39,7 @@ check_programs() {
   # Neither --help nor --version may need a display.
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/kestrelion" --version) ||
     fail "kestrelion --version: status $?"
-  [ "$out" = "kestrelion ${out#kestrelion }" ] && [ "${out#kestrelion }" = "${version}" ] ||
-    fail "kestrelion --version: '$out', want 'kestrelion $version'"
+  [ "$out" = "kestrelion $version" ] || fail "kestrelion --version: '$out', want 'kestrelion $version'"
   out=$("$bin/kestrelion-cli" --lang de text MainForm_BtnCopyFullCircuit) ||
     fail "installed language file: status $?"
   [ "$out" = "Ganzen Schaltplan kopieren" ] || fail "installed language file: '$out'"
@@ -155,8 +154,12 @@ deb)
     skip "dpkg-deb or dpkg-shlibdeps is missing (Debian dpkg-dev): no package built"
     exit 0
   fi
-  (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1) ||
-    { cat "$work/cpack.log" >&2; fail "cpack: status $?"; exit 1; }
+  if ! (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" \
+        >"$work/cpack.log" 2>&1); then
+    cat "$work/cpack.log" >&2
+    echo "FAIL: cpack could not build the package" >&2
+    exit 1
+  fi
   deb=$(ls "$work"/out/*.deb)
   dpkg-deb -f "$deb" Package Version Depends >"$work/fields"
   grep -qx 'Package: kestrelion' "$work/fields" || fail "package name: $(cat "$work/fields")"
