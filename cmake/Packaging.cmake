@@ -32,4 +32,17 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "octave-symbolic, python3-sympy, ngspice")
 
+# Debian wants a changelog beside the copyright file, compressed like the man pages.
+configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/changelog.in
+               ${CMAKE_BINARY_DIR}/package/changelog @ONLY)
+if(KES_GZIP)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/package/changelog.gz
+    COMMAND ${KES_GZIP} -9nkf ${CMAKE_BINARY_DIR}/package/changelog
+    DEPENDS ${CMAKE_BINARY_DIR}/package/changelog)
+  add_custom_target(kes_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/package/changelog.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/package/changelog.gz DESTINATION share/doc/kestrelion)
+else()
+  install(FILES ${CMAKE_BINARY_DIR}/package/changelog DESTINATION share/doc/kestrelion)
+endif()
+
 include(CPack)

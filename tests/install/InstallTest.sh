@@ -100,7 +100,7 @@ check_desktop_files() {
   [ "$release" = "$version" ] || fail "the newest release of the metainfo file is '$release', not $version"
   # Every PNG icon has the size of its folder; the SVG parses.
   local png size
-  for png in "$share"/icons/hicolor/*x*/apps/$id.png; do
+  for png in "$share"/icons/hicolor/*x*/apps/"$id".png; do
     size=$(basename "$(dirname "$(dirname "$png")")")
     [ "$(od -An -j16 -N8 -tu1 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')" = "$size" ] ||
       fail "$png is not $size"
