@@ -269,6 +269,10 @@ const char* TransferFaultKey(TransferFault fault) {
   return "";
 }
 
+void ReleaseThreadCaches() {
+  flint_cleanup();
+}
+
 std::vector<std::string> TransferInputs(const Circuit& circuit) {
   const CircuitDescription description = DescribeCircuit(circuit);
   std::vector<std::string> out;
@@ -326,6 +330,11 @@ TransferFunction ComputeTransfer(const Circuit& circuit, const TransferRequest& 
       return Fault(TransferFault::NoNode, request.reference);
     if (request.impedance && EqualsNoCase(node, reference))
       return Fault(TransferFault::SameNodes, request.node);
+    // The test source hangs on a branch of each node.
+    if (request.impedance && ResolveNode(copy, request.node)->branches.empty())
+      return Fault(TransferFault::NoNode, request.node);
+    if (request.impedance && ResolveNode(copy, request.reference)->branches.empty())
+      return Fault(TransferFault::NoNode, request.reference);
   }
 
   for (PartDescription& part : copy.parts) {

@@ -79,6 +79,10 @@ TransferFunction ComputeTransfer(const Circuit& circuit, const TransferRequest& 
                                  const ITextSource* texts = nullptr,
                                  const std::atomic<bool>* cancel = nullptr);
 
+// Frees what the exact arithmetic keeps per thread; a worker thread calls it before it ends, or
+// that memory is lost with the thread.
+void ReleaseThreadCaches();
+
 // The circuit's independent sources, in its order: the possible inputs.
 std::vector<std::string> TransferInputs(const Circuit& circuit);
 
