@@ -241,6 +241,7 @@ const std::vector<std::string_view>& AllLangKeys() {
       "Transfer_ExportSvg",
       "Transfer_ExportCsv",
       "Transfer_NoNumbers",
+      "Transfer_ExportFailed",
   };
   return keys;
 }

@@ -148,6 +148,7 @@ TransferDialog::TransferDialog(const Circuit& circuit, bool numeric, const IText
   values_->setObjectName(QStringLiteral("tblValues"));
   values_->horizontalHeader()->setStretchLastSection(true);
   values_->verticalHeader()->hide();
+  values_->horizontalHeader()->hide();
   for (const TransferValue& v : TransferValues(circuit)) {
     const int row = values_->rowCount();
     values_->insertRow(row);
@@ -222,7 +223,7 @@ TransferDialog::TransferDialog(const Circuit& circuit, bool numeric, const IText
   for (int k = 0; k < 5; ++k) {
     plots_[k] = new TransferPlot(QString::fromLatin1(names[k]));
     plots_[k]->SetButtonTexts(T("Transfer_ExportPng"), T("Transfer_ExportSvg"),
-                              T("Transfer_ExportCsv"));
+                              T("Transfer_ExportCsv"), T("Transfer_ExportFailed"));
     tabs_->addTab(plots_[k], T(titles[k]));
   }
   auto* right = new QVBoxLayout;

@@ -35,6 +35,7 @@ QValueAxis* ValueAxis(QChart& chart, Qt::Alignment where, const QString& title, 
                       double high) {
   auto* axis = new QValueAxis;
   axis->setTitleText(title);
+  axis->setLabelFormat(QStringLiteral("%g"));
   const auto [a, b] = Padded(low, high);
   axis->setRange(a, b);
   chart.addAxis(axis, where);
@@ -260,7 +261,9 @@ bool TransferPlot::ExportCsv(const QString& path) const {
   return file.error() == QFile::NoError;
 }
 
-void TransferPlot::SetButtonTexts(const QString& png, const QString& svg, const QString& csv) {
+void TransferPlot::SetButtonTexts(const QString& png, const QString& svg, const QString& csv,
+                                  const QString& failed) {
+  failed_ = failed;
   png_->setText(png);
   svg_->setText(svg);
   csv_->setText(csv);
@@ -272,7 +275,7 @@ void TransferPlot::Export(int kind) {
                                                     QString::fromLatin1(filters[kind]));
   if (path.isEmpty()) return;
   const bool done = kind == 0 ? ExportPng(path) : kind == 1 ? ExportSvg(path) : ExportCsv(path);
-  if (!done) readout_->setText(path + QStringLiteral(": ?"));
+  if (!done) readout_->setText(failed_.arg(path));
 }
 
 }  // namespace kes::gui

@@ -65,7 +65,9 @@ class TransferPlot : public QWidget {
   bool ExportPng(const QString& path) const;
   bool ExportSvg(const QString& path) const;
   bool ExportCsv(const QString& path) const;
-  void SetButtonTexts(const QString& png, const QString& svg, const QString& csv);
+  // failed: the text shown when an export cannot be written, %1 the file.
+  void SetButtonTexts(const QString& png, const QString& svg, const QString& csv,
+                      const QString& failed);
 
  private:
   void Export(int kind);
@@ -76,6 +78,7 @@ class TransferPlot : public QWidget {
   QPushButton* svg_ = nullptr;
   QPushButton* csv_ = nullptr;
   PlotTable table_;
+  QString failed_ = QStringLiteral("%1: ?");
 };
 
 }  // namespace kes::gui
