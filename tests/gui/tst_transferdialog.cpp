@@ -152,6 +152,11 @@ class TestTransferDialog : public QObject {
     dialog.NodeBox()->setCurrentText(QString::fromStdString(f.Node("out")));
     QVERIFY(Run(dialog));
     const kes::TransferFunction& h = dialog.Report()->numeric;
+    // The chosen frequencies, "10, 100, 1k, 10k", in the table with their gains.
+    const std::vector<kes::ResponsePoint>& chosen = dialog.Report()->chosen;
+    QCOMPARE(chosen.size(), size_t(4));
+    QCOMPARE(chosen[2].frequency, 1000.0);
+    QCOMPARE(dialog.ChosenTable()->rowCount(), 4);
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("bode.csv"));
     QVERIFY(dialog.Plot(0)->ExportCsv(csv));

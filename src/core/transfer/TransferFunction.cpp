@@ -12,6 +12,7 @@
 #include "analysis/ExtractEquations.h"
 #include "base/TextCase.h"
 #include "fileformat/CircuitModelIO.h"
+#include "fileformat/SpiceValue.h"
 #include "model/Circuit.h"
 #include "model/clsPart.h"
 #include "solve/ExactNumber.h"
@@ -298,7 +299,9 @@ TransferFunction ComputeTransfer(const Circuit& circuit, const TransferRequest& 
   CircuitDescription copy = DescribeCircuit(circuit);
   for (const auto& [name, value] : request.values) {
     PartDescription* part = FindPart(copy, name);
-    if (part && !part->values.empty()) part->values.front().value = value;
+    // Written as engineers write values ("4.7k", "22n"), or as a formula.
+    if (part && !part->values.empty())
+      part->values.front().value = SpiceValueText(value).value_or(value);
   }
   if (!request.impedance) {
     const PartDescription* input = FindPart(copy, request.input);

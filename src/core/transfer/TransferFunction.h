@@ -31,7 +31,8 @@ struct TransferRequest {
   // out of reference, every source of the circuit zeroed.
   bool impedance = false;
   bool numeric = false;  // the parts' values instead of their names
-  // Texts that replace parts' first values (their names are the symbols they stand for).
+  // Texts that replace parts' first values (their names are the symbols they stand for): numbers
+  // with the netlist's scale letters ("4.7k", "22n", "1meg"), or formulas.
   std::map<std::string, std::string> values;
 };
 

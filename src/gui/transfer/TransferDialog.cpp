@@ -24,6 +24,7 @@
 #include <numbers>
 #include <set>
 
+#include "fileformat/SpiceValue.h"
 #include "model/Circuit.h"
 #include "model/clsNode.h"
 #include "model/clsPart.h"
@@ -78,23 +79,15 @@ QString RootText(const Root& r) {
   return text;
 }
 
-// Numbers as engineers write them: 1k, 4.7u, 1e3.
+// Numbers as the netlist reader takes them: 1k, 4.7u, 1meg, 1e3 (m is milli).
 std::vector<double> ReadFrequencies(const QString& text) {
   std::vector<double> out;
-  for (QString word :
+  for (const QString& word :
        text.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts)) {
-    double scale = 1;
-    static const std::pair<const char*, double> suffixes[] = {
-        {"meg", 1e6}, {"g", 1e9}, {"k", 1e3}, {"m", 1e-3}, {"u", 1e-6}};
-    for (const auto& [suffix, factor] : suffixes)
-      if (word.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) {
-        word.chop(static_cast<int>(std::strlen(suffix)));
-        scale = factor;
-        break;
-      }
-    bool ok = false;
-    const double value = word.toDouble(&ok) * scale;
-    if (ok && value > 0 && std::isfinite(value)) out.push_back(value);
+    const std::optional<std::string> plain = SpiceValueText(word.toStdString());
+    if (!plain) continue;
+    const double value = std::strtod(plain->c_str(), nullptr);
+    if (value > 0 && std::isfinite(value)) out.push_back(value);
   }
   return out;
 }

@@ -96,8 +96,8 @@ TEST(TransferFunction, OutputsOfALowPass) {
        "R1/(C1*R1*s + 1)",
        "R1",
        "0"},
-      // Values given for the symbols replace the parts'.
-      {{"V1", TransferOutput::NodeVoltage, "out", "", "", false, true, {{"R1", "2000"}}},
+      // Values given for the symbols replace the parts', scale letters and all.
+      {{"V1", TransferOutput::NodeVoltage, "out", "", "", false, true, {{"R1", "2k"}}},
        "500/(s + 500)",
        "1",
        "0"},
