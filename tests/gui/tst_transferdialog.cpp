@@ -2,9 +2,11 @@
 // origin and labels every point, the CSV export holds H evaluated at its frequencies, and the
 // symbolic values table feeds the numbers.
 #include <QComboBox>
+#include <QSvgRenderer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QLogValueAxis>
 #include <QtCharts/QScatterSeries>
@@ -150,6 +152,8 @@ class TestTransferDialog : public QObject {
     Fixture f;
     TransferDialog dialog(*f.loaded.circuit, true, nullptr, f.messages);
     dialog.NodeBox()->setCurrentText(QString::fromStdString(f.Node("out")));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(Run(dialog));
     const kes::TransferFunction& h = dialog.Report()->numeric;
     // The chosen frequencies, "10, 100, 1k, 10k", in the table with their gains.
@@ -176,6 +180,10 @@ class TestTransferDialog : public QObject {
     QFile file(svg);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("<svg"));
+    // Read back by Qt's SVG renderer, at the size of the view it drew.
+    QSvgRenderer renderer(svg);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.viewBox().size(), dialog.Plot(2)->View()->size());
   }
 
   void symbolicValuesAreAskedFor() {
