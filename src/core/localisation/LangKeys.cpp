@@ -242,6 +242,7 @@ const std::vector<std::string_view>& AllLangKeys() {
       "Transfer_ExportCsv",
       "Transfer_NoNumbers",
       "Transfer_ExportFailed",
+      "Transfer_ImpulsesAtZero",
   };
   return keys;
 }

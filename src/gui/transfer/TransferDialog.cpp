@@ -336,6 +336,7 @@ void TransferDialog::Show(TransferReport report) {
         Q(report.numeric.Ok() && !report.numeric.symbols.empty() ? report.numeric.symbols.front()
                                                                  : report.numeric.detail);
   }
+  if (report.impulse.impulsesAtZero) gains += QStringLiteral("\n") + T("Transfer_ImpulsesAtZero");
   gains_->setText(gains);
 
   roots_->setRowCount(0);

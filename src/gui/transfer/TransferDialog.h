@@ -46,7 +46,7 @@ struct TransferAsk {
   std::vector<double> frequencies;
   double low = 0, high = 0;  // 0: from the poles and zeros
   int bodePoints = 400;
-  int timePoints = 400;
+  int timePoints = 1000;
 };
 TransferReport ComputeTransferReport(const Circuit& circuit, const TransferAsk& ask,
                                      const ITextSource* texts, const std::atomic<bool>* cancel);
