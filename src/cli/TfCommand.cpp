@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <sstream>
 
 #include "base/TextCase.h"
@@ -176,7 +177,7 @@ void RootLines(std::ostream& out, const char* what, const std::vector<Root>& roo
     if (r.multiplicity > 1) out << " (multiplicity " << r.multiplicity << ")";
     if (r.value.imag() > 0) {
       const Resonance res = ResonanceOf(r.value);
-      out << ", f0 = " << Short(res.omega0 / (2 * M_PI)) << " Hz, Q = " << Short(res.q);
+      out << ", f0 = " << Short(res.omega0 / (2 * std::numbers::pi)) << " Hz, Q = " << Short(res.q);
     }
     out << "\n";
   }

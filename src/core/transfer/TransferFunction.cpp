@@ -397,8 +397,8 @@ TransferFunction ComputeTransfer(const Circuit& circuit, const TransferRequest& 
     for (const std::string* text : {&s->numerator, &s->denominator})
       for (std::string& name : Identifiers(*text)) symbols.insert(std::move(name));
   }
-  // The part's admittance: its name, or its value read as the decimal number it was written as.
-  Integer admittanceTop, admittanceBottom;
+  // The part's value: its name, or its number read as the decimal it was written as.
+  Integer valueTop, valueBottom;
   const bool symbolic = !request.numeric;
   if (!current.empty()) {
     if (symbolic) {
@@ -407,7 +407,7 @@ TransferFunction ComputeTransfer(const Circuit& circuit, const TransferRequest& 
       const PartDescription* part = FindPart(copy, current);
       const EvaluationOutcome value = EvaluateExpression(part->values.front().value);
       if (!value.ok || value.value.imag() != 0 || value.value.real() == 0 ||
-          !ShortestDecimalFraction(value.value.real(), admittanceTop, admittanceBottom))
+          !ShortestDecimalFraction(value.value.real(), valueTop, valueBottom))
         return Fault(TransferFault::BadValue, current);
     }
   }
@@ -436,8 +436,8 @@ TransferFunction ComputeTransfer(const Circuit& circuit, const TransferRequest& 
     PartDescription* part = FindPart(copy, current);
     MPoly z = symbolic ? ring.Generator(static_cast<std::size_t>(
                              std::distance(symbols.begin(), symbols.find(current))))
-                       : ring.Constant(admittanceTop.get());
-    MPoly zBottom = symbolic ? ring.Constant(one.get()) : ring.Constant(admittanceBottom.get());
+                       : ring.Constant(valueTop.get());
+    MPoly zBottom = symbolic ? ring.Constant(one.get()) : ring.Constant(valueBottom.get());
     const MPoly s = ring.Generator(power);
     if (EqualsNoCase(part->partClass, "L")) z = Mul(z, s);
     if (EqualsNoCase(part->partClass, "C")) {
