@@ -165,6 +165,30 @@ TEST(TransferSpice, ResponseIsNgspiceAcAnalysis) {
   }
 }
 
+TEST(TransferSpice, PartCurrentsAreNgspiceBranchCurrents) {
+  if (!HaveNgspice()) GTEST_SKIP() << "ngspice is not installed (apt-get install ngspice)";
+  // Zero-volt sources in series sense the currents for ngspice; here they are shorts, zeroed
+  // like every source but the input. A part's current runs from its first net to its second.
+  const std::string netlist =
+      "currents\nV1 in 0 DC 0 AC 1\nR1 in m 100\nVS m a 0\nL1 a out 10m\nC1 out c 1u\n"
+      "VC c 0 0\nR2 out 0 1k\n.end\n";
+  const Loaded c = Load(netlist);
+  for (double f : {100.0, 1591.5, 2e4}) {
+    const auto spice = RunNgspice(
+        netlist, "ac lin 1 " + std::to_string(f) + " " + std::to_string(f) + "\nprint all");
+    ASSERT_TRUE(spice.count("vs#branch") && spice.count("vc#branch"));
+    for (const auto& [part, sense] : {std::pair<const char*, const char*>{"R1", "vs#branch"},
+                                      {"L1", "vs#branch"},
+                                      {"C1", "vc#branch"}}) {
+      const PoleZeroForm i = Numeric(
+          c, {c.Part("V1"), TransferOutput::PartCurrent, "", "", part, false, true, {}}, part);
+      const Complex ours = FrequencyResponse(i, {f})[0].value;
+      EXPECT_TRUE(Near(ours, spice.at(sense), 1e-6))
+          << part << " at " << f << ": " << ours << ", ngspice " << spice.at(sense);
+    }
+  }
+}
+
 TEST(TransferSpice, ImpedanceIsNgspiceTestCurrent) {
   if (!HaveNgspice()) GTEST_SKIP() << "ngspice is not installed (apt-get install ngspice)";
   for (unsigned seed = 1; seed <= 6; ++seed) {
