@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkgconf libgtest-dev libgmock-dev qt6-base-dev
   nlohmann-json3-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2)
-packages+=(libflint-dev libflint-arb-dev ngspice)
+packages+=(libflint-dev libflint-arb-dev ngspice qt6-charts-dev libqt6opengl6-dev qt6-svg-dev)
 packages+=("$@")
 
 missing=()

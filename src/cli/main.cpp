@@ -11,6 +11,7 @@
 #include "RenderCommand.h"
 #include "SolveCommand.h"
 #include "TextCommand.h"
+#include "TfCommand.h"
 #include "TypesetCommand.h"
 #include "app/Version.h"
 
@@ -39,6 +40,12 @@ constexpr std::string_view kUsage =
     "              the exact value of every unknown, as a reduced fraction of\n"
     "              polynomials in s and the part names (or their values with --numeric);\n"
     "              --poles adds the partial fractions of numeric S-domain values (JSON)\n"
+    "  tf [--in SOURCE] --out NODE[,NODE]|i(PART) [--zin NODE,NODE] [--numeric]\n"
+    "     [--format text|json|csv] [--freq START:STOP:POINTS] FILE\n"
+    "              the transfer function from a source (default: the netlist's AC\n"
+    "              source) to a node voltage, a voltage between two nodes or a part's\n"
+    "              current, or with --zin the impedance between two nodes; its poles,\n"
+    "              zeros and gains, and the frequency response (Hz, log grid) as CSV\n"
     "  convert FILE.cir OUT.kcir\n"
     "              lay a SPICE netlist out as a schematic and save it as a circuit file\n"
     "  render FILE OUT.png [--copy]\n"
@@ -88,6 +95,7 @@ int main(int argc, char** argv) {
   if (args[0] == "text") return kes::cli::RunTextCommand(texts, rest);
   if (args[0] == "analyse" || args[0] == "analyze") return kes::cli::RunAnalyseCommand(texts, rest);
   if (args[0] == "solve") return kes::cli::RunSolveCommand(texts, rest);
+  if (args[0] == "tf") return kes::cli::RunTfCommand(texts, rest);
   if (args[0] == "convert") return kes::cli::RunConvertCommand(rest);
   if (args[0] == "render") return kes::cli::RunRenderCommand(texts, rest, argc, argv);
   if (args[0] == "typeset") return kes::cli::RunTypeset(args, argc, argv);

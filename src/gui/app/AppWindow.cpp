@@ -22,6 +22,7 @@
 #include "app/Version.h"
 #include "fileformat/CircuitModelIO.h"
 #include "platform/QtMessageService.h"
+#include "transfer/TransferDialog.h"
 
 namespace kes::gui {
 
@@ -155,6 +156,13 @@ void AppWindow::CreateMenus() {
   // A tool's action in progress shows in no signal: the menu looks again as it opens.
   connect(editMenu_, &QMenu::aboutToShow, this, &AppWindow::RefreshState);
 
+  toolsMenu_ = menuBar()->addMenu(QStringLiteral("Tools"));
+  toolsMenu_->setObjectName(QStringLiteral("mnuTools"));
+  add(toolsMenu_, "actTransfer", [this] {
+    TransferDialog dialog(session_.Schematic(), session_.Options.NumericResults, session_.Texts(),
+                          messages_, this);
+    dialog.exec();
+  });
   helpMenu_ = menuBar()->addMenu(QStringLiteral("Help"));
   helpMenu_->setObjectName(QStringLiteral("mnuHelp"));
   add(
@@ -173,6 +181,7 @@ void AppWindow::ApplyTexts() {
   const std::pair<QMenu*, const char*> menus[] = {{fileMenu_, "MainForm_mnuFile"},
                                                   {recentMenu_, "MainForm_mnuOpenRecent"},
                                                   {editMenu_, "MainForm_mnuEdit"},
+                                                  {toolsMenu_, "MainForm_mnuTools"},
                                                   {helpMenu_, "MainForm_mnuHelp"}};
   for (auto [menu, key] : menus) menu->setTitle(MenuCaption(Text(key)));
   const std::pair<const char*, const char*> actions[] = {
@@ -184,7 +193,8 @@ void AppWindow::ApplyTexts() {
       {"actQuit", "MainForm_mnuQuit"},
       {"actClearRecent", "MainForm_mnuClearRecent"},
       {"actHelp", "MainForm_mnuHelpContents"},
-      {"actAbout", "MainForm_mnuAbout"}};
+      {"actAbout", "MainForm_mnuAbout"},
+      {"actTransfer", "MainForm_mnuTransfer"}};
   for (auto [name, key] : actions) Action(name)->setText(MenuCaption(Text(key)));
   RefreshState();
 }

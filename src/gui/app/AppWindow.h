@@ -118,6 +118,7 @@ class AppWindow : public QMainWindow {
   QMenu* fileMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QMenu* editMenu_ = nullptr;
+  QMenu* toolsMenu_ = nullptr;
   QMenu* helpMenu_ = nullptr;
   std::unique_ptr<Autosaver> autosaver_;
   QTimer autosaveTimer_;
