@@ -13,6 +13,7 @@
 #include "drawing/SymbolRaster.h"
 #include "export/SvgWriter.h"
 #include "fileformat/CircuitSource.h"
+#include "typeset/EquationExport.h"
 
 namespace {
 
@@ -144,6 +145,22 @@ class TestExport : public QObject {
     QCOMPARE(png.size(), QSize(int(vector->view.width), int(vector->view.height)) * scale);
     const QString verdict = SameDrawing(png, RenderSvg(svg, png.size()), 2 * scale);
     QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
+  }
+
+  // The equation list as SVG shows what its PNG shows: texts, fraction bars and the arcs of the
+  // parentheses land in the same places.
+  void equationListSvgMatchesItsPicture() {
+    const std::vector<kes::EquationItem> items{{"v0", "v0 - 0 = VDC0/s"},
+                                               {"v2", "(v0 - v2)/R1 - (v2 - 0)/(1/(s*C1)) = 0"},
+                                               {"IB_Q1", "IB_Q1*(R1 + R2)^2 = (v1 - v2)/R3"}};
+    const kes::EquationListPicture picture = kes::gui::EquationList(items, true);
+    const std::string svg = kes::EquationListSvg(picture);
+    const QString lint = XmlLint(svg, QStringLiteral("svg"));
+    QVERIFY2(lint.isNull() || lint.isEmpty(), qPrintable(lint));
+    const QImage png = kes::gui::EquationListImage(picture, 1);
+    const QString verdict = SameDrawing(png, RenderSvg(svg, png.size()), 2);
+    QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
+    QVERIFY(kes::gui::EquationListPdf(picture).startsWith("%PDF-"));
   }
 
   // A PDF is written, one page, and names its creator; a label full of XML's special

@@ -112,7 +112,7 @@ QImage SchematicPicture(const SchematicScene& scene, int scale, const QFont& fon
   return SchematicCopyImage(canvas.Image(), drawn);
 }
 
-QByteArray VectorPdf(const VectorDrawing& drawing, const PictureView& view) {
+QByteArray PaintedPdf(double width, double height, const std::function<void(QPainter&)>& paint) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -120,18 +120,23 @@ QByteArray VectorPdf(const VectorDrawing& drawing, const PictureView& view) {
     QPdfWriter pdf(&buffer);
     constexpr double kPixelsPerInch = 96;
     pdf.setResolution(int(kPixelsPerInch));
-    pdf.setPageSize(
-        QPageSize(QSizeF(view.width * 72 / kPixelsPerInch, view.height * 72 / kPixelsPerInch),
-                  QPageSize::Point, QString(), QPageSize::ExactMatch));
+    pdf.setPageSize(QPageSize(QSizeF(width * 72 / kPixelsPerInch, height * 72 / kPixelsPerInch),
+                              QPageSize::Point, QString(), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setCreator(QStringLiteral("Kestrelion"));
     QPainter painter(&pdf);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(-view.left, -view.top);
-    painter.fillRect(QRectF(view.left, view.top, view.width, view.height), Qt::white);
-    PaintVectorDrawing(painter, drawing);
+    painter.fillRect(QRectF(0, 0, width, height), Qt::white);
+    paint(painter);
   }
   return bytes;
+}
+
+QByteArray VectorPdf(const VectorDrawing& drawing, const PictureView& view) {
+  return PaintedPdf(view.width, view.height, [&](QPainter& painter) {
+    painter.translate(-view.left, -view.top);
+    PaintVectorDrawing(painter, drawing);
+  });
 }
 
 }  // namespace kes::gui

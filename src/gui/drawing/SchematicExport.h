@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <optional>
 
 #include "drawing/SchematicScene.h"
@@ -34,5 +35,7 @@ QImage VectorPicture(const SchematicVector& vector, int scale);
 
 // A one-page PDF the size of the view at 96 pixels to the inch, texts kept as text.
 QByteArray VectorPdf(const VectorDrawing& drawing, const PictureView& view);
+// A one-page PDF of width x height pixels at 96 to the inch, drawn by paint in those pixels.
+QByteArray PaintedPdf(double width, double height, const std::function<void(QPainter&)>& paint);
 
 }  // namespace kes::gui
