@@ -97,6 +97,8 @@ ExportOutcome WriteExport(Session& session, ExportFormat format, const std::stri
     }
     if (bytes.empty()) return {"ExportEmpty_MsgBox_Prompt", {}};
   }
+  // A picture too large for the raster engine comes back empty; an empty file would hide that.
+  if (bytes.empty()) return {{}, path + ": the picture is too large to be made"};
   const std::string error = WriteFileAtomically(path, bytes);
   if (!error.empty()) return {{}, path + ": " + error};
   return {};
