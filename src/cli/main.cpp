@@ -7,6 +7,7 @@
 #include "AnalyseCommand.h"
 #include "CliTexts.h"
 #include "ConvertCommand.h"
+#include "ExportCommand.h"
 #include "HeapTuning.h"
 #include "RenderCommand.h"
 #include "SolveCommand.h"
@@ -51,6 +52,12 @@ constexpr std::string_view kUsage =
     "  render FILE OUT.png [--copy]\n"
     "              draw a circuit file or netlist as the canvas shows it, or with --copy\n"
     "              as the copied picture of the schematic (white, no grid, cropped)\n"
+    "  export [--equations] [--dc] [--numeric] [--unknown NAME] [--scale 1|2|4]\n"
+    "         FILE OUT\n"
+    "              write the schematic as OUT.svg, OUT.pdf or OUT.png (--scale: 2x or 4x),\n"
+    "              or with --equations the equation list in those formats; OUT.tex\n"
+    "              (LaTeX) and OUT.mml (MathML) hold the equation list, OUT.cir the\n"
+    "              circuit as a SPICE netlist; --unknown keeps the one equation of NAME\n"
     "  text KEY    print the text of KEY in the chosen language\n"
     "  typeset \"EQUATION\" OUT.png\n"
     "              write the typeset picture of an equation\n";
@@ -92,6 +99,7 @@ int main(int argc, char** argv) {
   }
   kes::cli::CliTexts texts(lang);
   const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (args[0] == "export") return kes::cli::RunExportCommand(texts, rest, argc, argv);
   if (args[0] == "text") return kes::cli::RunTextCommand(texts, rest);
   if (args[0] == "analyse" || args[0] == "analyze") return kes::cli::RunAnalyseCommand(texts, rest);
   if (args[0] == "solve") return kes::cli::RunSolveCommand(texts, rest);

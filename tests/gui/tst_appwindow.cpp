@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -563,6 +564,55 @@ class TestAppWindow : public QObject {
       question.buttons = buttons;
       QCOMPARE(int(service.Show(question)), int(expected));
     }
+  }
+  // File > Export writes each format to the chosen file, adding the extension a name lacks; the
+  // equations wait for an analysis, a formula without a SPICE form is named, and the equation
+  // list's context menu copies the selected equation as LaTeX and as MathML.
+  void exportsFromTheMenuAndCopiesFromTheEquationList() {
+    Shell s;
+    QVERIFY(s.window->Start());
+    QVERIFY(s.window->OpenFile(Example("divider.kcir").string()));
+    QCOMPARE(s.Act("actExportEqSvg")->text(), QStringLiteral("Equations as SVG..."));
+    QCOMPARE(s.Act("actExportNetlist")->text(), QStringLiteral("SPICE netlist..."));
+
+    const fs::path svg = s.Folder() / "divider";
+    s.chooser.saves = {svg.string()};
+    QVERIFY(s.window->Export(kes::gui::ExportFormat::SchematicSvg));
+    QVERIFY(Slurp(svg.string() + ".svg").starts_with("<?xml"));
+
+    const fs::path tex = s.Folder() / "eq.tex";
+    s.chooser.saves = {tex.string()};
+    QVERIFY(!s.window->Export(kes::gui::ExportFormat::EquationsTex));
+    QCOMPARE(s.LastText(), std::string("Run an analysis first: the equations of its result are "
+                                       "what is exported."));
+    QVERIFY(!fs::exists(tex));
+    s.window->Form()->RunAnalysis(0);
+    s.chooser.saves = {tex.string()};
+    QVERIFY(s.window->Export(kes::gui::ExportFormat::EquationsTex));
+    QCOMPARE(Slurp(tex), Slurp(Example("divider-equations.expected.tex")));
+
+    s.chooser.saves = {(s.Folder() / "d.cir").string()};
+    QVERIFY(s.window->Export(kes::gui::ExportFormat::Netlist));
+    QVERIFY(Slurp(s.Folder() / "d.cir").starts_with("Kestrelion: divider.kcir\nVDC0 v0 0 DC"));
+    s.session.Parts().Find("VDC0")->Values.Find("voltage")->Value = "2*R0";
+    s.chooser.saves = {(s.Folder() / "e.cir").string()};
+    QVERIFY(!s.window->Export(kes::gui::ExportFormat::Netlist));
+    QVERIFY(s.LastText().find("VDC0: the value voltage = '2*R0' is not a number") !=
+            std::string::npos);
+    QVERIFY(!fs::exists(s.Folder() / "e.cir"));
+
+    QListWidget* list = s.window->Form()->EqList();
+    QAction* latex = list->findChild<QAction*>(QStringLiteral("actCopyLatex"));
+    QAction* mathMl = list->findChild<QAction*>(QStringLiteral("actCopyMathMl"));
+    QVERIFY(latex && mathMl);
+    QCOMPARE(latex->text(), QStringLiteral("Copy as LaTeX"));
+    list->setCurrentRow(1);
+    latex->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("\\frac{v_{0} - v_{1}}{R_{0}} - \\frac{v_{1} - 0}{R_{1}} = 0"));
+    mathMl->trigger();
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(
+        QStringLiteral("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"")));
   }
 };
 

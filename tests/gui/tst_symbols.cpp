@@ -5,6 +5,7 @@
 #include "app/Session.h"
 #include "drawing/SymbolCache.h"
 #include "drawing/SymbolName.h"
+#include "drawing/SymbolRaster.h"
 
 namespace {
 
@@ -117,6 +118,23 @@ class TestSymbols : public QObject {
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) blue += img.pixel(x, y) == kBlue;
     QCOMPARE(blue, marked);
+  }
+
+  // The shipped bitmap is, pixel for pixel, what the symbol description draws: the vector
+  // exports draw from that description, so a bitmap edited by hand would drift from them.
+  void bitmapIsTheDescriptionDrawn_data() { everyBitmap_data(); }
+  void bitmapIsTheDescriptionDrawn() {
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    const QImage img = Load(name);
+    const std::optional<kes::SymbolPixels> art = kes::RasteriseSymbol(name.toStdString());
+    QVERIFY(art);
+    QCOMPARE(QSize(art->Width(), art->Height()), img.size());
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const kes::Rgb c = art->Get(x, y);
+        if (img.pixel(x, y) != qRgb(c.r, c.g, c.b))
+          QFAIL(qPrintable(QStringLiteral("differs at (%1, %2)").arg(x).arg(y)));
+      }
   }
 
   // The resource holds exactly the 63 bitmaps the naming rule can ask for.

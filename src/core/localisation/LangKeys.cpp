@@ -243,6 +243,17 @@ const std::vector<std::string_view>& AllLangKeys() {
       "Transfer_NoNumbers",
       "Transfer_ExportFailed",
       "Transfer_ImpulsesAtZero",
+      // File > Export and the equation list's copies.
+      "MainForm_mnuExport",
+      "MainForm_mnuExportSchematic",
+      "MainForm_mnuExportEquations",
+      "MainForm_mnuExportNetlist",
+      "ExportFailed_MsgBox_Title",
+      "ExportFailed_MsgBox_Prompt",
+      "ExportNeedsEquations_MsgBox_Prompt",
+      "ExportEmpty_MsgBox_Prompt",
+      "MainForm_mnuCopyLatex",
+      "MainForm_mnuCopyMathMl",
   };
   return keys;
 }

@@ -134,6 +134,10 @@ void AppWindow::CreateMenus() {
       fileMenu_, "actSaveAs", [this] { SaveAs(); }, QKeySequence::SaveAs);
   fileMenu_->addSeparator();
   add(fileMenu_, "actImport", [this] { ImportNetlist(); });
+  exportMenu_ = fileMenu_->addMenu(QStringLiteral("Export"));
+  exportMenu_->setObjectName(QStringLiteral("mnuExport"));
+  for (const ExportChoice& c : ExportChoices())
+    add(exportMenu_, c.action, [this, format = c.format] { Export(format); });
   fileMenu_->addSeparator();
   add(
       fileMenu_, "actQuit", [this] { close(); }, QKeySequence::Quit);
@@ -180,6 +184,7 @@ std::string AppWindow::Text(const char* key) const {
 void AppWindow::ApplyTexts() {
   const std::pair<QMenu*, const char*> menus[] = {{fileMenu_, "MainForm_mnuFile"},
                                                   {recentMenu_, "MainForm_mnuOpenRecent"},
+                                                  {exportMenu_, "MainForm_mnuExport"},
                                                   {editMenu_, "MainForm_mnuEdit"},
                                                   {toolsMenu_, "MainForm_mnuTools"},
                                                   {helpMenu_, "MainForm_mnuHelp"}};
@@ -196,6 +201,8 @@ void AppWindow::ApplyTexts() {
       {"actAbout", "MainForm_mnuAbout"},
       {"actTransfer", "MainForm_mnuTransfer"}};
   for (auto [name, key] : actions) Action(name)->setText(MenuCaption(Text(key)));
+  for (const ExportChoice& c : ExportChoices())
+    Action(c.action)->setText(MenuCaption(FillText(Text(c.textKey), {c.label})));
   RefreshState();
 }
 
@@ -283,6 +290,37 @@ bool AppWindow::ImportNetlist() {
       files_.ChooseOpen(this, MenuCaption(Text("MainForm_mnuImportNetlist")), recent_.LastFolder(),
                         IFileChooser::Kind::Netlist, Filters(IFileChooser::Kind::Netlist));
   return !path.empty() && OpenFile(path);
+}
+
+bool AppWindow::Export(ExportFormat format) {
+  const ExportChoice& choice = ChoiceOf(format);
+  const std::filesystem::path document = session_.Document().Path();
+  const std::string stem = document.empty() ? Text("File_Untitled") : document.stem().string();
+  const std::string suggested =
+      (std::filesystem::path(document.empty() ? recent_.LastFolder()
+                                              : document.parent_path().string()) /
+       (stem + choice.extension))
+          .string();
+  const QString filter = QString::fromUtf8(choice.label) + QStringLiteral(" (*") +
+                         QString::fromLatin1(choice.extension) + QStringLiteral(")");
+  std::string path = files_.ChooseSave(
+      this, MenuCaption(FillText(Text(choice.textKey), {choice.label})), suggested, filter);
+  if (path.empty()) return false;
+  if (std::filesystem::path(path).extension().empty()) path += choice.extension;
+  const ExportOutcome outcome = WriteExport(session_, format, path);
+  if (!outcome.refusalKey.empty()) {
+    Message m;
+    m.text = Text(outcome.refusalKey.c_str());
+    m.title = Text("ExportFailed_MsgBox_Title");
+    m.icon = MsgIcon::Information;
+    messages_.Show(m);
+    return false;
+  }
+  if (!outcome.detail.empty()) {
+    ShowError("ExportFailed_MsgBox_Prompt", "ExportFailed_MsgBox_Title", outcome.detail);
+    return false;
+  }
+  return true;
 }
 
 bool AppWindow::OpenFile(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ExportFiles.h"
 #include "app/RecentFiles.h"
 
 class QAction;
@@ -64,7 +65,8 @@ class AppWindow : public QMainWindow {
 
   MainForm* Form() const { return form_; }
   // A menu entry by object name: "actNew", "actOpen", "actClearRecent", "actSave", "actSaveAs",
-  // "actImport", "actQuit", "actUndo", "actRedo", "actErase", "actHelp", "actAbout".
+  // "actImport", the export entries of ExportChoices, "actQuit", "actUndo", "actRedo", "actErase",
+  // "actHelp", "actAbout".
   QAction* Action(const char* name) const;
   QMenu* RecentMenu() const { return recentMenu_; }
   Autosaver* Autosave() const { return autosaver_.get(); }
@@ -74,6 +76,8 @@ class AppWindow : public QMainWindow {
   bool NewDocument();
   bool Open();
   bool ImportNetlist();
+  // File > Export: the format's file chosen, then written; a refusal or failure is shown.
+  bool Export(ExportFormat format);
   // Opens a circuit file or imports a netlist, after the unsaved-changes question.
   bool OpenFile(const std::string& path);
   bool Save();
@@ -117,6 +121,7 @@ class AppWindow : public QMainWindow {
   MainForm* form_ = nullptr;
   QMenu* fileMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
+  QMenu* exportMenu_ = nullptr;
   QMenu* editMenu_ = nullptr;
   QMenu* toolsMenu_ = nullptr;
   QMenu* helpMenu_ = nullptr;

@@ -179,6 +179,7 @@ void MainForm::CreateControls() {
   eqList_->setSelectionMode(QAbstractItemView::SingleSelection);
   eqList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   eqList_->viewport()->installEventFilter(this);
+  CreateEquationCopyActions();
   formulaTxtBox_ = new QPlainTextEdit(this);
   formulaTxtBox_->setObjectName(QStringLiteral("FormulaTxtBox"));
   formulaTxtBox_->setGeometry(112, 384, 321, 113);

@@ -68,6 +68,10 @@ class MainForm : public QWidget, private IViewHooks {
   // Puts the script of the last result, in the chosen target, on the clipboard.
   void CopyCode();
   void CopyGraphicEquation();
+  // The selected equation as LaTeX math or as a MathML element, from the equation list's
+  // context menu ("actCopyLatex", "actCopyMathMl" on EqList()).
+  void CopyEquationAsLatex();
+  void CopyEquationAsMathMl();
 
   Session& Ctx() { return ctx_; }
   LangTexts& Texts() { return texts_; }
@@ -112,6 +116,7 @@ class MainForm : public QWidget, private IViewHooks {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void CreateEquationCopyActions();
   // IViewHooks, after the canvas view: the drawing is the canvas view's, the buttons are ours.
   void MainButtonsChanged(bool deleteEnabled, bool screenShotEnabled) override;
 

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
 #include <QTabBar>
@@ -91,6 +92,12 @@ void MainForm::ApplyMainTexts() {
       if (QAction* target = MenuAction(name)) target->setText(DisplayCaption(text));
     };
   };
+  auto listAction = [this](const char* name) {
+    return [this, name](const std::string& text) {
+      if (auto* target = eqList_->findChild<QAction*>(QString::fromLatin1(name)))
+        target->setText(DisplayCaption(text));
+    };
+  };
   const TextTarget targets[] = {
       {"Mainform_Title", [this](const std::string& t) { setWindowTitle(DisplayCaption(t)); }},
       {"MainForm_btnSDomain", CaptionSetter(btnSDomain_)},
@@ -104,6 +111,8 @@ void MainForm::ApplyMainTexts() {
       {"MainForm_btnCopyFullCircuit", CaptionSetter(btnScreenShot_)},
       {"MainForm_btnEraseFullCircuit", CaptionSetter(btnDelete_)},
       {"MainForm_StatusAuthors", CaptionSetter(StatusPanel(2))},
+      {"MainForm_mnuCopyLatex", listAction("actCopyLatex")},
+      {"MainForm_mnuCopyMathMl", listAction("actCopyMathMl")},
       {"MainForm_mnuRotate", action("mnuRotate")},
       {"MainForm_mnuFlipH", action("mnuFlipH")},
       {"MainForm_mnuFlipV", action("mnuFlipV")},

@@ -67,6 +67,18 @@ float QtEqSurface::ExponentTextHeight(std::string_view) const {
   return static_cast<float>(ExponentMetrics.height());
 }
 
+EqFonts QtEqSurface::VectorFonts() const {
+  EqFonts fonts;
+  // The family asked for, not the one it resolved to here: Arial where it exists, and where it
+  // does not, the same stand-in the pictures got.
+  fonts.family = TextFont.family().toStdString();
+  fonts.textPixels = kTextPixels;
+  fonts.exponentPixels = kExponentPixels;
+  fonts.textAscent = TextMetrics.ascent();
+  fonts.exponentAscent = ExponentMetrics.ascent();
+  return fonts;
+}
+
 void QtEqSurface::Reset(int width, int height) {
   Picture = QImage();
   if (width > kMaxSide || height > kMaxSide) return;

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include "export/EquationSvg.h"
 #include "typeset/EqSurface.h"
 
 namespace kes::gui {
@@ -32,6 +33,9 @@ class QtEqSurface final : public IEqSurface {
   // The picture drawn since the last Reset; null when its size was refused.
   const QImage& Image() const { return Picture; }
   const QFont& Font() const { return TextFont; }
+  const QFont& SmallFont() const { return ExponentFont; }
+  // The fonts as a vector drawing of the same layout names and places them.
+  EqFonts VectorFonts() const;
 
  private:
   void Print(const QFont& font, const QFontMetricsF& metrics, std::string_view text, int x, int y);
