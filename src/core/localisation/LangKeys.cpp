@@ -199,6 +199,25 @@ const std::vector<std::string_view>& AllLangKeys() {
       "Step_Rotate",
       "Step_Flip",
       "Step_Properties",
+      // The solution tab, its texts and the step that applies consistent modes.
+      "Tab_Solution",
+      "Solve_Button",
+      "Solve_Cancel",
+      "Solve_FindModes",
+      "Solve_CopyText",
+      "Solve_CopyMatlab",
+      "Solve_TooLarge_MsgBox_Prompt",
+      "Solve_NumericValues",
+      "Solve_SelectedOnly",
+      "Solve_ModeBroken",
+      "Solve_ModesHold",
+      "Solve_ModesFound",
+      "Solve_NoModes",
+      "Solve_ModesTruncated",
+      "Solve_Cancelled",
+      "Solve_NoResult",
+      "Solve_PartialFractions",
+      "Step_Modes",
   };
   return keys;
 }
