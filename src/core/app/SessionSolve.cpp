@@ -143,6 +143,11 @@ bool SolveJob::StartSolve(SolveOptions options) {
     const AnalysisInput input{work->circuit->Parts, work->circuit->Nodes, mode, numeric,
                               work->texts.Empty() ? nullptr : &work->texts};
     work->solution = SolveExactly(input, result, options);
+    if (!options.only.empty()) {
+      const std::set<std::string> only(options.only.begin(), options.only.end());
+      std::erase_if(work->solution->solutions,
+                    [&only](const SolvedUnknown& s) { return !only.contains(s.unknown); });
+    }
     work->Finish();
   });
   work_ = std::move(work);
