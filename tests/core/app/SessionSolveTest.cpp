@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "analysis/ScriptConsumers.h"
 #include "app/Session.h"
 #include "app/SessionAnalysis.h"
 #include "app/SolveTexts.h"
@@ -172,6 +173,33 @@ TEST(SolutionTextTest, TextAndMatlabCopies) {
             "v2 = (2*s + 3)/(s^2 + 3*s + 2);\n"
             "v2_t = exp(-t) + exp(-2*t);\n"
             "v3 = R2*VDC1/((R1 + R2)*s);\n");
+}
+
+// The MATLAB copy runs as it is in GNU Octave with its symbolic package: every symbol declared,
+// functions and numbers left alone.
+TEST(SolutionTextTest, TheMatlabCopyRunsInOctave) {
+  Session session(Netlist(kDivider));
+  SolveJob job(session);
+  Analyse(session);
+  ASSERT_TRUE(job.StartSolve());
+  ASSERT_EQ(job.Wait(), SolveJob::Finished::Solution);
+  const std::vector<test::ConsumerCase> cases = {
+      {"divider",
+       SolutionMatlab(*session.LastSolution()),
+       {"isequal(simplify(v2 - R2*VDC1/((R1 + R2)*s)), sym(0))"}},
+      {"filled",
+       SolutionMatlab(Filled()),
+       {"isequal(simplify(v2_t - (exp(-t) + exp(-2*t))), sym(0))",
+        "isequal(simplify(v3*(R1 + R2)*s - R2*VDC1), sym(0))"}},
+  };
+  const auto outcome = test::ScriptConsumers::RunOctave(cases);
+  if (!outcome) GTEST_SKIP() << "GNU Octave with its symbolic package is not installed";
+  for (const test::ConsumerCase& c : cases) {
+    SCOPED_TRACE(c.label + "\n" + c.script);
+    const auto it = outcome->find(c.label);
+    ASSERT_NE(it, outcome->end());
+    EXPECT_EQ(it->second.checks, std::string(c.checks.size(), '1')) << it->second.printed;
+  }
 }
 
 TEST(SolutionTextTest, ABrokenModeNamesThePartTheValueAndTheSideItNeeds) {
