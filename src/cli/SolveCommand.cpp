@@ -2,6 +2,7 @@
 
 #include <flint/flint.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -319,10 +320,20 @@ int RunSolveCommand(CliTexts& texts, const std::vector<std::string>& args) {
     Watchdog watchdog(request.maxSeconds);
     solveOptions.cancel = watchdog.Cancel();
     LimitMemory(request.maxMegabytes);
+    // FLINT reports a failed allocation on standard output before its abort: while solving, that
+    // goes to standard error, so that the output of a stopped run stays empty.
+    std::fflush(stdout);
+    const int output = dup(STDOUT_FILENO);
+    if (output >= 0) dup2(STDERR_FILENO, STDOUT_FILENO);
     try {
       solution = SolveExactly(input, result, solveOptions);
     } catch (const std::bad_alloc&) {
       MemoryLimitPassed();
+    }
+    std::fflush(stdout);
+    if (output >= 0) {
+      dup2(output, STDOUT_FILENO);
+      close(output);
     }
     watchdog.Stop();
     if (solution.cancelled) TimeLimitPassed(watchdog.Seconds());

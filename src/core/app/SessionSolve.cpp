@@ -43,6 +43,8 @@ class CopiedTexts final : public ITextSource {
   std::map<std::string, std::string> texts_;
 };
 
+// Through the description the document's history keeps: a circuit the window can undo to can
+// be copied so.
 std::unique_ptr<Circuit> CopyCircuit(const Circuit& circuit) {
   auto copy = std::make_unique<Circuit>();
   BuildOptions options;

@@ -85,6 +85,7 @@ MainForm::MainForm(Session& ctx, IMessageService& messages, ISettingsStore& sett
 void MainForm::FollowNewDocument() {
   formulaTxtBox_->clear();
   eqList_->clear();
+  solutionView_->Reset();
   ApplyButtons(AnalysisButtons{});
   RedrawForScreen();
 }
