@@ -170,17 +170,32 @@ double gMemoryLimitMegabytes = 0;
 }
 
 // Past the limit an allocation fails: in the standard library as std::bad_alloc, in FLINT as
-// its abort, which is turned into the same message and exit status.
-void LimitMemory(double megabytes) {
-  if (megabytes <= 0 || !kAddressSpaceLimitWorks) return;
-  gMemoryLimitMegabytes = megabytes;
-  rlimit limit{};
-  if (getrlimit(RLIMIT_AS, &limit) != 0) return;
-  const auto bytes = static_cast<rlim_t>(megabytes * 1024 * 1024);
-  if (limit.rlim_max != RLIM_INFINITY && bytes > limit.rlim_max) return;
-  limit.rlim_cur = bytes;
-  if (setrlimit(RLIMIT_AS, &limit) == 0) flint_set_abort(MemoryLimitPassed);
-}
+// its abort, which is turned into the same message and exit status. The limit holds for the
+// solving only: writing out a large answer must not fail on it.
+class MemoryLimit {
+ public:
+  explicit MemoryLimit(double megabytes) {
+    if (megabytes <= 0 || !kAddressSpaceLimitWorks) return;
+    if (getrlimit(RLIMIT_AS, &before_) != 0) return;
+    const auto bytes = static_cast<rlim_t>(megabytes * 1024 * 1024);
+    if (before_.rlim_max != RLIM_INFINITY && bytes > before_.rlim_max) return;
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return;
+    gMemoryLimitMegabytes = megabytes;
+    flint_set_abort(MemoryLimitPassed);
+    set_ = true;
+  }
+  ~MemoryLimit() {
+    if (set_) setrlimit(RLIMIT_AS, &before_);
+  }
+  MemoryLimit(const MemoryLimit&) = delete;
+  MemoryLimit& operator=(const MemoryLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  bool set_ = false;
+};
 
 [[noreturn]] void TimeLimitPassed(double seconds) {
   std::fprintf(stderr,
@@ -319,7 +334,7 @@ int RunSolveCommand(CliTexts& texts, const std::vector<std::string>& args) {
   {
     Watchdog watchdog(request.maxSeconds);
     solveOptions.cancel = watchdog.Cancel();
-    LimitMemory(request.maxMegabytes);
+    const MemoryLimit memory(request.maxMegabytes);
     // FLINT reports a failed allocation on standard output before its abort: while solving, that
     // goes to standard error, so that the output of a stopped run stays empty.
     std::fflush(stdout);
