@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <new>
 #include <set>
 #include <thread>
 #include <utility>
@@ -144,7 +145,17 @@ bool SolveJob::StartSolve(SolveOptions options) {
   thread_ = std::jthread([work, result = *result, mode, numeric, options = std::move(options)] {
     const AnalysisInput input{work->circuit->Parts, work->circuit->Nodes, mode, numeric,
                               work->texts.Empty() ? nullptr : &work->texts};
-    work->solution = SolveExactly(input, result, options);
+    try {
+      work->solution = SolveExactly(input, result, options);
+    } catch (const std::bad_alloc&) {
+      // The window goes on: the answer is refused, with what the user can do instead.
+      ExactSolution refused;
+      refused.refused = true;
+      refused.message = {"Solve_OutOfMemory_MsgBox_Prompt", "Solve_MsgBox_Title",
+                         input.Text("Solve_OutOfMemory_MsgBox_Prompt"),
+                         input.Text("Solve_MsgBox_Title"), MsgIcon::Exclamation};
+      work->solution = std::move(refused);
+    }
     if (!options.only.empty()) {
       const std::set<std::string> only(options.only.begin(), options.only.end());
       std::erase_if(work->solution->solutions,

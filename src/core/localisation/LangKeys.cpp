@@ -218,6 +218,7 @@ const std::vector<std::string_view>& AllLangKeys() {
       "Solve_NoResult",
       "Solve_PartialFractions",
       "Step_Modes",
+      "Solve_OutOfMemory_MsgBox_Prompt",
   };
   return keys;
 }
