@@ -402,9 +402,16 @@ int RunSolveCommand(CliTexts& texts, const std::vector<std::string>& args) {
     std::cerr << "kestrelion-cli: " << OneLine(tooLarge) << "\n";
     return kLimitStatus;
   }
-  if (!solution.undetermined.empty()) return 4;
-  for (const auto& w : result.warnings)
-    if (w.promptKey == "Undetermined_MsgBox_Prompt") return 4;
+  if (!request.only.empty()) {
+    // Only the unknowns asked for count: one of them without a value is left undetermined.
+    if (solution.solutions.size() <
+        std::set<std::string>(request.only.begin(), request.only.end()).size())
+      return 4;
+  } else {
+    if (!solution.undetermined.empty()) return 4;
+    for (const auto& w : result.warnings)
+      if (w.promptKey == "Undetermined_MsgBox_Prompt") return 4;
+  }
   if (broken) return kBrokenModeStatus;
   return 0;
 }

@@ -124,3 +124,10 @@ expect_status(5 "longer than the limit of 1 s" --max-seconds 1 --max-terms 0 ${W
 if(NOT out STREQUAL "")
   message(FATAL_ERROR "a solution stopped at its time limit wrote: ${out}")
 endif()
+
+# --only on a circuit with free unknowns: the exit status counts the unknowns asked for alone.
+run(solve --dc --numeric --only v0 ${WORK}/cutset.cir)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "v0 = 5\n")
+  message(FATAL_ERROR "solve --only v0 of a circuit with other free unknowns: rc=${rc} ${out}")
+endif()
+expect_status(4 "." --dc --numeric --only v0,v2 ${WORK}/cutset.cir)
