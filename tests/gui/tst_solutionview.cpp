@@ -14,8 +14,10 @@
 #include "ShellTestSupport.h"
 #include "app/MainForm.h"
 #include "app/Session.h"
+#include "app/SessionSolve.h"
 #include "app/SolutionView.h"
 #include "fileformat/CircuitSource.h"
+#include "model/clsPart.h"
 
 using kes::gui::MainForm;
 using kes::gui::SolutionView;
@@ -158,6 +160,34 @@ class TestSolutionView : public QObject {
     QVERIFY(b->ctx.Options.NumericResults);
     QTRY_VERIFY(!view->Running());
     QVERIFY2(view->ShownLines().contains("v2 = 5/(2*s)"), qPrintable(view->ShownLines().join('|')));
+  }
+
+  void aConsistentCombinationIsAppliedAsOneStepAndSolvedAgain() {
+    auto b = Start();
+    QVERIFY(b);
+    MainForm& f = *b->form;
+    OpenExample(*b, "amplifier.cir");
+    f.RunAnalysis(1);
+    OpenSolutionTab(f);
+    SolutionView* view = f.Solution();
+    QTRY_VERIFY(!view->Running());
+    QVERIFY(view->FindModesButton()->isEnabled());
+    view->Job().SetLastSearch({{{{{"Q1", "saturated"}}}, {{{"Q1", "cutoff"}}}}, 9, false, false});
+    view->ApplyTexts();
+    QListWidget* modes = view->ModeList();
+    QCOMPARE(modes->count(), 2);
+    QCOMPARE(modes->item(1)->text(), QStringLiteral("Q1: Cutoff"));
+    QTest::mouseClick(modes->viewport(), Qt::LeftButton, {},
+                      modes->visualItemRect(modes->item(1)).center());
+    auto mode = [&] { return b->ctx.Parts().Find("Q1")->Values.Find("Mode")->Value; };
+    QTRY_COMPARE(mode(), std::string("cutoff"));
+    QCOMPARE(b->ctx.Document().UndoLabel(), std::string("Set modes"));
+    // Analysed again in DC and solved in the new mode.
+    QTRY_VERIFY(b->ctx.LastSolution().has_value());
+    QCOMPARE(static_cast<int>(b->ctx.LastResultMode()), 1);
+    QVERIFY(!view->ShownLines().isEmpty());
+    QVERIFY(b->ctx.Document().Undo());
+    QCOMPARE(mode(), std::string("active"));
   }
 };
 

@@ -53,6 +53,8 @@ class SolveJob {
   Finished Wait();
 
   const std::optional<ModeSearchResult>& LastSearch() const { return lastSearch_; }
+  // Keeps a search's answer as a finished worker does (a caller that searched on its own).
+  void SetLastSearch(ModeSearchResult search) { lastSearch_ = std::move(search); }
   void ClearSearch() { lastSearch_.reset(); }
 
  private:

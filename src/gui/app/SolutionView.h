@@ -54,6 +54,7 @@ class SolutionView : public QWidget {
   void CopyText();
   void CopyMatlab();
   bool Running() const;
+  SolveJob& Job() const { return *job_; }
 
   QPushButton* SolveButton() const { return solve_; }
   QPushButton* CancelButton() const { return cancel_; }
