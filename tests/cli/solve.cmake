@@ -89,3 +89,45 @@ string(REGEX REPLACE "[ \n]" "" residue "${residue}")
 if(NOT rc EQUAL 0 OR NOT pole STREQUAL "[0.0,0.0]" OR NOT residue STREQUAL "[2.5,0.0]")
   message(FATAL_ERROR "solve --poles: rc=${rc} pole=${pole} residue=${residue}\n${out}")
 endif()
+
+# --only: just the named unknowns; a name the list lacks is a usage error that lists its unknowns.
+expect_text("v2 = R2*VDC1/((R1 + R2)*s)\n" --only v2 ${SRC}/examples/divider.cir)
+expect_status(2 "no unknown v9 .*v0, v2" --only v0,v9 ${SRC}/examples/divider.cir)
+# Options the command refuses: values out of range, --time without numeric S-domain values.
+foreach(bad "--max-seconds;-1" "--max-seconds=x" "--max-memory" "--digits;0" "--digits;2.5"
+            "--only=" "--time" "--time;--dc;--numeric")
+  expect_status(2 "usage|--time needs" ${bad} ${SRC}/examples/divider.cir)
+endforeach()
+
+# Members that do not apply are absent: no time response without --time, no mode checks in the
+# S domain.
+run(solve --numeric --format json ${SRC}/examples/divider.cir)
+string(JSON has_time ERROR_VARIABLE missing GET "${out}" solutions 1 time)
+string(JSON has_checks ERROR_VARIABLE missing_checks GET "${out}" mode_checks)
+if(NOT missing OR NOT missing_checks)
+  message(FATAL_ERROR "members that do not apply are written: ${out}")
+endif()
+run(solve --numeric --time --format json ${SRC}/examples/impulse.cir)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "solve --time: rc=${rc}\n${err}")
+endif()
+
+# The time limit: a fully symbolic 24-section RC ladder cannot be solved in a second; the limit
+# is its own message and exit status, and nothing is written.
+set(ladder "ladder\nV1 n0 0 DC 1\n")
+foreach(i RANGE 1 24)
+  math(EXPR prev "${i} - 1")
+  string(APPEND ladder "R${i} n${prev} n${i} 1k\nC${i} n${i} 0 1u\n")
+endforeach()
+file(WRITE ${WORK}/ladder.cir "${ladder}")
+expect_status(5 "longer than the limit of 1 s" --max-seconds 1 --max-terms 0 ${WORK}/ladder.cir)
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "a solution stopped at its time limit wrote: ${out}")
+endif()
+
+# --only on a circuit with free unknowns: the exit status counts the unknowns asked for alone.
+run(solve --dc --numeric --only v0 ${WORK}/cutset.cir)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "v0 = 5\n")
+  message(FATAL_ERROR "solve --only v0 of a circuit with other free unknowns: rc=${rc} ${out}")
+endif()
+expect_status(4 "." --dc --numeric --only v0,v2 ${WORK}/cutset.cir)

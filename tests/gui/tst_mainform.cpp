@@ -98,13 +98,14 @@ class TestMainForm : public QObject {
     QCOMPARE(f.btnScreenShot()->geometry().right(), f.FixedPicture1()->geometry().right());
   }
 
-  // At the design size the result tabs show their whole captions in French and English; a
-  // longer translation may be shortened but keeps its caption as the tab's tool tip.
+  // At the design size the three result tabs show their whole captions in English; a longer
+  // translation (French, whose buttons leave the strip narrower, German, Spanish) may be
+  // shortened but keeps its caption as the tab's tool tip.
   void resultTabsShowTheirCaptionsAtTheDesignSize() {
     const struct {
       const char* language;
       bool whole;
-    } cases[] = {{"fr", true}, {"en", true}, {"de", false}, {"es", false}};
+    } cases[] = {{"fr", false}, {"en", true}, {"de", false}, {"es", false}};
     for (const auto& c : cases) {
       auto s = Start(c.language);
       QVERIFY(s);

@@ -25,6 +25,7 @@ AnalysisButtons ButtonsAfterItemClick(AnalysisButtons buttons, bool hasSelectedI
 }
 
 ResultView ViewForTab(int tabIndex) {
+  if (tabIndex == 2) return ResultView::Solution;
   return tabIndex == 1 ? ResultView::Code : ResultView::EquationList;
 }
 

@@ -25,8 +25,9 @@ AnalysisButtons ButtonsAfterListPress(AnalysisButtons buttons);
 AnalysisButtons ButtonsAfterItemClick(AnalysisButtons buttons, bool hasSelectedItem,
                                       bool itemSelected);
 
-// The two views under the tab strip: the equation list (first tab) and the code (second tab).
-enum class ResultView { EquationList, Code };
+// The views under the tab strip: the equation list (first tab), the code (second tab) and the
+// solution (third tab).
+enum class ResultView { EquationList, Code, Solution };
 ResultView ViewForTab(int tabIndex);
 
 }  // namespace kes

@@ -21,6 +21,8 @@ void Session::FollowChanges() {
 void Session::ForgetResult() {
   if (!lastResult_) return;
   lastResult_.reset();
+  lastSolution_.reset();
+  ++resultGeneration_;
   ResultForgotten.Emit();
 }
 

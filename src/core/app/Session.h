@@ -13,6 +13,7 @@
 #include "drawing/SchematicScene.h"
 #include "editor/EditTarget.h"
 #include "platform/UserServices.h"
+#include "solve/ExactSolution.h"
 
 namespace kes {
 
@@ -63,12 +64,20 @@ class Session {
     lastResult_ = std::move(result);
     lastMode_ = Mode;
     lastNumeric_ = Options.NumericResults;
+    lastSolution_.reset();
+    ++resultGeneration_;
   }
   AnalysisMode LastResultMode() const { return lastMode_; }
   bool LastResultNumeric() const { return lastNumeric_; }
   // The circuit went back or forth in its history: the last result is no longer its own.
   void ClearLastResult() { ForgetResult(); }
   Signal<> ResultForgotten;
+  // Counts the results set and forgotten, so that work on a result can tell it is still current.
+  std::size_t ResultGeneration() const { return resultGeneration_; }
+
+  // The exact solution of the last result, once solved; it goes with the result.
+  const std::optional<ExactSolution>& LastSolution() const { return lastSolution_; }
+  void SetLastSolution(ExactSolution solution) { lastSolution_ = std::move(solution); }
 
   // Services. Passing nullptr restores the default (silent messages, no view).
   UserServices& Services() { return services_; }
@@ -109,6 +118,8 @@ class Session {
   std::optional<AnalysisResult> lastResult_;
   AnalysisMode lastMode_ = AnalysisMode::SDomain;
   bool lastNumeric_ = false;
+  std::optional<ExactSolution> lastSolution_;
+  std::size_t resultGeneration_ = 0;
 
   void FollowChanges();
   void ForgetResult();

@@ -254,6 +254,26 @@ const std::vector<std::string_view>& AllLangKeys() {
       "ExportEmpty_MsgBox_Prompt",
       "MainForm_mnuCopyLatex",
       "MainForm_mnuCopyMathMl",
+      // The solution tab, its texts and the step that applies consistent modes.
+      "Tab_Solution",
+      "Solve_Button",
+      "Solve_Cancel",
+      "Solve_FindModes",
+      "Solve_CopyText",
+      "Solve_CopyMatlab",
+      "Solve_TooLarge_MsgBox_Prompt",
+      "Solve_NumericValues",
+      "Solve_SelectedOnly",
+      "Solve_ModeBroken",
+      "Solve_ModesHold",
+      "Solve_ModesFound",
+      "Solve_NoModes",
+      "Solve_ModesTruncated",
+      "Solve_Cancelled",
+      "Solve_NoResult",
+      "Solve_PartialFractions",
+      "Step_Modes",
+      "Solve_OutOfMemory_MsgBox_Prompt",
   };
   return keys;
 }

@@ -4,9 +4,9 @@
 
 namespace kes::gui {
 
-// Tabs padded as the design's tab strip was (a few pixels each side of the caption), so that both
-// result tabs show their whole captions at the design window size; the toolkit's own padding is
-// about twice as wide and forced the captions to be shortened.
+// Tabs padded as the design's tab strip was (a few pixels each side of the caption), so that the
+// result tabs show their whole captions at the design window size in English; the toolkit's own
+// padding is about twice as wide and forced the captions to be shortened.
 class CompactTabStyle : public QProxyStyle {
  public:
   static constexpr int kHorizontalSpace = 12;

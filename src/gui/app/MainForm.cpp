@@ -22,6 +22,7 @@
 #include "app/OptionsForm.h"
 #include "app/ScriptChoice.h"
 #include "app/Session.h"
+#include "app/SolutionView.h"
 #include "drawing/CanvasWidget.h"
 #include "drawing/DrawGrid.h"
 #include "drawing/QtCanvas.h"
@@ -84,6 +85,7 @@ MainForm::MainForm(Session& ctx, IMessageService& messages, ISettingsStore& sett
 void MainForm::FollowNewDocument() {
   formulaTxtBox_->clear();
   eqList_->clear();
+  solutionView_->Reset();
   ApplyButtons(AnalysisButtons{});
   RedrawForScreen();
 }
@@ -171,6 +173,8 @@ void MainForm::CreateControls() {
   tabStrip_->setTabData(0, QStringLiteral("TabGraphEQ"));
   tabStrip_->addTab(QStringLiteral("Code Matlab complet"));
   tabStrip_->setTabData(1, QStringLiteral("TabMatlabCode"));
+  tabStrip_->addTab(QStringLiteral("Solution"));
+  tabStrip_->setTabData(2, QStringLiteral("TabSolution"));
   tabStrip_->move(104, 352);
 
   eqList_ = new QListWidget(this);
@@ -189,6 +193,10 @@ void MainForm::CreateControls() {
   formulaTxtBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   formulaTxtBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   formulaTxtBox_->hide();
+  solutionView_ = new SolutionView(ctx_, *clipboard_, this);
+  solutionView_->setGeometry(112, 384, 321, 113);
+  solutionView_->SetReanalyse([this](int mode) { RunAnalysis(mode); });
+  solutionView_->hide();
   connect(tabStrip_, &QTabBar::currentChanged, this,
           [this](int index) { ShowView(ViewForTab(index)); });
 
@@ -334,6 +342,7 @@ void MainForm::LayoutMainWindow() {
   btnHelp_->setGeometry(ToQRect(placed->Help));
   eqList_->setGeometry(ToQRect(placed->Page));
   formulaTxtBox_->setGeometry(ToQRect(placed->Page));
+  solutionView_->setGeometry(ToQRect(placed->Page));
   flagBox_->setGeometry(ToQRect(placed->FlagBox));
   flagBox_->raise();
 }

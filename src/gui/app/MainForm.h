@@ -34,6 +34,7 @@ namespace kes::gui {
 class CanvasWidget;
 class EditorController;
 class QtCanvas;
+class SolutionView;
 class QtClipboard;
 
 // The program's single main window: the palette, the scrolling canvas, the analysis commands with
@@ -103,6 +104,7 @@ class MainForm : public QWidget, private IViewHooks {
   QTabBar* TabStrip() const { return tabStrip_; }
   QListWidget* EqList() const { return eqList_; }
   QPlainTextEdit* FormulaTxtBox() const { return formulaTxtBox_; }
+  SolutionView* Solution() const { return solutionView_; }
   QLabel* FlagBox() const { return flagBox_; }
   // The hidden surface of copied pictures: the last schematic or equation put on the clipboard.
   const QImage& PictToCopy() const { return pictToCopy_; }
@@ -162,6 +164,7 @@ class MainForm : public QWidget, private IViewHooks {
   QFrame* tabPage_ = nullptr;
   QListWidget* eqList_ = nullptr;
   QPlainTextEdit* formulaTxtBox_ = nullptr;
+  SolutionView* solutionView_ = nullptr;
   QLabel* flagBox_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
   EditorController* editor_ = nullptr;

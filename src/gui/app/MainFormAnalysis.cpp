@@ -2,6 +2,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QThread>
 
 #include "app/MainForm.h"
@@ -9,6 +10,7 @@
 #include "app/ScriptView.h"
 #include "app/Session.h"
 #include "app/SessionAnalysis.h"
+#include "app/SolutionView.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtMessageService.h"
 #include "typeset/EquationPicture.h"
@@ -24,14 +26,16 @@ void MainForm::ApplyButtons(const AnalysisButtons& buttons) {
 }
 
 void MainForm::ShowView(ResultView view) {
-  const bool code = view == ResultView::Code;
-  formulaTxtBox_->setVisible(code);
-  eqList_->setVisible(!code);
+  formulaTxtBox_->setVisible(view == ResultView::Code);
+  eqList_->setVisible(view == ResultView::EquationList);
+  solutionView_->setVisible(view == ResultView::Solution);
+  if (view == ResultView::Solution) solutionView_->Shown();
 }
 
 void MainForm::RunAnalysis(int mode) {
   formulaTxtBox_->clear();
   eqList_->clear();
+  solutionView_->Reset();
   ApplyButtons(ButtonsDuringRun());
   // The cleared views and the disabled buttons are seen before the window stops responding.
   repaint();
@@ -49,13 +53,15 @@ void MainForm::RunAnalysis(int mode) {
   ctx_.SetLastResult(std::move(result));
   if (ctx_.Target != ScriptTarget::Classic) {
     ApplyButtons(ButtonsAfterRun(copyEnabled && ShowScript(*ctx_.LastResult())));
-    return;
+  } else {
+    const AnalysisResult& kept = *ctx_.LastResult();
+    const ScriptView script = ScriptViewFor(ctx_, kept);
+    if (script.shown) formulaTxtBox_->setPlainText(DisplayText(kept.code));
+    ApplyButtons(ButtonsAfterRun(copyEnabled && script.shown));
+    if (script.message) ctx_.Show(script.message->Box());
   }
-  const AnalysisResult& kept = *ctx_.LastResult();
-  const ScriptView script = ScriptViewFor(ctx_, kept);
-  if (script.shown) formulaTxtBox_->setPlainText(DisplayText(kept.code));
-  ApplyButtons(ButtonsAfterRun(copyEnabled && script.shown));
-  if (script.message) ctx_.Show(script.message->Box());
+  // The solution tab, when open, solves the new result at once.
+  if (ViewForTab(tabStrip_->currentIndex()) == ResultView::Solution) solutionView_->Shown();
 }
 
 bool MainForm::ShowScript(const AnalysisResult& result) {

@@ -13,6 +13,7 @@
 #include "app/MainForm.h"
 #include "app/ScriptChoice.h"
 #include "app/Session.h"
+#include "app/SolutionView.h"
 #include "app/TextApplication.h"
 #include "editor/EditorController.h"
 #include "localisation/LangFiles.h"
@@ -106,6 +107,7 @@ void MainForm::ApplyMainTexts() {
       {"MainForm_btnCopyGraphEQ", CaptionSetter(btnCopyGraphEQ_)},
       {"MainForm_TabGraphEQ", tabByKey("TabGraphEQ")},
       {CodeTabKey(ctx_.Target), tabByKey("TabMatlabCode")},
+      {"Tab_Solution", tabByKey("TabSolution")},
       {"MainForm_btnHelp", CaptionSetter(btnHelp_)},
       {"MainForm_btnOptions", CaptionSetter(btnOptions_)},
       {"MainForm_btnCopyFullCircuit", CaptionSetter(btnScreenShot_)},
@@ -120,6 +122,7 @@ void MainForm::ApplyMainTexts() {
       {"MainForm_mnuDelete", action("mnuDelete")},
   };
   ApplyTexts(texts_, targets);
+  solutionView_->ApplyTexts();
 
   if (auto flagFile = texts_.GetLangText("language_icons")) {
     if (auto folder = FindLanguageFolder(appDir_)) {

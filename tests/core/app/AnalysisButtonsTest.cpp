@@ -44,6 +44,7 @@ TEST(AnalysisButtons, EquationChoiceSwitchesOnlyTheGraphicCopy) {
 TEST(AnalysisButtons, TabsChooseTheView) {
   EXPECT_EQ(ViewForTab(0), ResultView::EquationList);
   EXPECT_EQ(ViewForTab(1), ResultView::Code);
+  EXPECT_EQ(ViewForTab(2), ResultView::Solution);
 }
 
 }  // namespace
