@@ -199,6 +199,13 @@ const std::vector<std::string_view>& AllLangKeys() {
       "Step_Rotate",
       "Step_Flip",
       "Step_Properties",
+      // The zoom of the canvas view: the View menu, and the status text after a change.
+      "MainForm_mnuView",
+      "MainForm_mnuZoomIn",
+      "MainForm_mnuZoomOut",
+      "MainForm_mnuZoomActual",
+      "MainForm_mnuZoomFit",
+      "Status_Zoom",
   };
   return keys;
 }

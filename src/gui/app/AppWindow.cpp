@@ -155,6 +155,20 @@ void AppWindow::CreateMenus() {
   // A tool's action in progress shows in no signal: the menu looks again as it opens.
   connect(editMenu_, &QMenu::aboutToShow, this, &AppWindow::RefreshState);
 
+  viewMenu_ = menuBar()->addMenu(QStringLiteral("View"));
+  viewMenu_->setObjectName(QStringLiteral("mnuView"));
+  add(
+      viewMenu_, "actZoomIn", [this] { form_->ZoomIn(); }, QKeySequence::ZoomIn);
+  add(
+      viewMenu_, "actZoomOut", [this] { form_->ZoomOut(); }, QKeySequence::ZoomOut);
+  QAction* actual = add(viewMenu_, "actZoomActual", [this] { form_->ZoomActual(); });
+  actual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  QAction* fit = add(viewMenu_, "actZoomFit", [this] { form_->ZoomFit(); });
+  fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_9));
+  // Ctrl+= is where Ctrl++ lies on many keyboards without Shift.
+  QAction* zoomIn = Action("actZoomIn");
+  zoomIn->setShortcuts(zoomIn->shortcuts() << QKeySequence(Qt::CTRL | Qt::Key_Equal));
+
   helpMenu_ = menuBar()->addMenu(QStringLiteral("Help"));
   helpMenu_->setObjectName(QStringLiteral("mnuHelp"));
   add(
@@ -173,6 +187,7 @@ void AppWindow::ApplyTexts() {
   const std::pair<QMenu*, const char*> menus[] = {{fileMenu_, "MainForm_mnuFile"},
                                                   {recentMenu_, "MainForm_mnuOpenRecent"},
                                                   {editMenu_, "MainForm_mnuEdit"},
+                                                  {viewMenu_, "MainForm_mnuView"},
                                                   {helpMenu_, "MainForm_mnuHelp"}};
   for (auto [menu, key] : menus) menu->setTitle(MenuCaption(Text(key)));
   const std::pair<const char*, const char*> actions[] = {
@@ -182,6 +197,10 @@ void AppWindow::ApplyTexts() {
       {"actSaveAs", "MainForm_mnuSaveAs"},
       {"actImport", "MainForm_mnuImportNetlist"},
       {"actQuit", "MainForm_mnuQuit"},
+      {"actZoomIn", "MainForm_mnuZoomIn"},
+      {"actZoomOut", "MainForm_mnuZoomOut"},
+      {"actZoomActual", "MainForm_mnuZoomActual"},
+      {"actZoomFit", "MainForm_mnuZoomFit"},
       {"actClearRecent", "MainForm_mnuClearRecent"},
       {"actHelp", "MainForm_mnuHelpContents"},
       {"actAbout", "MainForm_mnuAbout"}};

@@ -64,7 +64,8 @@ class AppWindow : public QMainWindow {
 
   MainForm* Form() const { return form_; }
   // A menu entry by object name: "actNew", "actOpen", "actClearRecent", "actSave", "actSaveAs",
-  // "actImport", "actQuit", "actUndo", "actRedo", "actErase", "actHelp", "actAbout".
+  // "actImport", "actQuit", "actUndo", "actRedo", "actErase", "actZoomIn", "actZoomOut",
+  // "actZoomActual", "actZoomFit", "actHelp", "actAbout".
   QAction* Action(const char* name) const;
   QMenu* RecentMenu() const { return recentMenu_; }
   Autosaver* Autosave() const { return autosaver_.get(); }
@@ -118,6 +119,7 @@ class AppWindow : public QMainWindow {
   QMenu* fileMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QMenu* editMenu_ = nullptr;
+  QMenu* viewMenu_ = nullptr;
   QMenu* helpMenu_ = nullptr;
   std::unique_ptr<Autosaver> autosaver_;
   QTimer autosaveTimer_;
