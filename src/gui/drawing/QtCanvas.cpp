@@ -313,11 +313,15 @@ QList<QGlyphRun> ShapeLine(const QString& line, const QFont& font, bool& cached,
   QList<QGlyphRun> runs = textLine.glyphRuns();
   const double baseline = textLine.y() + textLine.ascent();
   for (QGlyphRun& run : runs) {
+    // The layout gives the run a bounding rectangle of its own, in the layout's coordinates,
+    // which moving the glyphs leaves where it was: it moves with them here.
+    const QRectF box = run.boundingRect().translated(0, -baseline);
     QList<QPointF> positions = run.positions();
     for (QPointF& at : positions) at.ry() -= baseline;
     run.setPositions(positions);
+    run.setBoundingRect(box);
     // Antialiased edges and hinting may reach past the glyphs' outlines.
-    bounds |= run.boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3);
+    bounds |= box.toAlignedRect().adjusted(-3, -3, 3, 3);
   }
   cached = true;
   return runs;
