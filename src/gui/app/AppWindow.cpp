@@ -20,6 +20,8 @@
 #include "app/UndoCommands.h"
 #include "app/UnsavedChanges.h"
 #include "app/Version.h"
+#include "editor/EditorController.h"
+#include "editor/SchematicEditor.h"
 #include "fileformat/CircuitModelIO.h"
 #include "platform/QtMessageService.h"
 
@@ -268,6 +270,9 @@ void AppWindow::ShowError(const char* promptKey, const char* titleKey, const std
 }
 
 bool AppWindow::MayDropDocument() {
+  // A wire or a move under way is no part of the document yet: it is given up, as peers do,
+  // rather than keep the window from closing or be saved half done.
+  form_->Editor()->Editor().CancelUnderWay();
   return kes::MayDropDocument(session_, [this] { return Save(); });
 }
 
