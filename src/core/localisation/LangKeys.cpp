@@ -206,6 +206,8 @@ const std::vector<std::string_view>& AllLangKeys() {
       "MainForm_mnuZoomActual",
       "MainForm_mnuZoomFit",
       "Status_Zoom",
+      // A wire's last leg that would run along the wire it is to join.
+      "Status_WireAlongWire",
   };
   return keys;
 }
