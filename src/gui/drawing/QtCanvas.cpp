@@ -424,12 +424,19 @@ void QtCanvas::PaintScaled(QPainter& p, const QRect& area, double scale) const {
     p.drawImage(QRectF(painted), Image(), QRectF(painted));
     return;
   }
-  // The background (the grid's dots) is a picture: whole multiples keep its pixels square.
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  if (!background_.isNull() && background_.size() == image_.size())
-    p.drawImage(QRectF(painted), background_, QRectF(painted));
-  else
+  if (!background_.isNull() && background_.size() == image_.size()) {
+    FindBackgroundDots();
+    if (backgroundDotsUsable_) {
+      p.fillRect(painted, backgroundColour_);
+      for (const auto& [at, colour] : backgroundDots_)
+        if (painted.contains(at)) p.fillRect(QRectF(at.x(), at.y(), 1, 1), QColor(colour));
+    } else {
+      p.drawImage(QRectF(painted), background_, QRectF(painted));
+    }
+  } else {
     p.fillRect(painted, backgroundColour_);
+  }
   p.setFont(font_);
   for (const Drawn& d : drawn_) {
     if (!d.bounds.intersects(painted)) continue;
@@ -485,6 +492,28 @@ void QtCanvas::PaintScaled(QPainter& p, const QRect& area, double scale) const {
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         break;
       }
+    }
+  }
+}
+
+void QtCanvas::FindBackgroundDots() const {
+  if (background_.cacheKey() == backgroundDotsKey_) return;
+  backgroundDotsKey_ = background_.cacheKey();
+  backgroundDots_.clear();
+  backgroundDotsUsable_ = true;
+  // A grid of the canvas's size has some 16 000 dots; a picture with many more is scaled.
+  constexpr std::size_t kMostDots = 100000;
+  const QRgb plain = backgroundColour_.rgb();
+  for (int y = 0; y < background_.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(background_.constScanLine(y));
+    for (int x = 0; x < background_.width(); ++x) {
+      if ((line[x] | 0xff000000) == (plain | 0xff000000)) continue;
+      if (backgroundDots_.size() == kMostDots) {
+        backgroundDots_.clear();
+        backgroundDotsUsable_ = false;
+        return;
+      }
+      backgroundDots_.emplace_back(QPoint(x, y), line[x]);
     }
   }
 }

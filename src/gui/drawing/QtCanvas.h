@@ -152,6 +152,14 @@ class QtCanvas final : public ICanvas {
   // Clear or KeepAsBackground the view stretches the image instead.
   bool drawnStale_ = false;
   std::vector<Drawn> drawn_;
+  // The background's pixels of another colour than the background colour (the grid's dots),
+  // found once per background: drawn one by one at a scale, they stay evenly spaced where a
+  // scaled picture would drop or double rows of them. Empty with `backgroundDotsUsable_` false
+  // when there are too many to be worth it.
+  void FindBackgroundDots() const;
+  mutable qint64 backgroundDotsKey_ = 0;
+  mutable bool backgroundDotsUsable_ = false;
+  mutable std::vector<std::pair<QPoint, QRgb>> backgroundDots_;
 };
 
 }  // namespace kes::gui
