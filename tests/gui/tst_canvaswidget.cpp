@@ -172,6 +172,30 @@ class TestCanvasWidget : public QObject {
     QCOMPARE(w.size(), QSize(80, 60));
     QCOMPARE(w.grab().toImage().convertToFormat(canvas.Image().format()), canvas.Image());
   }
+
+  // On a display of density 2 the canvas is drawn at that density: a wire is two device
+  // pixels wide, and texts are drawn with twice the pixels rather than stretched.
+  void drawsAtTheDensityOfWhatItPaintsOn() {
+    QtCanvas canvas(80, 60);
+    CanvasWidget w(canvas);
+    QImage dense(160, 120, QImage::Format_RGB32);
+    dense.setDevicePixelRatio(2.0);
+    QSignalSpy redraw(&w, &CanvasWidget::RedrawWanted);
+    w.render(&dense);
+    QVERIFY(redraw.wait(1000));
+    canvas.Clear();
+    canvas.Line(10, 20, 40, 20, kes::colours::Blue);
+    canvas.Text(5, 30, "kΩ 47", kes::colours::Black);
+    canvas.Refresh();
+    w.render(&dense);
+    for (QPoint at : {QPoint(20, 40), QPoint(20, 41)})
+      QCOMPARE(dense.pixelColor(at), QColor(0, 0, 255));
+    for (QPoint at : {QPoint(20, 39), QPoint(20, 42)})
+      QCOMPARE(dense.pixelColor(at), QColor(255, 255, 255));
+    const QRect text(0, 56, 160, 50);
+    QImage stretched = canvas.Image().scaled(160, 120).copy(text);
+    QVERIFY(dense.copy(text).convertToFormat(stretched.format()) != stretched);
+  }
 };
 
 QTEST_MAIN(TestCanvasWidget)

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QTimer>
@@ -103,7 +104,9 @@ QRegion CanvasWidget::ToWidget(const QRegion& canvasRegion) const {
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  const double dpr = devicePixelRatioF();
+  // The density of what is painted on: the window's, or a picture's the widget is rendered to.
+  const QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+  const double dpr = target ? target->devicePixelRatioF() : devicePixelRatioF();
   if (zoom_ == 1.0 && dpr == 1.0) {
     p.drawImage(event->rect().topLeft(), canvas_.Image(), event->rect());
   } else {
