@@ -3,6 +3,7 @@
 // the core editor handlers with them through a fake window. After every event the model and
 // the editor state must be sound; at the end the schematic must save, load back and analyse.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -65,12 +66,16 @@ class FuzzView final : public kes::IEditorView {
     if (value < 0 || value > scrollMax[Idx(bar)]) kes::fuzz::Fail("scroll value out of range");
     scroll[Idx(bar)] = value;
   }
-  int VisibleWidth() const override { return 700; }
-  int VisibleHeight() const override { return 500; }
+  // 700 x 500 window pixels, counted in canvas pixels as the window does.
+  int VisibleWidth() const override { return static_cast<int>(700 / zoom); }
+  int VisibleHeight() const override { return static_cast<int>(500 / zoom); }
   int ViewportWindowLeft() const override { return 0; }
   int ViewportWindowTop() const override { return 64; }
-  int CanvasWindowLeft() const override { return ViewportWindowLeft() - 8 * scroll[0]; }
-  int CanvasWindowTop() const override { return ViewportWindowTop() - 8 * scroll[1]; }
+  double Zoom() const override { return zoom; }
+  int CanvasWindowLeft() const override { return ViewportWindowLeft() - Shown(8 * scroll[0]); }
+  int CanvasWindowTop() const override { return ViewportWindowTop() - Shown(8 * scroll[1]); }
+  // A length in canvas pixels in window pixels.
+  int Shown(double length) const { return static_cast<int>(std::nearbyint(length * zoom)); }
   int CanvasWidth() const override { return 1153; }
   int CanvasHeight() const override { return 865; }
   void RepaintViewport() override {}
@@ -124,6 +129,7 @@ class FuzzView final : public kes::IEditorView {
 
   int scroll[2] = {0, 0};
   int scrollMax[2] = {57, 46};
+  double zoom = 1.0;  // window pixels per canvas pixel
 
  private:
   static int Idx(kes::ScrollBar bar) { return bar == kes::ScrollBar::Horizontal ? 0 : 1; }
@@ -164,13 +170,15 @@ void Drop(Bytes& in, kes::Session& ctx, kes::SchematicEditor& editor, const Fuzz
   editor.PalettePress(box.index, kes::kLeftButton, 5, 5);
   for (int steps = 1 + in.Next(3); steps > 0; --steps) {
     auto [x, y] = SomePoint(in, ctx);
-    const double wx = x - 8 * view.scroll[0], wy = y + 64 - 8 * view.scroll[1];
+    const double wx = view.CanvasWindowLeft() + x * view.zoom;
+    const double wy = view.CanvasWindowTop() + y * view.zoom;
     editor.PaletteMove(box.index, kes::kLeftButton, wx - box.left, wy - box.top);
     // A turn of the part on its way.
     if (in.Next(4) == 0) editor.WindowKeyDown(in.Next(2) ? kes::kKeyR : kes::kKeyX, 0);
   }
   auto [x, y] = SomePoint(in, ctx);
-  const double wx = x - 8 * view.scroll[0], wy = y + 64 - 8 * view.scroll[1];
+  const double wx = view.CanvasWindowLeft() + x * view.zoom;
+  const double wy = view.CanvasWindowTop() + y * view.zoom;
   editor.PaletteRelease(box.index, kes::kLeftButton, wx - box.left, wy - box.top);
 }
 
@@ -350,7 +358,13 @@ struct UserRun {
         history.UndoOrRedo([this] { return kes::RedoStep(ctx); }, +1, "redo");
         return;
       default:
-        if (!held) view.scroll[in.Next(2)] = in.Next(47);
+        // A scroll, or a zoom (also in the middle of a drag, as Ctrl+wheel may come).
+        if (in.Next(2) == 0) {
+          static const double kZooms[] = {0.5, 0.75, 1.0, 1.5, 2.0, 3.0, 4.0};
+          view.zoom = kZooms[in.Next(7)];
+        } else if (!held) {
+          view.scroll[in.Next(2)] = in.Next(47);
+        }
         break;
     }
     history.AfterEdit();

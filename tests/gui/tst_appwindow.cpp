@@ -32,6 +32,8 @@
 #include "app/DocumentFiles.h"
 #include "app/MainForm.h"
 #include "app/Session.h"
+#include "editor/EditorController.h"
+#include "editor/SchematicEditor.h"
 #include "fileformat/CircuitModelIO.h"
 #include "platform/QtMessageService.h"
 
@@ -316,6 +318,32 @@ class TestAppWindow : public QObject {
     }
     // Only Save writes the changes; nothing else touches the file.
     QCOMPARE(Slurp(mine) != savedBefore, a == kes::MsgAnswer::Save);
+  }
+
+  // Quit while a wire is being drawn: the wire is given up and the quit goes on to the
+  // question about the changes; cancelled, the window stays without the wire.
+  void quittingGivesUpTheWireUnderWay() {
+    for (auto answer : {kes::MsgAnswer::Cancel, kes::MsgAnswer::Discard}) {
+      Shell s;
+      QVERIFY(s.window->Start());
+      s.Draw("R", 200, "Add R0");
+      const kes::Point pin = s.session.Parts().Item(1).Pins.Item(1).CanvasPosition();
+      kes::SchematicEditor& editor = s.window->Form()->Editor()->Editor();
+      editor.MouseMove(0, 0, pin.X, pin.Y);
+      editor.MouseDown(kes::kLeftButton, 0, pin.X, pin.Y);
+      editor.MouseUp(kes::kLeftButton, 0, pin.X, pin.Y);
+      editor.MouseMove(0, 0, pin.X - 40, pin.Y + 40);
+      QVERIFY(s.session.Editor().DrawingWire);
+      const std::size_t steps = s.session.Document().StepCount();
+      s.messages.answers = {answer};
+      QCOMPARE(s.Act("actQuit")->isEnabled(), true);
+      s.Act("actQuit")->trigger();
+      QCOMPARE(s.messages.shown.size(), std::size_t{1});
+      QVERIFY(!s.session.Editor().DrawingWire);
+      QCOMPARE(s.session.Nodes().Count(), 0);
+      QCOMPARE(s.session.Document().StepCount(), steps);
+      QCOMPARE(s.window->isVisible(), answer == kes::MsgAnswer::Cancel);
+    }
   }
 
   void aFailedSaveKeepsTheDocumentModifiedAndTheFileIntact() {

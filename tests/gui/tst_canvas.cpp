@@ -193,6 +193,25 @@ class TestCanvas : public QObject {
     }
   }
 
+  // Wherever a text lies against the tiles, those it is drawn on are marked: all of them are
+  // repainted, and a clear restores them, above its baseline as well as below.
+  void aTextMarksEveryTileItIsDrawnOn() {
+    QtCanvas canvas(96, 96);
+    for (int y = 20; y <= 44; ++y) {
+      canvas.Clear();
+      canvas.TakeChanged();
+      canvas.Text(30, y, "R2 kΩ", kes::colours::Black);
+      const QImage& image = canvas.Image();
+      const QRegion changed = canvas.TakeChanged();
+      for (int py = 0; py < image.height(); ++py)
+        for (int px = 0; px < image.width(); ++px)
+          if (image.pixel(px, py) != qRgb(255, 255, 255))
+            QVERIFY2(changed.contains(QPoint(px, py)), qPrintable(QStringLiteral("%1").arg(y)));
+      canvas.Clear();
+      QVERIFY2(canvas.Image() == QtCanvas(96, 96).Image(), qPrintable(QString::number(y)));
+    }
+  }
+
   // A rendered schematic: R0 with free pins, R1 selected, and one loose wire in each direction.
   void rendersACircuit() {
     kes::Session ctx;

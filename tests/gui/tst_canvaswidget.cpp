@@ -134,6 +134,68 @@ class TestCanvasWidget : public QObject {
     QCOMPARE(keys.count(), 1);
     QCOMPARE(keys.at(0).at(0).toInt(), int(Qt::Key_Delete));
   }
+
+  // Zoomed, the widget is the canvas times the zoom, hands on the canvas pixel under the
+  // pointer, and draws the canvas again at its scale: a one-pixel wire is a band of whole
+  // pixels of its colour, and a text is drawn at the larger size rather than its pixels
+  // stretched.
+  void zoomedDrawsAtItsScaleAndHandsOnCanvasPixels() {
+    QtCanvas canvas(80, 60);
+    CanvasWidget w(canvas);
+    QSignalSpy redraw(&w, &CanvasWidget::RedrawWanted);
+    w.SetZoom(2.0);
+    QCOMPARE(w.size(), QSize(160, 120));
+    QVERIFY(redraw.wait(1000));
+    QVERIFY(canvas.Recording());
+    canvas.Clear();
+    canvas.Line(10, 20, 40, 20, kes::colours::Blue);
+    canvas.Text(5, 30, "kΩ 47", kes::colours::Black);
+    canvas.Refresh();
+    const QImage shot = w.grab().toImage();
+    for (QPoint at : {QPoint(20, 40), QPoint(21, 41), QPoint(78, 40)})
+      QCOMPARE(shot.pixelColor(at), QColor(0, 0, 255));
+    for (QPoint at : {QPoint(20, 39), QPoint(20, 42), QPoint(80, 40)})
+      QCOMPARE(shot.pixelColor(at), QColor(255, 255, 255));
+    const QRect text(0, 56, 160, 50);
+    const QImage stretched = canvas.Image().scaled(160, 120).copy(text);
+    QVERIFY(shot.copy(text).convertToFormat(stretched.format()) != stretched);
+
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy pressed(&w, &CanvasWidget::MousePressed);
+    QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, QPoint(35, 47));
+    QCOMPARE(pressed.at(0).at(2).toPoint(), QPoint(17, 23));
+    QCOMPARE(w.FromCanvas(QPoint(17, 23)), QPoint(34, 46));
+
+    // Back at 100 % the widget shows the canvas image itself.
+    w.SetZoom(1.0);
+    QCOMPARE(w.size(), QSize(80, 60));
+    QCOMPARE(w.grab().toImage().convertToFormat(canvas.Image().format()), canvas.Image());
+  }
+
+  // On a display of density 2 the canvas is drawn at that density: a wire is two device
+  // pixels wide, and texts are drawn with twice the pixels rather than stretched.
+  void drawsAtTheDensityOfWhatItPaintsOn() {
+    QtCanvas canvas(80, 60);
+    CanvasWidget w(canvas);
+    QImage dense(160, 120, QImage::Format_RGB32);
+    dense.setDevicePixelRatio(2.0);
+    QSignalSpy redraw(&w, &CanvasWidget::RedrawWanted);
+    w.render(&dense);
+    QVERIFY(redraw.wait(1000));
+    canvas.Clear();
+    canvas.Line(10, 20, 40, 20, kes::colours::Blue);
+    canvas.Text(5, 30, "kΩ 47", kes::colours::Black);
+    canvas.Refresh();
+    w.render(&dense);
+    for (QPoint at : {QPoint(20, 40), QPoint(20, 41)})
+      QCOMPARE(dense.pixelColor(at), QColor(0, 0, 255));
+    for (QPoint at : {QPoint(20, 39), QPoint(20, 42)})
+      QCOMPARE(dense.pixelColor(at), QColor(255, 255, 255));
+    const QRect text(0, 56, 160, 50);
+    QImage stretched = canvas.Image().scaled(160, 120).copy(text);
+    QVERIFY(dense.copy(text).convertToFormat(stretched.format()) != stretched);
+  }
 };
 
 QTEST_MAIN(TestCanvasWidget)

@@ -6,10 +6,12 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QWheelEvent>
 #include <QtTest>
 #include <memory>
 
 #include "ShellTestSupport.h"
+#include "app/Layout.h"
 #include "app/MainForm.h"
 #include "app/Session.h"
 #include "drawing/CanvasWidget.h"
@@ -46,7 +48,8 @@ class TestMainForm : public QObject {
     for (ElementBox* b : f.Editor()->PaletteBoxes())
       if (b->Index() == 8) resistor = b;
     if (!resistor) return false;
-    const QPoint onBox = f.Picture1()->mapTo(&f, target) - resistor->pos();
+    const QPoint onBox =
+        f.Picture1()->mapTo(&f, f.Picture1()->FromCanvas(target)) - resistor->pos();
     auto send = [](QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
                    Qt::MouseButtons buttons) {
       QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons,
@@ -141,8 +144,136 @@ class TestMainForm : public QObject {
     QCOMPARE(f.EqList()->y(), tabTop + f.TabStrip()->tabRect(0).height() + 5);
     QCOMPARE(f.StatusBar()->geometry(), QRect(0, 700 - statusHeight, 800, statusHeight));
 
-    f.resize(300, 200);  // too small: the viewport keeps its smallest size
-    QCOMPARE(f.FixedPicture1()->size(), QSize(532, 280));
+    f.resize(300, 200);  // too small: the window keeps its smallest size
+    QCOMPARE(f.size(), f.minimumSize());
+  }
+
+  // At the smallest size the window allows, in every language, every control is inside the
+  // window, whole (captions and tabs unshortened) and apart from the others; the status bar
+  // lies below them all.
+  void minimumSizeKeepsEveryControlWholeInEveryLanguage() {
+    for (const char* language : {"fr", "en", "de", "es"}) {
+      auto s = Start(language);
+      QVERIFY(s);
+      MainForm& f = *s->form;
+      f.resize(1, 1);
+      QCOMPARE(f.size(), f.minimumSize());
+      QVERIFY2(f.width() >= 548 && f.height() >= 500, language);
+      QList<QWidget*> controls = {f.FixedPicture1(), f.TabStrip(),     f.btnSDomain(),
+                                  f.btnDCAnalysis(), f.btnCopyEQ(),    f.btnCopyGraphEQ(),
+                                  f.btnScreenShot(), f.btnDelete(),    f.btnOptions(),
+                                  f.btnHelp(),       f.FormulaTxtBox()};
+      for (ElementBox* box : f.Editor()->PaletteBoxes()) controls << box;
+      for (QWidget* w : controls) {
+        const QString what = QStringLiteral("%1 %2").arg(language, w->objectName());
+        QVERIFY2(f.rect().contains(w->geometry()), qPrintable(what));
+        QVERIFY2(w->geometry().bottom() < f.StatusBar()->y(), qPrintable(what));
+        for (QWidget* other : controls) {
+          if (other == w) continue;
+          QVERIFY2(!w->geometry().intersects(other->geometry()),
+                   qPrintable(what + QStringLiteral(" and ") + other->objectName()));
+        }
+        if (auto* b = qobject_cast<QPushButton*>(w))
+          QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 16 <= b->width(),
+                   qPrintable(what));
+      }
+      QTabBar* tabs = f.TabStrip();
+      for (int i = 0; i < tabs->count(); ++i)
+        QVERIFY2(
+            tabs->tabRect(i).width() >= tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)),
+            qPrintable(tabs->tabText(i)));
+      QVERIFY(tabs->tabRect(tabs->count() - 1).right() < tabs->width());
+      QCOMPARE(f.StatusBar()->geometry().bottom(), f.height() - 1);
+    }
+  }
+
+  // Zoomed to 200 % around the pointer, the part under it stays under it and a hit test there
+  // finds that same part; a drop lands on the canvas point under the pointer, and Ctrl+0 goes
+  // back to 100 % with the canvas at its edge of the scroll values.
+  void zoomKeepsThePartUnderThePointer() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    s->ctx.ReplaceDocument(Opened("divider.kcir"));
+    const kes::clsPart& r1 = s->ctx.Parts().Item("R1");
+    const QPoint centre(r1.Left + r1.Width / 2, r1.Top + r1.Height / 2);
+    const QPoint anchor = f.Picture1()->mapTo(f.FixedPicture1(), centre);
+    f.SetZoom(2.0, anchor);
+    QCOMPARE(f.Zoom(), 2.0);
+    QCOMPARE(f.Picture1()->size(), QSize(2306, 1730));
+    const QPoint shown = f.Picture1()->mapTo(f.FixedPicture1(), f.Picture1()->FromCanvas(centre));
+    QVERIFY2((shown - anchor).manhattanLength() <= 2 * 16,
+             qPrintable(QString::number((shown - anchor).manhattanLength())));
+    QTest::mouseMove(f.Picture1(), f.Picture1()->FromCanvas(centre));
+    kes::clsPart* const* over = std::get_if<kes::clsPart*>(&s->ctx.Editor().ObjUnderMouse);
+    QVERIFY(over && *over);
+    QCOMPARE((*over)->Key, std::string("R1"));
+
+    const QPoint target(800, 704);
+    f.HScroll()->setValue(70);
+    f.VScroll()->setValue(80);
+    const int before = s->ctx.Parts().Count();
+    QVERIFY(DropResistor(f, target));
+    QCOMPARE(s->ctx.Parts().Count(), before + 1);
+    bool landed = false;
+    for (const kes::clsPart& p : s->ctx.Parts())
+      landed = landed || QPoint(p.Left + p.Width / 2, p.Top + p.Height / 2) == target;
+    QVERIFY(landed);
+
+    f.ZoomActual();
+    QCOMPARE(f.Picture1()->size(), QSize(1153, 865));
+    QCOMPARE(f.Picture1()->x(), kes::CanvasOffsetForScroll(f.HScroll()->value()));
+    // The zoom's limits hold.
+    for (int i = 0; i < 10; ++i) f.ZoomIn();
+    QCOMPARE(f.Zoom(), 4.0);
+    for (int i = 0; i < 10; ++i) f.ZoomOut();
+    QCOMPARE(f.Zoom(), 0.5);
+  }
+
+  // Fit shows the whole drawing inside the visible part of the viewport.
+  void fitShowsTheWholeDrawing() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    s->ctx.ReplaceDocument(Opened("divider.kcir"));
+    f.ZoomFit();
+    QVERIFY(f.Zoom() > 1.0);
+    const QRect visible(0, 0, f.FixedPicture1()->width() - f.VScroll()->width(),
+                        f.FixedPicture1()->height() - f.HScroll()->height());
+    for (const kes::clsPart& p : s->ctx.Parts()) {
+      for (QPoint corner : {QPoint(p.Left, p.Top), QPoint(p.Left + p.Width, p.Top + p.Height)}) {
+        const QPoint at = f.Picture1()->mapTo(f.FixedPicture1(), f.Picture1()->FromCanvas(corner));
+        QVERIFY2(visible.contains(at), qPrintable(QString::fromStdString(p.Key)));
+      }
+    }
+  }
+
+  // The wheel scrolls vertically, with Shift horizontally, with Ctrl it zooms around the
+  // pointer; half a notch waits for the other half.
+  void wheelScrollsAndZooms() {
+    auto s = Start();
+    QVERIFY(s);
+    MainForm& f = *s->form;
+    auto wheel = [&f](QPoint delta, Qt::KeyboardModifiers modifiers) {
+      const QPoint at(200, 100);
+      QWheelEvent e(QPointF(at), f.Picture1()->mapToGlobal(QPointF(at)), QPoint(), delta,
+                    Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(f.Picture1(), &e);
+    };
+    wheel(QPoint(0, -120), Qt::NoModifier);
+    QCOMPARE(f.VScroll()->value(), 6);
+    QCOMPARE(f.Picture1()->y(), -49);
+    wheel(QPoint(0, 60), Qt::NoModifier);
+    QCOMPARE(f.VScroll()->value(), 6);
+    wheel(QPoint(0, 60), Qt::NoModifier);
+    QCOMPARE(f.VScroll()->value(), 0);
+    wheel(QPoint(0, -120), Qt::ShiftModifier);
+    QCOMPARE(f.HScroll()->value(), 6);
+    QCOMPARE(f.VScroll()->value(), 0);
+    wheel(QPoint(0, 120), Qt::ControlModifier);
+    QCOMPARE(f.Zoom(), 1.5);
+    wheel(QPoint(0, -240), Qt::ControlModifier);
+    QCOMPARE(f.Zoom(), 0.75);
   }
 
   void layoutWaitsWhileMinimised() {

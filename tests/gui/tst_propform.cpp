@@ -78,6 +78,31 @@ class TestPropForm : public QObject {
     QCOMPARE(form.PropertyValue(0)->text(), QStringLiteral("R0x"));
   }
 
+  // The editing shortcuts reach the boxes as the system sends them, a control character for
+  // text: Ctrl+A selects everything, so that the next key replaces it; Ctrl+Z takes it back.
+  void editingShortcutsReachTheBoxes() {
+    Session ctx;
+    clsPart* r = ctx.Parts().AddNew("R", false, 0, 100, 100);
+    auto model = PropertiesModel::ForPart(ctx.Editing(), *r);
+    PropForm form(*model);
+    for (int index : {0, 1}) {
+      QLineEdit* box = form.PropertyValue(index);
+      const QString before = box->text();
+      box->setFocus();
+      box->end(false);
+      auto send = [box](int key, const char* text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(box, &press);
+      };
+      send(Qt::Key_A, "\x01");
+      QCOMPARE(box->selectedText(), before);
+      QTest::keyClicks(box, QStringLiteral("2"));
+      QCOMPARE(box->text(), QStringLiteral("2"));
+      send(Qt::Key_Z, "\x1a");
+      QCOMPARE(box->text(), before);
+    }
+  }
+
   void unreadableValueKeepsTheDialogOpenOnItsBox() {
     Session ctx;
     clsPart* r = ctx.Parts().AddNew("R", false, 0, 100, 100);

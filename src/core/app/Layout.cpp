@@ -28,7 +28,8 @@ void StackColumn(Rect* const* buttons, int count, int left, int top) {
 struct AxisInput {
   int Inner;      // FW or FH
   int ScrollBar;  // VW or HH
-  int Canvas;     // CW or CH
+  int Canvas;     // CW or CH, as shown
+  double Zoom = 1.0;
 };
 
 bool Fits(const AxisInput& a) {
@@ -47,12 +48,16 @@ void LayoutAxis(const AxisInput& a, int& edge, ScrollAxis& bar) {
     bar.Value = 0;
     edge = -1;
   }
-  const double maximum =
-      (a.Canvas + 1.5) / kScrollStep - static_cast<double>(a.Inner - a.ScrollBar) / kScrollStep;
+  // In canvas pixels; at 100 % the divisions by the zoom are exact.
+  const double maximum = (a.Canvas / a.Zoom + 1.5) / kScrollStep -
+                         static_cast<double>(a.Inner - a.ScrollBar) / a.Zoom / kScrollStep;
   bar.Maximum = std::clamp(Nearest(maximum), 0, 32767);
   if (bar.Value > bar.Maximum) {
     bar.Value = bar.Maximum;
-    edge = CanvasOffsetForScroll(bar.Value);
+    edge = CanvasOffsetForScroll(bar.Value, a.Zoom);
+  } else if (a.Zoom != 1.0) {
+    // The edge of a scroll value depends on the zoom, which may just have changed.
+    edge = CanvasOffsetForScroll(bar.Value, a.Zoom);
   }
 }
 
@@ -88,6 +93,18 @@ std::optional<MainWindowControls> LayoutMainWindow(const MainWindowControls& con
   return c;
 }
 
+InnerSize MinimumInnerSize(const MainWindowNeeds& n) {
+  // The columns line up with the viewport's edges, the tab strip 8 pixels from each; the
+  // viewport ends 8 pixels before the window's edge.
+  const int columns = n.ViewportLeft + n.LeftColumn + 8 + n.Tabs + 8 + n.RightColumn + 8;
+  InnerSize size;
+  size.Width = std::max({n.PaletteRight + 8, columns, n.ViewportLeft + kSmallViewportWidth + 8});
+  // At the smallest viewport the columns start 7 pixels below it; the status bar 3 pixels below
+  // them. A taller window gives the viewport the height and keeps the rest.
+  size.Height = n.ViewportTop + kSmallViewportHeight + 7 + n.TabStripHeight + 3 + n.StatusBarHeight;
+  return size;
+}
+
 bool CanvasFitsHorizontally(const ViewportMetrics& m) {
   return Fits({m.InnerWidth, m.VScrollWidth, m.CanvasWidth});
 }
@@ -104,23 +121,26 @@ ViewportLayout LayoutViewport(const ViewportMetrics& m, const ViewportState& cur
   out.HScroll = {0, visibleH, NonNegative(visibleW), m.HScrollHeight};
   out.Corner = {visibleW, visibleH, m.VScrollWidth, m.HScrollHeight};
   out.State = current;
-  LayoutAxis({m.InnerWidth, m.VScrollWidth, m.CanvasWidth}, out.State.CanvasLeft, out.State.H);
-  LayoutAxis({m.InnerHeight, m.HScrollHeight, m.CanvasHeight}, out.State.CanvasTop, out.State.V);
+  LayoutAxis({m.InnerWidth, m.VScrollWidth, m.CanvasWidth, m.Zoom}, out.State.CanvasLeft,
+             out.State.H);
+  LayoutAxis({m.InnerHeight, m.HScrollHeight, m.CanvasHeight, m.Zoom}, out.State.CanvasTop,
+             out.State.V);
   return out;
 }
 
-int CanvasOffsetForScroll(int value) {
-  return -kScrollStep * value - 1;
+int CanvasOffsetForScroll(int value, double zoom) {
+  if (zoom == 1.0) return -kScrollStep * value - 1;
+  return -Nearest(kScrollStep * value * zoom) - 1;
 }
 
 std::optional<int> CanvasLeftAfterHScroll(const ViewportMetrics& m, int value) {
   if (CanvasFitsHorizontally(m)) return std::nullopt;
-  return CanvasOffsetForScroll(value);
+  return CanvasOffsetForScroll(value, m.Zoom);
 }
 
 std::optional<int> CanvasTopAfterVScroll(const ViewportMetrics& m, int value) {
   if (CanvasFitsVertically(m)) return std::nullopt;
-  return CanvasOffsetForScroll(value);
+  return CanvasOffsetForScroll(value, m.Zoom);
 }
 
 std::optional<SchematicCopy> SchematicCopyRect(const Extent& drawn, int canvasInnerWidth,

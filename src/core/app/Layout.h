@@ -37,7 +37,32 @@ inline constexpr int kSmallViewportHeight = 280;
 std::optional<MainWindowControls> LayoutMainWindow(const MainWindowControls& controls,
                                                    const MainWindowMetrics& metrics);
 
-// The canvas is shown through the viewport and moved in steps of the grid.
+// What the main window's controls need, for its minimum size.
+struct MainWindowNeeds {
+  int PaletteRight = 0;  // the palette's right edge
+  int ViewportLeft = 0;  // FixedPicture1's place, which the layout keeps
+  int ViewportTop = 0;
+  int LeftColumn = 0;  // the widths of the button columns, fitted to their captions
+  int RightColumn = 0;
+  int Tabs = 0;            // the width the tab strip needs for its captions
+  int TabStripHeight = 0;  // the tab strip with its page, as tall as a button column
+  int StatusBarHeight = 0;
+};
+
+struct InnerSize {
+  int Width = 0;
+  int Height = 0;
+  bool operator==(const InnerSize&) const = default;
+};
+
+// The smallest inner size at which LayoutMainWindow leaves every control whole and apart: the
+// palette, both button columns with the tab strip between them wide enough for its tabs, and the
+// status bar below the columns. Below the layout's own limits the viewport keeps its smallest
+// size, which counts here.
+InnerSize MinimumInnerSize(const MainWindowNeeds& needs);
+
+// The canvas is shown through the viewport and moved in steps of the grid: a step is 8 canvas
+// pixels at every zoom, so that the editor's scroll arithmetic stays in canvas pixels.
 inline constexpr int kScrollStep = 8;
 
 struct ScrollAxis {
@@ -59,8 +84,10 @@ struct ViewportMetrics {
   int InnerHeight = 0;    // FH
   int VScrollWidth = 0;   // VW
   int HScrollHeight = 0;  // HH
+  // The canvas as shown, in window pixels: its own size times the zoom.
   int CanvasWidth = kCanvasWidth;
   int CanvasHeight = kCanvasHeight;
+  double Zoom = 1.0;  // window pixels per canvas pixel
 };
 
 struct ViewportLayout {
@@ -80,9 +107,9 @@ ViewportLayout LayoutViewport(const ViewportMetrics& metrics, const ViewportStat
 bool CanvasFitsHorizontally(const ViewportMetrics& metrics);
 bool CanvasFitsVertically(const ViewportMetrics& metrics);
 
-// The canvas edge for a scroll value: -1, -9, -17, ... so that the grid lines stay on the
-// viewport's grid.
-int CanvasOffsetForScroll(int value);
+// The canvas edge for a scroll value: -1, -9, -17, ... at 100 %, so that the grid lines stay on
+// the viewport's grid; a step is 8 canvas pixels, 8 times the zoom in window pixels.
+int CanvasOffsetForScroll(int value, double zoom = 1.0);
 
 // The canvas edge after a change of the scroll value, or nothing when the canvas fits along that
 // axis and so does not move. Dragging the thumb moves the canvas without this test.

@@ -45,8 +45,9 @@ struct MenuEnabled {
 enum class ScrollBar { Horizontal, Vertical };
 
 // What the editor needs from the main window. Positions in main-window pixels are called
-// "window" positions; everything else is canvas pixels. Implemented with Qt widgets by the GUI
-// and by a recording fake in the tests.
+// "window" positions; everything else is canvas pixels. The view may show the canvas zoomed:
+// a canvas pixel is Zoom() window pixels wide, and the drag image is shown at that scale.
+// Implemented with Qt widgets by the GUI and by a recording fake in the tests.
 class IEditorView {
  public:
   virtual ~IEditorView() = default;
@@ -59,11 +60,15 @@ class IEditorView {
   virtual void HideDragImage() = 0;
   virtual void MoveDragImage(int windowLeft, int windowTop) = 0;
 
-  // Scroll bars step by 8 canvas pixels; setting a value moves the canvas in the viewport.
+  // Window pixels per canvas pixel.
+  virtual double Zoom() const { return 1.0; }
+
+  // Scroll bars step by 8 canvas pixels at every zoom; setting a value moves the canvas in the
+  // viewport.
   virtual int ScrollValue(ScrollBar bar) const = 0;
   virtual int ScrollMax(ScrollBar bar) const = 0;
   virtual void SetScrollValue(ScrollBar bar, int value) = 0;
-  // The visible part of the viewport (inner size less the scroll bars), in pixels.
+  // The visible part of the viewport (inner size less the scroll bars), in canvas pixels.
   virtual int VisibleWidth() const = 0;
   virtual int VisibleHeight() const = 0;
   // Window position of the top-left visible pixel of the viewport.

@@ -192,6 +192,11 @@ bool SchematicEditor::WindowKeyDown(int keyCode, int /*shift*/) {
   return false;
 }
 
+bool SchematicEditor::CancelUnderWay() {
+  if (!palette_.Active() && !wire_.Active() && !move_.Active()) return false;
+  return WindowKeyDown(kKeyEscape, 0);
+}
+
 bool SchematicEditor::CanvasKeyDown(int keyCode, int shift) {
   EditorState& ed = target_.Editor();
   if (keyCode == kKeyC && shift == kCtrlMask && target_.ScreenShotEnabled()) {

@@ -65,6 +65,10 @@ class SchematicEditor {
   // the selection; R, X and Y turn the part being dragged from the palette); true when handled.
   bool CanvasKeyDown(int keyCode, int shift);
   bool WindowKeyDown(int keyCode, int shift);
+  // Gives up a wire, a move or a palette drag under way, as Escape does, but keeps the
+  // selection: what the window does before the document may go (quit, new, open). True when
+  // something was under way.
+  bool CancelUnderWay();
 
   // Palette boxes; positions relative to the box.
   void PalettePress(int box, int button, double x, double y);

@@ -274,6 +274,15 @@ const std::vector<std::string_view>& AllLangKeys() {
       "Solve_PartialFractions",
       "Step_Modes",
       "Solve_OutOfMemory_MsgBox_Prompt",
+      // The zoom of the canvas view: the View menu, and the status text after a change.
+      "MainForm_mnuView",
+      "MainForm_mnuZoomIn",
+      "MainForm_mnuZoomOut",
+      "MainForm_mnuZoomActual",
+      "MainForm_mnuZoomFit",
+      "Status_Zoom",
+      // A wire's last leg that would run along the wire it is to join.
+      "Status_WireAlongWire",
   };
   return keys;
 }

@@ -20,6 +20,8 @@
 #include "app/UndoCommands.h"
 #include "app/UnsavedChanges.h"
 #include "app/Version.h"
+#include "editor/EditorController.h"
+#include "editor/SchematicEditor.h"
 #include "fileformat/CircuitModelIO.h"
 #include "platform/QtMessageService.h"
 #include "transfer/TransferDialog.h"
@@ -160,6 +162,20 @@ void AppWindow::CreateMenus() {
   // A tool's action in progress shows in no signal: the menu looks again as it opens.
   connect(editMenu_, &QMenu::aboutToShow, this, &AppWindow::RefreshState);
 
+  viewMenu_ = menuBar()->addMenu(QStringLiteral("View"));
+  viewMenu_->setObjectName(QStringLiteral("mnuView"));
+  add(
+      viewMenu_, "actZoomIn", [this] { form_->ZoomIn(); }, QKeySequence::ZoomIn);
+  add(
+      viewMenu_, "actZoomOut", [this] { form_->ZoomOut(); }, QKeySequence::ZoomOut);
+  QAction* actual = add(viewMenu_, "actZoomActual", [this] { form_->ZoomActual(); });
+  actual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  QAction* fit = add(viewMenu_, "actZoomFit", [this] { form_->ZoomFit(); });
+  fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_9));
+  // Ctrl+= is where Ctrl++ lies on many keyboards without Shift.
+  QAction* zoomIn = Action("actZoomIn");
+  zoomIn->setShortcuts(zoomIn->shortcuts() << QKeySequence(Qt::CTRL | Qt::Key_Equal));
+
   toolsMenu_ = menuBar()->addMenu(QStringLiteral("Tools"));
   toolsMenu_->setObjectName(QStringLiteral("mnuTools"));
   add(toolsMenu_, "actTransfer", [this] {
@@ -186,6 +202,7 @@ void AppWindow::ApplyTexts() {
                                                   {recentMenu_, "MainForm_mnuOpenRecent"},
                                                   {exportMenu_, "MainForm_mnuExport"},
                                                   {editMenu_, "MainForm_mnuEdit"},
+                                                  {viewMenu_, "MainForm_mnuView"},
                                                   {toolsMenu_, "MainForm_mnuTools"},
                                                   {helpMenu_, "MainForm_mnuHelp"}};
   for (auto [menu, key] : menus) menu->setTitle(MenuCaption(Text(key)));
@@ -196,6 +213,10 @@ void AppWindow::ApplyTexts() {
       {"actSaveAs", "MainForm_mnuSaveAs"},
       {"actImport", "MainForm_mnuImportNetlist"},
       {"actQuit", "MainForm_mnuQuit"},
+      {"actZoomIn", "MainForm_mnuZoomIn"},
+      {"actZoomOut", "MainForm_mnuZoomOut"},
+      {"actZoomActual", "MainForm_mnuZoomActual"},
+      {"actZoomFit", "MainForm_mnuZoomFit"},
       {"actClearRecent", "MainForm_mnuClearRecent"},
       {"actHelp", "MainForm_mnuHelpContents"},
       {"actAbout", "MainForm_mnuAbout"},
@@ -266,6 +287,9 @@ void AppWindow::ShowError(const char* promptKey, const char* titleKey, const std
 }
 
 bool AppWindow::MayDropDocument() {
+  // A wire or a move under way is no part of the document yet: it is given up, as peers do,
+  // rather than keep the window from closing or be saved half done.
+  form_->Editor()->Editor().CancelUnderWay();
   return kes::MayDropDocument(session_, [this] { return Save(); });
 }
 

@@ -66,7 +66,7 @@ class AppWindow : public QMainWindow {
   MainForm* Form() const { return form_; }
   // A menu entry by object name: "actNew", "actOpen", "actClearRecent", "actSave", "actSaveAs",
   // "actImport", the export entries of ExportChoices, "actQuit", "actUndo", "actRedo", "actErase",
-  // "actHelp", "actAbout".
+  // "actZoomIn", "actZoomOut", "actZoomActual", "actZoomFit", "actTransfer", "actHelp", "actAbout".
   QAction* Action(const char* name) const;
   QMenu* RecentMenu() const { return recentMenu_; }
   Autosaver* Autosave() const { return autosaver_.get(); }
@@ -123,6 +123,7 @@ class AppWindow : public QMainWindow {
   QMenu* recentMenu_ = nullptr;
   QMenu* exportMenu_ = nullptr;
   QMenu* editMenu_ = nullptr;
+  QMenu* viewMenu_ = nullptr;
   QMenu* toolsMenu_ = nullptr;
   QMenu* helpMenu_ = nullptr;
   std::unique_ptr<Autosaver> autosaver_;

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
 #include "app/CompactTabStyle.h"
@@ -114,6 +115,8 @@ void MainForm::CreateControls() {
   picture1_->setObjectName(QStringLiteral("Picture1"));
   picture1_->move(8, 0);
   picture1_->SyncSize();
+  connect(picture1_, &CanvasWidget::RedrawWanted, this, &MainForm::RedrawForScreen);
+  picture1_->installEventFilter(this);
 
   hScroll_ = new QScrollBar(Qt::Horizontal, fixedPicture1_);
   hScroll_->setObjectName(QStringLiteral("HScroll"));
@@ -280,6 +283,14 @@ void MainForm::changeEvent(QEvent* event) {
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == fixedPicture1_ && event->type() == QEvent::Resize && picture1_) {
     LayoutViewport();
+  } else if ((watched == fixedPicture1_ || watched == picture1_) &&
+             event->type() == QEvent::Wheel) {
+    // The wheel over the canvas or beside it scrolls the viewport.
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const QPoint at =
+        static_cast<QWidget*>(watched)->mapTo(fixedPicture1_, wheel->position().toPoint());
+    WheelOnViewport(wheel->angleDelta(), wheel->modifiers(), at);
+    return true;
   } else if (eqList_ && watched == eqList_->viewport() &&
              event->type() == QEvent::MouseButtonPress) {
     ApplyButtons(ButtonsAfterListPress(buttons_));
@@ -355,6 +366,7 @@ ViewportMetrics MainForm::CurrentViewportMetrics() const {
   m.HScrollHeight = hScroll_->height();
   m.CanvasWidth = picture1_->width();
   m.CanvasHeight = picture1_->height();
+  m.Zoom = picture1_->Zoom();
   return m;
 }
 
@@ -389,7 +401,7 @@ void MainForm::OnScrollChanged(bool horizontal, int value) {
 }
 
 void MainForm::OnScrollDragged(bool horizontal, int value) {
-  const int edge = CanvasOffsetForScroll(value);
+  const int edge = CanvasOffsetForScroll(value, picture1_->Zoom());
   if (horizontal)
     picture1_->move(edge, picture1_->y());
   else

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AnalysisButtons.h"
@@ -21,6 +22,7 @@ class QScrollBar;
 class QStatusBar;
 class QTabBar;
 class QFrame;
+class QWheelEvent;
 
 namespace kes {
 class Session;
@@ -112,6 +114,22 @@ class MainForm : public QWidget, private IViewHooks {
   // Full redraws of the canvas (the copy one draws on white, without grid or selection colours).
   void RedrawForScreen();
 
+  // The canvas view's zoom, in window pixels per canvas pixel (see app/ViewZoom.h).
+  double Zoom() const;
+  // Zooms within the limits, keeping the canvas point under `anchor` (a position in the
+  // viewport; its visible centre when none) where it is, to within a scroll step.
+  void SetZoom(double zoom, std::optional<QPoint> anchor = std::nullopt);
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomActual();
+  // Shows the whole drawing, as large as the viewport allows.
+  void ZoomFit();
+  // The wheel over the viewport: it scrolls vertically, with Shift horizontally, and zooms
+  // around the pointer with Ctrl. `pos` is in the viewport.
+  void WheelOnViewport(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPoint pos);
+  // The smallest size at which every control is whole, for the captions in use.
+  QSize MinimumFormSize() const;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -135,6 +153,9 @@ class MainForm : public QWidget, private IViewHooks {
   bool ApplyLanguageChoice(bool atStart);
   // The session took a new document: the canvas shows it, the results of the old one go.
   void FollowNewDocument();
+  void ShowZoomStatus();
+  // The wheel's turn not yet taken as whole steps, per axis (high-resolution wheels).
+  QPoint wheelRest_;
 
   Session& ctx_;
   IMessageService& messages_;

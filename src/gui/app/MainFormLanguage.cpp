@@ -159,6 +159,8 @@ void MainForm::ApplyMainTexts() {
     b->resize(widths.RightColumn, b->height());
 
   if (editor_) editor_->ApplyTexts();
+  // Longer captions need a larger window before any control is cut or covered.
+  setMinimumSize(MinimumFormSize());
   LayoutMainWindow();
   RedrawForScreen();
 }

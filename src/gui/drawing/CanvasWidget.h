@@ -22,8 +22,10 @@ struct OverlayItem {
   bool dotted = false;
 };
 
-// Shows the canvas image at 1:1 with the overlay above it, and hands the mouse and keys on to
-// whoever drives the editor. It keeps no editing state of its own.
+// Shows the canvas at its zoom with the overlay above it, and hands the mouse and keys on to
+// whoever drives the editor, in canvas pixels. At 100 % on a display of density 1 it shows the
+// canvas image itself; otherwise it draws the canvas's primitives again at the view's scale
+// (see QtCanvas::SetRecording), so that lines and texts stay sharp. It keeps no editing state.
 class CanvasWidget final : public QWidget {
   Q_OBJECT
  public:
@@ -35,6 +37,13 @@ class CanvasWidget final : public QWidget {
   const QVector<OverlayItem>& Overlay() const { return overlay_; }
   // Follows the canvas image's size; call after resizing the canvas.
   void SyncSize();
+  // Window pixels per canvas pixel. The first zoom other than 100 % asks for a redraw of the
+  // canvas (RedrawWanted), which the scaled view draws from.
+  void SetZoom(double zoom);
+  double Zoom() const { return zoom_; }
+  // The canvas pixel under a position of the widget, and back.
+  QPoint ToCanvas(QPointF widgetPos) const;
+  QPoint FromCanvas(QPoint canvasPos) const;
 
   QSize sizeHint() const override;
 
@@ -44,6 +53,8 @@ class CanvasWidget final : public QWidget {
   void MouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
   void MouseDoubleClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
   void KeyPressed(int key, Qt::KeyboardModifiers modifiers);
+  // The canvas must be drawn again for the scaled view to have what it draws from.
+  void RedrawWanted();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -54,8 +65,14 @@ class CanvasWidget final : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Where a part of the canvas (canvas pixels) shows on the widget.
+  QRegion ToWidget(const QRegion& canvasRegion) const;
+  // Starts the canvas's list of primitives when the view is scaled.
+  void NeedScaledView(double scale);
+
   QtCanvas& canvas_;
   QVector<OverlayItem> overlay_;
+  double zoom_ = 1.0;
 };
 
 }  // namespace kes::gui

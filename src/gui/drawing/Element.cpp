@@ -1,6 +1,7 @@
 #include "drawing/Element.h"
 
 #include <QPainter>
+#include <cmath>
 
 #include "drawing/SymbolCache.h"
 #include "drawing/SymbolName.h"
@@ -47,8 +48,14 @@ void Element::SetParent(QWidget* newParent) {
   if (wasVisible) show();
 }
 
+void Element::SetScale(double scale) {
+  if (scale == scale_ || !(scale > 0)) return;
+  scale_ = scale;
+  LoadSymbol();
+}
+
 QSize Element::sizeHint() const {
-  return symbol_.size();
+  return scale_ == 1.0 ? symbol_.size() : (QSizeF(symbol_.size()) * scale_).toSize();
 }
 
 void Element::LoadSymbol() {
@@ -56,13 +63,19 @@ void Element::LoadSymbol() {
       QString::fromStdString(kes::ElementSymbolName(class_.toStdString(), rotation_, flipped_));
   symbol_ = SymbolCache::Shared().Get(symbolName_);
   // A fixed size keeps layouts and resizes from ever changing it.
-  setFixedSize(symbol_.size());
+  setFixedSize(sizeHint());
   update();
 }
 
 void Element::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawImage(0, 0, symbol_);
+  if (scale_ == 1.0) {
+    p.drawImage(0, 0, symbol_);
+    return;
+  }
+  // Whole multiples keep the symbol's pixels sharp; other scales are smoothed.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != std::floor(scale_));
+  p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), symbol_);
 }
 
 }  // namespace kes::gui

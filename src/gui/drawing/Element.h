@@ -12,7 +12,7 @@ namespace kes::gui {
 
 // Shows one part symbol, as the palette, the drag image and the options preview use it. It
 // never takes the focus or the mouse (events reach the window beneath) and its size is always
-// its bitmap's.
+// its bitmap's, times the scale it is shown at (the drag image follows the canvas's zoom).
 class Element final : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString Class READ Class WRITE SetClass NOTIFY ClassChanged)
@@ -33,6 +33,10 @@ class Element final : public QWidget {
   void GetPartInfos(const clsPart& part);
   QString Tag() const { return tag_; }
   void SetTag(const QString& tag) { tag_ = tag; }
+
+  // Window pixels per bitmap pixel; 1 unless set.
+  void SetScale(double scale);
+  double Scale() const { return scale_; }
 
   // Moves the control into another window, so that a drag image can float above other controls.
   void SetParent(QWidget* newParent);
@@ -60,6 +64,7 @@ class Element final : public QWidget {
   QString tag_;
   QString symbolName_;
   QImage symbol_;
+  double scale_ = 1.0;
 };
 
 }  // namespace kes::gui

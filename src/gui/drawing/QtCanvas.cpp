@@ -51,6 +51,18 @@ void QtCanvas::Resize(int width, int height) {
   Clear();
 }
 
+void QtCanvas::SetRecording(bool on) {
+  if (on == recording_) return;
+  recording_ = on;
+  drawn_.clear();
+  // What is on the image now was never recorded.
+  drawnStale_ = on;
+}
+
+void QtCanvas::Record(Drawn drawn) {
+  drawn_.push_back(std::move(drawn));
+}
+
 void QtCanvas::Touch(int left, int top, int right, int bottom) {
   left = std::max(left, 0);
   top = std::max(top, 0);
@@ -113,6 +125,8 @@ QRgb* QtCanvas::Pixels() {
 }
 
 void QtCanvas::Clear() {
+  drawn_.clear();
+  drawnStale_ = false;
   const bool hasBackground = !background_.isNull() && background_.size() == image_.size();
   // Only the tiles drawn on since the background last showed: a copy of the whole image, several
   // megabytes, costs more than drawing a small circuit.
@@ -140,6 +154,8 @@ void QtCanvas::Clear() {
 }
 
 void QtCanvas::SetPixel(int x, int y, Rgb colour) {
+  if (recording_)
+    Record({Drawn::Kind::Pixel, x, y, 0, 0, ToQRgb(colour), 0, QRect(x, y, 1, 1), {}});
   Touch(x, y, x, y);
   Put(Pixels(), x, y, ToQRgb(colour));
 }
@@ -147,6 +163,7 @@ void QtCanvas::SetPixel(int x, int y, Rgb colour) {
 void QtCanvas::CopyBlock(int srcX, int srcY, int width, int height, int dstX, int dstY) {
   EndPainting();
   TouchAll();
+  drawnStale_ = true;
   const QImage block = image_.copy(srcX, srcY, width, height);
   QPainter p(&image_);
   p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -157,14 +174,29 @@ void QtCanvas::KeepAsBackground() {
   EndPainting();
   background_ = image_.copy();
   std::fill(touched_.begin(), touched_.end(), 0);
+  drawn_.clear();
+  drawnStale_ = false;
 }
 
 void QtCanvas::RemoveBackground() {
   background_ = QImage();
   TouchAll();
+  // What the background held is on the image until the next Clear, and in no list.
+  drawnStale_ = true;
 }
 
 void QtCanvas::Line(int x1, int y1, int x2, int y2, Rgb colour) {
+  if (recording_)
+    Record({Drawn::Kind::Line,
+            x1,
+            y1,
+            x2,
+            y2,
+            ToQRgb(colour),
+            0,
+            QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                  QPoint(std::max(x1, x2), std::max(y1, y2))),
+            {}});
   Touch(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   QRgb* pixels = Pixels();
   const QRgb c = ToQRgb(colour);
@@ -206,6 +238,8 @@ void QtCanvas::FillRect(int x1, int y1, int x2, int y2, Rgb colour) {
       QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
           .intersected(image_.rect());
   if (r.isEmpty()) return;
+  if (recording_)
+    Record({Drawn::Kind::Fill, r.left(), r.top(), r.right(), r.bottom(), ToQRgb(colour), 0, r, {}});
   Touch(r);
   QRgb* pixels = Pixels();
   const QRgb c = ToQRgb(colour);
@@ -217,6 +251,8 @@ void QtCanvas::OutlineRect(int x1, int y1, int x2, int y2, Rgb colour) {
   QRgb* pixels = Pixels();
   const QRgb c = ToQRgb(colour);
   const int l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+  if (recording_)
+    Record({Drawn::Kind::Outline, l, t, r, b, c, 0, QRect(QPoint(l, t), QPoint(r, b)), {}});
   Touch(l, t, r, b);
   for (int x = l; x <= r; ++x) {
     Put(pixels, x, t, c);
@@ -231,6 +267,16 @@ void QtCanvas::OutlineRect(int x1, int y1, int x2, int y2, Rgb colour) {
 void QtCanvas::Disc(int cx, int cy, int radius, Rgb fill, Rgb rim) {
   QRgb* pixels = Pixels();
   const QRgb f = ToQRgb(fill), e = ToQRgb(rim);
+  if (recording_)
+    Record({Drawn::Kind::Disc,
+            cx,
+            cy,
+            radius,
+            0,
+            f,
+            e,
+            QRect(cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1),
+            {}});
   Touch(cx - radius, cy - radius, cx + radius, cy + radius);
   // r² + r gives a round outline instead of single pixels sticking out at the poles.
   const int limit = radius * radius + radius;
@@ -267,11 +313,15 @@ QList<QGlyphRun> ShapeLine(const QString& line, const QFont& font, bool& cached,
   QList<QGlyphRun> runs = textLine.glyphRuns();
   const double baseline = textLine.y() + textLine.ascent();
   for (QGlyphRun& run : runs) {
+    // The layout gives the run a bounding rectangle of its own, in the layout's coordinates,
+    // which moving the glyphs leaves where it was: it moves with them here.
+    const QRectF box = run.boundingRect().translated(0, -baseline);
     QList<QPointF> positions = run.positions();
     for (QPointF& at : positions) at.ry() -= baseline;
     run.setPositions(positions);
+    run.setBoundingRect(box);
     // Antialiased edges and hinting may reach past the glyphs' outlines.
-    bounds |= run.boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3);
+    bounds |= box.toAlignedRect().adjusted(-3, -3, 3, 3);
   }
   cached = true;
   return runs;
@@ -287,6 +337,14 @@ void QtCanvas::Text(double x, double y, std::string_view text, Rgb colour) {
     ShapedText shapedText;
     shapedText.runs = ShapeLine(ToQString(text), font_, shapedText.cached, shapedText.bounds);
     it = shaped_.emplace(std::string(text), std::move(shapedText)).first;
+  }
+  if (recording_) {
+    const QRect bounds =
+        it->second.cached
+            ? it->second.bounds.translated(baseline)
+            : QRect(0, 0, width_, height_);  // placed by the layout: anywhere, for all we know
+    Record({Drawn::Kind::Text, baseline.x(), baseline.y(), 0, 0, ToQRgb(colour), 0, bounds,
+            std::string(text)});
   }
   if (!it->second.cached) {
     TouchAll();
@@ -337,6 +395,9 @@ void QtCanvas::Symbol(std::string_view name, int left, int top) {
   }
   const SymbolPicture& symbol = it->second;
   if (symbol.image.isNull()) return;
+  if (recording_)
+    Record({Drawn::Kind::Symbol, left, top, 0, 0, 0, 0,
+            QRect(left, top, symbol.image.width(), symbol.image.height()), std::string(name)});
   Touch(left, top, left + symbol.image.width() - 1, top + symbol.image.height() - 1);
   if (!symbol.cutOut) {
     Painter().drawImage(left, top, symbol.image);
@@ -351,6 +412,109 @@ void QtCanvas::Symbol(std::string_view name, int left, int top) {
     const auto* source = reinterpret_cast<const QRgb*>(symbol.image.constScanLine(run.y));
     std::memcpy(pixels + std::ptrdiff_t(y) * stride_ + from, source + (from - left),
                 std::size_t(to - from) * sizeof(QRgb));
+  }
+}
+
+void QtCanvas::PaintScaled(QPainter& p, const QRect& area, double scale) const {
+  const QRect painted = area.intersected(image_.rect());
+  if (painted.isEmpty()) return;
+  const bool whole = scale == std::floor(scale);
+  if (!recording_ || drawnStale_) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
+    p.drawImage(QRectF(painted), Image(), QRectF(painted));
+    return;
+  }
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  if (!background_.isNull() && background_.size() == image_.size()) {
+    FindBackgroundDots();
+    if (backgroundDotsUsable_) {
+      p.fillRect(painted, backgroundColour_);
+      for (const auto& [at, colour] : backgroundDots_)
+        if (painted.contains(at)) p.fillRect(QRectF(at.x(), at.y(), 1, 1), QColor(colour));
+    } else {
+      p.drawImage(QRectF(painted), background_, QRectF(painted));
+    }
+  } else {
+    p.fillRect(painted, backgroundColour_);
+  }
+  p.setFont(font_);
+  for (const Drawn& d : drawn_) {
+    if (!d.bounds.intersects(painted)) continue;
+    const QColor colour(d.colour);
+    switch (d.kind) {
+      case Drawn::Kind::Pixel:
+        p.fillRect(QRectF(d.a, d.b, 1, 1), colour);
+        break;
+      case Drawn::Kind::Line:
+        // As on the image, without the last pixel.
+        if (d.b == d.d && d.a != d.c) {
+          const int from = d.a < d.c ? d.a : d.c + 1, to = d.a < d.c ? d.c - 1 : d.a;
+          p.fillRect(QRectF(from, d.b, to - from + 1, 1), colour);
+        } else if (d.a == d.c && d.b != d.d) {
+          const int from = d.b < d.d ? d.b : d.d + 1, to = d.b < d.d ? d.d - 1 : d.b;
+          p.fillRect(QRectF(d.a, from, 1, to - from + 1), colour);
+        } else if (d.a != d.c || d.b != d.d) {
+          p.setRenderHint(QPainter::Antialiasing, true);
+          p.setPen(QPen(colour, 1.0, Qt::SolidLine, Qt::FlatCap));
+          p.drawLine(QPointF(d.a + 0.5, d.b + 0.5), QPointF(d.c + 0.5, d.d + 0.5));
+          p.setRenderHint(QPainter::Antialiasing, false);
+        }
+        break;
+      case Drawn::Kind::Fill:
+        p.fillRect(QRectF(d.a, d.b, d.c - d.a + 1, d.d - d.b + 1), colour);
+        break;
+      case Drawn::Kind::Outline:
+        p.fillRect(QRectF(d.a, d.b, d.c - d.a + 1, 1), colour);
+        p.fillRect(QRectF(d.a, d.d, d.c - d.a + 1, 1), colour);
+        p.fillRect(QRectF(d.a, d.b, 1, d.d - d.b + 1), colour);
+        p.fillRect(QRectF(d.c, d.b, 1, d.d - d.b + 1), colour);
+        break;
+      case Drawn::Kind::Disc: {
+        // Round at the view's density, over the same pixels as the image's disc.
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(QColor(d.rim), 1.0));
+        p.setBrush(colour);
+        const double r = d.c;
+        p.drawEllipse(QRectF(d.a - r + 0.5, d.b - r + 0.5, 2 * r, 2 * r));
+        p.setBrush(Qt::NoBrush);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        break;
+      }
+      case Drawn::Kind::Text:
+        p.setPen(colour);
+        p.drawText(QPoint(d.a, d.b), ToQString(d.text));
+        break;
+      case Drawn::Kind::Symbol: {
+        auto it = symbols_.find(std::string_view(d.text));
+        if (it == symbols_.end() || it->second.image.isNull()) break;
+        p.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
+        p.drawImage(QRectF(d.bounds), it->second.image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        break;
+      }
+    }
+  }
+}
+
+void QtCanvas::FindBackgroundDots() const {
+  if (background_.cacheKey() == backgroundDotsKey_) return;
+  backgroundDotsKey_ = background_.cacheKey();
+  backgroundDots_.clear();
+  backgroundDotsUsable_ = true;
+  // A grid of the canvas's size has some 16 000 dots; a picture with many more is scaled.
+  constexpr std::size_t kMostDots = 100000;
+  const QRgb plain = backgroundColour_.rgb();
+  for (int y = 0; y < background_.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(background_.constScanLine(y));
+    for (int x = 0; x < background_.width(); ++x) {
+      if ((line[x] | 0xff000000) == (plain | 0xff000000)) continue;
+      if (backgroundDots_.size() == kMostDots) {
+        backgroundDots_.clear();
+        backgroundDotsUsable_ = false;
+        return;
+      }
+      backgroundDots_.emplace_back(QPoint(x, y), line[x]);
+    }
   }
 }
 

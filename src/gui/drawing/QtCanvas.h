@@ -57,6 +57,16 @@ class QtCanvas final : public ICanvas {
   // Called by Refresh, for the widget that shows the image.
   void SetOnRefresh(std::function<void()> onRefresh) { onRefresh_ = std::move(onRefresh); }
 
+  // While recording, the canvas also keeps what was drawn on top of the background since the
+  // last Clear, so that a zoomed or high-density view draws it again at its own scale instead
+  // of stretching the image's pixels. Off at first: the image alone needs no list. What was
+  // drawn before recording began is in the list only after the next Clear.
+  void SetRecording(bool on);
+  bool Recording() const { return recording_; }
+  // Draws the part `area` of the canvas (canvas pixels) on a painter whose transform maps
+  // canvas pixels to the view's; `scale` is the view's device pixels per canvas pixel.
+  void PaintScaled(QPainter& painter, const QRect& area, double scale) const;
+
   int Width() const override { return image_.width(); }
   int Height() const override { return image_.height(); }
   void Clear() override;
@@ -126,6 +136,30 @@ class QtCanvas final : public ICanvas {
   };
   TextMap<SymbolPicture> symbols_;
   std::function<void()> onRefresh_;
+
+  // One primitive as drawn, for PaintScaled.
+  struct Drawn {
+    enum class Kind : std::uint8_t { Pixel, Line, Fill, Outline, Disc, Text, Symbol };
+    Kind kind;
+    int a, b, c, d;    // the call's coordinates (x, y for a text or a symbol; c = radius)
+    QRgb colour, rim;  // rim: a disc's edge
+    QRect bounds;      // of its pixels, for leaving out what lies outside the painted area
+    std::string text;  // a text, or a symbol's name
+  };
+  void Record(Drawn drawn);
+  bool recording_ = false;
+  // A copy of blocks of the image cannot be drawn again at another scale: until the next
+  // Clear or KeepAsBackground the view stretches the image instead.
+  bool drawnStale_ = false;
+  std::vector<Drawn> drawn_;
+  // The background's pixels of another colour than the background colour (the grid's dots),
+  // found once per background: drawn one by one at a scale, they stay evenly spaced where a
+  // scaled picture would drop or double rows of them. Empty with `backgroundDotsUsable_` false
+  // when there are too many to be worth it.
+  void FindBackgroundDots() const;
+  mutable qint64 backgroundDotsKey_ = 0;
+  mutable bool backgroundDotsUsable_ = false;
+  mutable std::vector<std::pair<QPoint, QRgb>> backgroundDots_;
 };
 
 }  // namespace kes::gui

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QThread>
+#include <cmath>
 
 #include "app/Session.h"
 #include "drawing/CanvasWidget.h"
@@ -193,7 +194,7 @@ void EditorController::HoverAfterDrop(QPoint global) {
   if (!viewport_->rect().contains(inViewport)) return;
   QWidget* hit = viewport_->childAt(inViewport);
   if (hit != canvas_ && !canvas_->isAncestorOf(hit)) return;
-  const QPoint onCanvas = canvas_->mapFromGlobal(global);
+  const QPoint onCanvas = canvas_->ToCanvas(canvas_->mapFromGlobal(QPointF(global)));
   editor_->MouseMove(0, 0, onCanvas.x(), onCanvas.y());
 }
 
@@ -269,6 +270,7 @@ void EditorController::ShowDragImage(const DragImageInfo& info) {
   dragImage_->SetRotation(info.rotation);
   dragImage_->SetFlipped(info.flipped);
   dragImage_->SetTag(QString::fromStdString(info.tag));
+  dragImage_->SetScale(Zoom());
   dragImage_->raise();
   dragImage_->show();
 }
@@ -308,13 +310,19 @@ void EditorController::SetScrollValue(ScrollBar bar, int value) {
   if (QScrollBar* b = Bar(bar)) b->setValue(value);
 }
 
+double EditorController::Zoom() const {
+  return canvas_ ? canvas_->Zoom() : 1.0;
+}
+
 // Until the window lays out a viewport, the canvas counts as unscrolled and wholly visible.
+// The viewport's pixels are counted in canvas pixels, whole ones only.
 int EditorController::VisibleWidth() const {
   if (!viewport_) return CanvasWidth();
   int w = viewport_->contentsRect().width();
   if (vScroll_ && vScroll_->isVisibleTo(viewport_) && viewport_->isAncestorOf(vScroll_))
     w -= vScroll_->width();
-  return w;
+  const double zoom = Zoom();
+  return zoom == 1.0 ? w : int(std::floor(w / zoom));
 }
 
 int EditorController::VisibleHeight() const {
@@ -322,7 +330,8 @@ int EditorController::VisibleHeight() const {
   int h = viewport_->contentsRect().height();
   if (hScroll_ && hScroll_->isVisibleTo(viewport_) && viewport_->isAncestorOf(hScroll_))
     h -= hScroll_->height();
-  return h;
+  const double zoom = Zoom();
+  return zoom == 1.0 ? h : int(std::floor(h / zoom));
 }
 
 int EditorController::ViewportWindowLeft() const {

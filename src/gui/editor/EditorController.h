@@ -31,11 +31,11 @@ class ElementBox;
 // Connects the editor's state machine to the main window's widgets and implements its view.
 //
 // The main window hands over, all owned by the window:
-//   canvas        the CanvasWidget showing Picture1 (canvas pixels = widget pixels);
+//   canvas        the CanvasWidget showing Picture1 at its zoom (it hands on canvas pixels);
 //   viewport      FixedPicture1, the widget the canvas scrolls in; its visible area is its
 //                 inner size less the scroll bars when these lie inside it;
-//   hScroll/vScroll HScroll and VScroll, one step = 8 canvas pixels; the window moves the
-//                 canvas when their values change;
+//   hScroll/vScroll HScroll and VScroll, one step = 8 canvas pixels at every zoom; the window
+//                 moves the canvas when their values change;
 //   statusBar     StatusBar; the controller adds its two panels;
 //   btnScreenShot/btnDelete  captions follow the selection; btnDelete runs Erase, Ctrl+C on the
 //                 canvas clicks btnScreenShot (the window copies the schematic);
@@ -68,6 +68,7 @@ class EditorController final : public QObject, public IEditorView {
   void ShowDragImage(const DragImageInfo& info) override;
   void HideDragImage() override;
   void MoveDragImage(int windowLeft, int windowTop) override;
+  double Zoom() const override;
   int ScrollValue(ScrollBar bar) const override;
   int ScrollMax(ScrollBar bar) const override;
   void SetScrollValue(ScrollBar bar, int value) override;

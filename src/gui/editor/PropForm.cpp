@@ -180,6 +180,10 @@ bool PropForm::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   if (index < 0 || text.isEmpty()) return QDialog::eventFilter(watched, event);
+  // Shortcuts (Ctrl+A, Ctrl+Z, Ctrl+V...) type no character: their text is a control character.
+  // What a paste brings is checked as an edit.
+  if (text.size() == 1 && text.front().unicode() < 0x20 && key->key() != Qt::Key_Backspace)
+    return QDialog::eventFilter(watched, event);
   char32_t c = text.toUcs4().value(0);
   if (key->key() == Qt::Key_Backspace) c = 8;
   if (!AcceptPropertyKey(model_.FormulaPart(), index, box->text().toStdString(), c)) return true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kes {
 namespace {
 
@@ -197,6 +199,64 @@ TEST(Scrolling, MovesTheCanvasInGridSteps) {
   EXPECT_FALSE(CanvasLeftAfterHScroll(wide, 3));
   EXPECT_FALSE(CanvasTopAfterVScroll(wide, 3));
   EXPECT_EQ(CanvasOffsetForScroll(3), -25);
+}
+
+// A zoomed view still steps 8 canvas pixels a notch, and its last step shows the canvas's far
+// edge as the unzoomed one does.
+TEST(Scrolling, StepsInCanvasPixelsAtEveryZoom) {
+  for (double zoom : {0.5, 1.5, 2.0, 4.0}) {
+    SCOPED_TRACE(zoom);
+    ViewportMetrics m = Viewport(500, 280);
+    m.CanvasWidth = int(std::lround(kCanvasWidth * zoom));
+    m.CanvasHeight = int(std::lround(kCanvasHeight * zoom));
+    m.Zoom = zoom;
+    const ViewportLayout out = LayoutViewport(m, {-1, -1, {0, 0}, {0, 0}});
+    if (zoom == 0.5) {
+      EXPECT_EQ(out.State.H.Maximum, 19);  // 577 shown pixels, 500 visible
+      EXPECT_EQ(out.State.V.Maximum, 38);
+    }
+    EXPECT_EQ(*CanvasLeftAfterHScroll(m, 3), -int(std::lround(24 * zoom)) - 1);
+    const int last = *CanvasLeftAfterHScroll(m, out.State.H.Maximum);
+    EXPECT_NEAR(last + m.CanvasWidth, 500, 8 * zoom);
+  }
+  // A zoomed canvas that fits is centred as at 100 %.
+  ViewportMetrics m = Viewport(1000, 600);
+  m.CanvasWidth = 577, m.CanvasHeight = 433, m.Zoom = 0.5;
+  const ViewportLayout out = LayoutViewport(m, {-1, -1, {0, 0}, {0, 0}});
+  EXPECT_EQ(out.State.CanvasLeft, 207);
+  EXPECT_EQ(out.State.H.Maximum, 0);
+  // A scroll value of a larger zoom puts the canvas at that zoom's edge.
+  m = Viewport(500, 280);
+  m.CanvasWidth = 2 * kCanvasWidth, m.CanvasHeight = 2 * kCanvasHeight, m.Zoom = 2.0;
+  EXPECT_EQ(LayoutViewport(m, {-81, -1, {10, 113}, {0, 50}}).State.CanvasLeft, -161);
+}
+
+TEST(MinimumInnerSize, HoldsTheColumnsTheTabsAndTheStatusBar) {
+  MainWindowNeeds needs;
+  needs.PaletteRight = 539;
+  needs.ViewportLeft = 8;
+  needs.ViewportTop = 64;
+  needs.LeftColumn = 89;
+  needs.RightColumn = 121;
+  needs.Tabs = 250;
+  needs.TabStripHeight = 153;
+  needs.StatusBarHeight = 22;
+  // Short captions: the layout's smallest viewport is the limit, below the design size.
+  EXPECT_EQ(MinimumInnerSize(needs), (InnerSize{548, 529}));
+  // Long captions: the columns and the tabs between them.
+  needs.LeftColumn = 160;
+  needs.RightColumn = 190;
+  needs.Tabs = 300;
+  const InnerSize wide = MinimumInnerSize(needs);
+  EXPECT_EQ(wide.Width, 8 + 160 + 8 + 300 + 8 + 190 + 8);
+  // At that size the layout leaves the tab strip the width it needs, between the columns.
+  const MainWindowControls c = DesignControls(160, 190);
+  auto out = LayoutMainWindow(c, {wide.Width, wide.Height, false, 22, 24});
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->TabStrip.Width, 300);
+  EXPECT_EQ(out->ScreenShot.Left, out->TabStrip.Right() + 8);
+  EXPECT_LE(out->Help.Bottom() + 3, wide.Height - 22);
+  EXPECT_LE(out->ScreenShot.Right(), wide.Width - 8);
 }
 
 TEST(SchematicCopyRect, TakesTheDrawingWithAMargin) {

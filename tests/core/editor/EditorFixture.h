@@ -65,13 +65,11 @@ class EditorTest : public ::testing::Test {
     Release(x, y, kRightButton);
   }
 
-  // Window position of a canvas point with the fake's viewport and scroll.
+  // Window position of a canvas point with the fake's viewport, scroll and zoom.
   int WindowX(double cx) const {
-    return view.viewportLeft + static_cast<int>(cx) - 8 * view.scroll[0];
+    return view.CanvasWindowLeft() + view.Shown(static_cast<int>(cx));
   }
-  int WindowY(double cy) const {
-    return view.viewportTop + static_cast<int>(cy) - 8 * view.scroll[1];
-  }
+  int WindowY(double cy) const { return view.CanvasWindowTop() + view.Shown(static_cast<int>(cy)); }
   // Drags a part of the class from its palette box to the canvas point and releases there.
   clsPart* Drop(const std::string& cls, double cx, double cy);
   // The same with the release at a window position.

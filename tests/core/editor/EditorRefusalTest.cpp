@@ -70,11 +70,37 @@ TEST_F(Refusal, WireMayNotEndOnItsOwnDotOrNode) {
   EXPECT_TRUE(view.Shown(Overlay::TempDot));
   Click(128, 105);
   EXPECT_TRUE(ctx.Editor().DrawingWire);
+  EXPECT_EQ(view.status[0], "<Status_WireSameNode>");
   EXPECT_EQ(ctx.Editing().WireInProgress()->Wires.Count(), 1);  // only the stub out of the dot
   editor.WindowKeyDown(kKeyEscape, 0);
   EXPECT_FALSE(ctx.Editor().DrawingWire);
   EXPECT_FALSE(view.Shown(Overlay::TempWire));
   EXPECT_EQ(DumpModel(ctx), before);
+  ExpectSound();
+}
+
+// A wire ended on a segment straight above its last bend, through the ground pin under that
+// segment, would run its last leg along the segment: it does not finish, and says why.
+TEST_F(Refusal, AJoinAlongTheWireSaysWhyItIsRefused) {
+  Drop("R", 100, 100);
+  Drop("GND", 300, 240);
+  Drop("R", 160, 360);
+  ClickPin("GND0", "G");
+  ClickPin("R0", "+");
+  const std::string before = DumpModel(ctx);
+  const Point g = PartNamed("GND0").Pins.Item("G").CanvasPosition();
+  ClickPin("R1", "+");
+  Click(g.X, g.Y + 64);
+  Move(g.X, g.Y - 24);
+  Click(g.X, g.Y - 24);
+  EXPECT_TRUE(ctx.Editor().DrawingWire);
+  EXPECT_EQ(view.status[0], "<Status_WireAlongWire>");
+  // Beside the segment the join is served.
+  Click(g.X + 48, g.Y + 64);
+  Move(g.X, g.Y - 24);
+  Click(g.X, g.Y - 24);
+  EXPECT_FALSE(ctx.Editor().DrawingWire);
+  EXPECT_NE(DumpModel(ctx), before);
   ExpectSound();
 }
 

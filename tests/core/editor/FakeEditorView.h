@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -34,9 +35,12 @@ class FakeEditorView final : public IEditorView {
   int VisibleHeight() const override { return visibleHeight; }
   int ViewportWindowLeft() const override { return viewportLeft; }
   int ViewportWindowTop() const override { return viewportTop; }
-  // The canvas scrolls under the viewport in steps of 8 pixels.
-  int CanvasWindowLeft() const override { return viewportLeft - 8 * scroll[0]; }
-  int CanvasWindowTop() const override { return viewportTop - 8 * scroll[1]; }
+  double Zoom() const override { return zoom; }
+  // The canvas scrolls under the viewport in steps of 8 canvas pixels, shown at the zoom.
+  int CanvasWindowLeft() const override { return viewportLeft - Shown(8 * scroll[0]); }
+  int CanvasWindowTop() const override { return viewportTop - Shown(8 * scroll[1]); }
+  // A length in canvas pixels in window pixels.
+  int Shown(double length) const { return static_cast<int>(std::nearbyint(length * zoom)); }
   int CanvasWidth() const override { return canvasWidth; }
   int CanvasHeight() const override { return canvasHeight; }
   void RepaintViewport() override { ++repaints; }
@@ -71,7 +75,8 @@ class FakeEditorView final : public IEditorView {
   int dragLeft = 0, dragTop = 0;
   std::array<int, 2> scroll{0, 0};
   std::array<int, 2> scrollMax{0, 0};
-  int visibleWidth = 1153, visibleHeight = 865;
+  int visibleWidth = 1153, visibleHeight = 865;  // in canvas pixels
+  double zoom = 1.0;
   int viewportLeft = 0, viewportTop = 64;
   int canvasWidth = 1153, canvasHeight = 865;
   int repaints = 0;

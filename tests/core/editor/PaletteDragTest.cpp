@@ -73,6 +73,34 @@ TEST_F(EditorTest, DragImageFollowsThePointerOutsideAndTheGridInside) {
   EXPECT_FALSE(view.dragImageVisible);
 }
 
+// A zoomed view shows a canvas pixel as several window pixels: the drop lands on the canvas
+// point under the pointer, and the drag image, shown at the zoom, on its snapped place.
+TEST_F(EditorTest, ZoomedViewDropsOnTheCanvasPointUnderThePointer) {
+  const PaletteEntry* box = PaletteBox(8);
+  const double zooms[] = {4.0, 2.0, 1.5, 0.5};  // each drop inside the view of its zoom
+  int row = 0;
+  for (double zoom : zooms) {
+    SCOPED_TRACE(zoom);
+    view.zoom = zoom;
+    view.scroll = {2, 3};
+    view.visibleWidth = static_cast<int>(600 / zoom);
+    view.visibleHeight = static_cast<int>(400 / zoom);
+    const int y = 24 + 8 * 5 + 32 * row++;
+    editor.PalettePress(box->index, kLeftButton, 10, 10);
+    editor.PaletteMove(box->index, kLeftButton, 30, 20);
+    EXPECT_EQ(view.dragLeft, box->left + 30 + 1 - view.Shown(view.dragImage.width) / 2);
+    editor.PaletteMove(box->index, kLeftButton, WindowX(101) - box->left,
+                       WindowY(y + 2) - box->top);
+    EXPECT_EQ(view.dragLeft, WindowX(104 - 19));
+    EXPECT_EQ(view.dragTop, WindowY(y - 12));
+    editor.PaletteRelease(box->index, kLeftButton, WindowX(101) - box->left,
+                          WindowY(y + 2) - box->top);
+    ASSERT_EQ(ctx.Parts().Count(), row);
+    const clsPart& part = ctx.Parts().Item(row);
+    EXPECT_EQ(part.Center(), (Point{104, y}));
+  }
+}
+
 TEST_F(EditorTest, MovingAPartPastTheVisibleEdgeScrollsStepByStep) {
   view.visibleWidth = 400;
   view.visibleHeight = 300;

@@ -12,7 +12,7 @@ namespace {
 
 // Plausible but random use of the editor: presses and moves near pins, wires and empty canvas,
 // palette drops, drags, moves and turns of wired parts and selections, menus, the properties
-// dialog, deletions and escapes. After every event
+// dialog, deletions, escapes and changes of zoom. After every event
 // the model and the editor state must stay sound. KES_EDITOR_SESSION_EVENTS sets a longer
 // run, KES_EDITOR_SESSION_SEED another seed.
 class RandomSession : public EditorTest {
@@ -93,7 +93,22 @@ class RandomSession : public EditorTest {
   }
   int wiredChanges = 0;  // wired parts moved or turned
 
+  // A change of zoom, as Ctrl+wheel makes it at any time: the visible part of the viewport,
+  // counted in canvas pixels, changes with it.
+  void ZoomEvent() {
+    static const double kZooms[] = {0.5, 0.75, 1.0, 1.5, 2.0, 3.0, 4.0};
+    view.zoom = kZooms[Uniform(0, 6)];
+    view.visibleWidth = static_cast<int>(420 / view.zoom);
+    view.visibleHeight = static_cast<int>(320 / view.zoom);
+    ++zooms;
+  }
+  int zooms = 0;
+
   void OneEvent() {
+    if (Chance(3)) {
+      ZoomEvent();
+      return;
+    }
     if (Chance(15)) {
       WiredPartEvent();
       return;
@@ -181,6 +196,7 @@ TEST_F(RandomSession, ModelStaysSoundThroughoutASession) {
   EXPECT_GT(wires, 10);
   EXPECT_GT(joins, 0);
   EXPECT_GT(wiredChanges, 20);
+  EXPECT_GT(zooms, 20);
 }
 
 // The editor records the steps itself, one per finished action: after every event the circuit

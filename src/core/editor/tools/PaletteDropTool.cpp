@@ -26,8 +26,8 @@ void PaletteDropTool::Press(const PaletteEntry& box, double x, double y) {
   image_ = {box.partClass, box.rotation, false, "", size.Width, size.Height};
   active_ = true;
   canvas_.ShowDragImage(image_);
-  canvas_.PlaceDragImage(box.left + Round(x) + 1 - size.Width / 2,
-                         box.top + Round(y) + 1 - size.Height / 2);
+  canvas_.PlaceDragImage(box.left + Round(x) + 1 - canvas_.Scaled(size.Width) / 2,
+                         box.top + Round(y) + 1 - canvas_.Scaled(size.Height) / 2);
   lastX_.reset();
   lastY_.reset();
 }
@@ -54,8 +54,8 @@ bool PaletteDropTool::Candidate(int mx, int my) {
     }
     return clamped;
   };
-  double px = mx - view.CanvasWindowLeft();
-  double py = my - view.CanvasWindowTop();
+  double px = canvas_.CanvasX(mx);
+  double py = canvas_.CanvasY(my);
   double dx = SnapToGrid(px), dy = SnapToGrid(py);
   bool clampedX = clampAxis(dx, w, ScrollBar::Horizontal, view.VisibleWidth(), view.CanvasWidth());
   bool clampedY = clampAxis(dy, h, ScrollBar::Vertical, view.VisibleHeight(), view.CanvasHeight());
@@ -80,7 +80,8 @@ void PaletteDropTool::Move(const PaletteEntry& box, double x, double y) {
   int mx = box.left + Round(x), my = box.top + Round(y);
   if (!canvas_.OverVisibleCanvas(mx, my)) {
     canvas_.SetPointer(PointerShape::Arrow);
-    canvas_.PlaceDragImage(mx + 1 - image_.width / 2, my + 1 - image_.height / 2);
+    canvas_.PlaceDragImage(mx + 1 - canvas_.Scaled(image_.width) / 2,
+                           my + 1 - canvas_.Scaled(image_.height) / 2);
     return;
   }
   Candidate(mx, my);

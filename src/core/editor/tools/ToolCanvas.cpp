@@ -1,5 +1,8 @@
 #include "editor/tools/ToolCanvas.h"
 
+#include <cmath>
+
+#include "base/Numbers.h"
 #include "editor/EditTarget.h"
 #include "editor/HitTest.h"
 #include "model/Geometry.h"
@@ -103,20 +106,38 @@ void ToolCanvas::ClearSelection() {
   target_.RedrawSchematic();
 }
 
+// At 100 % every conversion is the identity: the positions of the unzoomed view stay exact.
+int ToolCanvas::Scaled(int length) const {
+  const double zoom = view_.Zoom();
+  return zoom == 1.0 ? length : static_cast<int>(RoundHalfEven(length * zoom));
+}
+
 int ToolCanvas::WindowX(int canvasX) const {
-  return view_.CanvasWindowLeft() + canvasX;
+  return view_.CanvasWindowLeft() + Scaled(canvasX);
 }
 
 int ToolCanvas::WindowY(int canvasY) const {
-  return view_.CanvasWindowTop() + canvasY;
+  return view_.CanvasWindowTop() + Scaled(canvasY);
+}
+
+double ToolCanvas::CanvasX(int windowX) const {
+  const double zoom = view_.Zoom();
+  const int offset = windowX - view_.CanvasWindowLeft();
+  return zoom == 1.0 ? offset : std::floor(offset / zoom);
+}
+
+double ToolCanvas::CanvasY(int windowY) const {
+  const double zoom = view_.Zoom();
+  const int offset = windowY - view_.CanvasWindowTop();
+  return zoom == 1.0 ? offset : std::floor(offset / zoom);
 }
 
 bool ToolCanvas::OverVisibleCanvas(int mx, int my) const {
   int vl = view_.ViewportWindowLeft(), vt = view_.ViewportWindowTop();
-  if (mx < vl || my < vt || mx >= vl + view_.VisibleWidth() || my >= vt + view_.VisibleHeight())
+  if (mx < vl || my < vt || mx >= vl + Scaled(view_.VisibleWidth()) ||
+      my >= vt + Scaled(view_.VisibleHeight()))
     return false;
-  int px = mx - view_.CanvasWindowLeft();
-  int py = my - view_.CanvasWindowTop();
+  const double px = CanvasX(mx), py = CanvasY(my);
   return px >= 0 && py >= 0 && px < view_.CanvasWidth() && py < view_.CanvasHeight();
 }
 

@@ -40,9 +40,13 @@ class ToolCanvas {
   void SelectInRect(const Rect& r);
   void ClearSelection();
 
-  // Window position of a canvas position, with the current scroll.
+  // Window position of a canvas position, with the current scroll and zoom, and back.
   int WindowX(int canvasX) const;
   int WindowY(int canvasY) const;
+  double CanvasX(int windowX) const;
+  double CanvasY(int windowY) const;
+  // A length in canvas pixels as the view shows it, in window pixels.
+  int Scaled(int length) const;
   bool OverVisibleCanvas(int mx, int my) const;
   // The drag image as the view shows it: ShowDragImage forgets the last position, so that the
   // first placement always reaches the view.

@@ -146,7 +146,10 @@ void WireTool::Click(double x, double y) {
     if (auto w = std::get_if<clsWire*>(&ed.ObjUnderMouse)) objNode = (*w)->Node();
     if (auto c = std::get_if<clsCorner>(&ed.ObjUnderMouse)) objNode = c->Node();
     bool join = canvas_.Shown(Overlay::TempDot) && objNode;
-    if (join && sNode && objNode == sNode) return;
+    if (join && sNode && objNode == sNode) {
+      canvas_.View().SetStatusText(1, canvas_.Target().Text("Status_WireSameNode"));
+      return;
+    }
     if (join) {
       // A join that would put two branches on one dot pin is refused like a join on its own node.
       if (auto w = std::get_if<clsWire*>(&ed.ObjUnderMouse)) {
@@ -154,7 +157,11 @@ void WireTool::Click(double x, double y) {
         const clsWire& ww = **w;
         bool sound = ww.IsVertical() ? (ww.Y1 != ww.Y2 && SignOf(ww.Y2 - t.y2) != 0 && t.x2 != t.x1)
                                      : (SignOf(ww.X2 - t.x2) != 0 && t.y2 != t.y1);
-        if (!sound) return;
+        // The last leg would lie along the wire, or reach it at its end (a pin's place).
+        if (!sound) {
+          canvas_.View().SetStatusText(1, canvas_.Target().Text("Status_WireAlongWire"));
+          return;
+        }
       }
     }
     endOk_ = true;
