@@ -73,12 +73,14 @@ class TestMainForm : public QObject {
   }
 
  private slots:
+  // English, whose captions fit the design size; a longer translation widens the window to its
+  // minimum size (see minimumSizeKeepsEveryControlWholeInEveryLanguage).
   void startsInTheStoredLanguageWithTheDesignLayout() {
-    auto s = Start();
+    auto s = Start("en");
     QVERIFY(s);
     MainForm& f = *s->form;
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QCOMPARE(f.windowTitle(), QStringLiteral("Kestrelion, V. bêta 0.9"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Kestrelion, v. beta 0.9"));
     QCOMPARE(f.size(), QSize(577, 531));
     QCOMPARE(f.FixedPicture1()->geometry(), QRect(8, 64, 561, 280));
     QCOMPARE(f.Picture1()->size(), QSize(1153, 865));
@@ -277,7 +279,7 @@ class TestMainForm : public QObject {
   }
 
   void layoutWaitsWhileMinimised() {
-    auto s = Start();
+    auto s = Start("en");
     QVERIFY(s);
     MainForm& f = *s->form;
     f.setWindowState(Qt::WindowMinimized);
@@ -311,7 +313,7 @@ class TestMainForm : public QObject {
   }
 
   void canvasIsCentredOnceItFitsAndScrollsAgainWhenNot() {
-    auto s = Start();
+    auto s = Start("en");
     QVERIFY(s);
     MainForm& f = *s->form;
     f.HScroll()->setValue(10);
