@@ -1,5 +1,7 @@
 #include "solve/ExactSolution.h"
 
+#include <flint/fmpq.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "model/clsParts.h"
 #include "solve/FractionFreeElimination.h"
 #include "solve/LinearForm.h"
+#include "solve/ModeChecks.h"
 #include "solve/PartialFractions.h"
 
 namespace kes {
@@ -66,6 +69,26 @@ struct Unknowns {
     if (index.emplace(name, names.size()).second) names.push_back(name);
   }
 };
+
+// The determined unknowns whose values are numbers, in doubles.
+template <class Poly>
+std::map<std::string, double> NumericValues(const Unknowns& unknowns,
+                                            const EliminationOutcome<Poly>& solved) {
+  std::map<std::string, double> values;
+  Integer top, bottom;
+  fmpq_t q;
+  fmpq_init(q);
+  for (std::size_t u = 0; u < unknowns.names.size(); ++u) {
+    const auto& value = solved.values[u];
+    if (!value || !AsInteger(value->numerator, top) || !AsInteger(value->denominator, bottom))
+      continue;
+    fmpz_set(fmpq_numref(q), top.get());
+    fmpz_set(fmpq_denref(q), bottom.get());
+    values[unknowns.names[u]] = fmpq_get_d(q);
+  }
+  fmpq_clear(q);
+  return values;
+}
 
 template <class Ring>
 ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
@@ -158,6 +181,8 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
   }
 
   ExactSolution out;
+  if (input.Dc() && input.numeric && ring.Names().empty() && HasSemiconductors(input))
+    out.modeChecks = CheckModes(input, NumericValues(unknowns, solved));
   std::size_t power = ring.Names().size();
   for (std::size_t k = 0; k < ring.Names().size(); ++k)
     if (ring.Names()[k] == "s") power = k;
