@@ -20,6 +20,7 @@
 #include "solve/LinearForm.h"
 #include "solve/ModeChecks.h"
 #include "solve/PartialFractions.h"
+#include "solve/TimeResponse.h"
 
 namespace kes {
 
@@ -216,7 +217,7 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
       s.expression = top + "/" + collected;
     }
     if constexpr (std::is_same_v<Ring, URing>) {
-      if (options.partialFractions && power < ring.Names().size()) {
+      if ((options.partialFractions || options.timeResponse) && power < ring.Names().size()) {
         if (const auto fractions =
                 ExpandPartialFractions(value->numerator, value->denominator, &poles)) {
           s.expanded = true;
@@ -225,6 +226,7 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
             s.residues.push_back(term.coefficient);
           }
           s.polynomial = fractions->polynomial;
+          if (options.timeResponse) s.time = TimeResponse(*fractions, options.digits);
         }
       }
     }
