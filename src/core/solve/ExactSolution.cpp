@@ -62,6 +62,12 @@ bool IsAtom(const std::string& text) {
   });
 }
 
+ExactSolution Cancelled() {
+  ExactSolution out;
+  out.cancelled = true;
+  return out;
+}
+
 struct Unknowns {
   std::map<std::string, std::size_t> index;
   std::vector<std::string> names;
@@ -126,8 +132,16 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
   }
   Integer one;
   fmpz_one(one.get());
+  WorkControl control{options.cancel, options.progress};
+  std::vector<bool> wanted;
+  if (!options.only.empty()) {
+    wanted.assign(unknowns.names.size(), false);
+    for (const std::string& name : options.only)
+      if (auto u = unknowns.index.find(name); u != unknowns.index.end()) wanted[u->second] = true;
+  }
   EliminationOutcome<Poly> solved =
-      SolveRows(std::move(rows), unknowns.names.size(), ring.Constant(one.get()));
+      SolveRows(std::move(rows), unknowns.names.size(), ring.Constant(one.get()), &control, wanted);
+  if (solved.cancelled) return Cancelled();
   if (solved.contradiction) return Refusal(input, "Solve_Contradiction_MsgBox_Prompt", "");
 
   // The check: every equation the analysis gathered, at random points of a prime field. The
@@ -190,7 +204,12 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
   const Poly* lastDenominator = nullptr;
   std::string expanded, collected;
   std::shared_ptr<PoleCache> poles;
+  const std::set<std::string> only(options.only.begin(), options.only.end());
+  std::size_t done = 0;
   for (const EquationItem& item : result.equations) {
+    control.Report(0.9 + 0.1 * static_cast<double>(done++) /
+                             static_cast<double>(result.equations.size()));
+    if (!only.empty() && !only.count(item.unknown)) continue;
     const auto& value = solved.values[unknowns.index.at(item.unknown)];
     if (!value) {
       out.undetermined.push_back(item.unknown);
@@ -218,8 +237,10 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     }
     if constexpr (std::is_same_v<Ring, URing>) {
       if ((options.partialFractions || options.timeResponse) && power < ring.Names().size()) {
-        if (const auto fractions =
-                ExpandPartialFractions(value->numerator, value->denominator, &poles)) {
+        const auto fractions =
+            ExpandPartialFractions(value->numerator, value->denominator, &poles, options.cancel);
+        if (control.Cancelled()) return Cancelled();
+        if (fractions) {
           s.expanded = true;
           for (const PoleTerm& term : fractions->terms) {
             s.poles.push_back(term.pole);
@@ -232,6 +253,7 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     }
     out.solutions.push_back(std::move(s));
   }
+  if (options.progress) options.progress(1.0);
   return out;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <tuple>
@@ -27,9 +29,25 @@ struct ReducedFraction {
   Poly denominator;
 };
 
+// What a long computation reads now and then: a request to stop, and whom to tell how far it is.
+struct WorkControl {
+  const std::atomic<bool>* cancel = nullptr;
+  std::function<void(double)> progress;  // the fraction done, 0 to 1
+
+  bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+  // Tells each whole percent once: a caller that redraws on every call is not flooded.
+  void Report(double done) {
+    if (!progress || done < reported + 0.01) return;
+    reported = done;
+    progress(done);
+  }
+  double reported = -1;
+};
+
 template <class Poly>
 struct EliminationOutcome {
   bool contradiction = false;  // a combination of the rows reads 0 = c with c nonzero
+  bool cancelled = false;      // WorkControl::cancel was set: values is incomplete
   std::vector<std::optional<ReducedFraction<Poly>>> values;  // per unknown; none: undetermined
 };
 
@@ -102,13 +120,19 @@ std::size_t Size(const LinearRow<Poly>& row) {
 // Solves the rows for the unknowns 0 .. unknowns-1 exactly. Forward elimination, fraction-free,
 // picks at each step the pivot that writes the fewest polynomial terms (fill weighted by the
 // entries' sizes), ties going to the smallest pivot row. Back substitution then forms each value
-// as a reduced fraction.
+// as a reduced fraction; with `wanted` (per unknown), only for the wanted unknowns and those their
+// values need. The control is read after every step.
 template <class Poly>
 EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_t unknowns,
-                                   const Poly& one) {
+                                   const Poly& one, WorkControl* control = nullptr,
+                                   std::vector<bool> wanted = {}) {
   using namespace elimination_detail;
   EliminationOutcome<Poly> outcome;
   outcome.values.resize(unknowns);
+  auto Stop = [&] {
+    outcome.cancelled = control && control->Cancelled();
+    return outcome.cancelled;
+  };
   for (auto& row : rows) MakePrimitive(row);
   std::vector<bool> active(rows.size(), true);
   std::vector<std::pair<std::size_t, std::size_t>> pivots;  // row, unknown
@@ -144,6 +168,11 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
       }
     }
     if (bestRow == kNone) break;
+    if (Stop()) return outcome;
+    // The forward steps are most of the work: they take the first 90 percent.
+    if (control)
+      control->Report(0.9 * static_cast<double>(pivots.size()) /
+                      static_cast<double>(std::min(rows.size(), unknowns)));
     active[bestRow] = false;
     pivots.emplace_back(bestRow, bestUnknown);
     const LinearRow<Poly>& pivot = rows[bestRow];
@@ -164,8 +193,17 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
       return outcome;
     }
   }
+  if (!wanted.empty()) {
+    // A pivot row names only unknowns eliminated after it: one pass in pivot order closes the
+    // set over what each wanted value needs.
+    for (const auto& [r, unknown] : pivots)
+      if (wanted[unknown])
+        for (const auto& term : rows[r].terms) wanted[term.first] = true;
+  }
   for (auto it = pivots.rbegin(); it != pivots.rend(); ++it) {
     const auto [r, unknown] = *it;
+    if (!wanted.empty() && !wanted[unknown]) continue;
+    if (Stop()) return outcome;
     const LinearRow<Poly>& row = rows[r];
     // The value so far: -(constant + the known terms) / pivot, kept as sum / common.
     Poly sum = row.constant;
