@@ -20,6 +20,7 @@
 #include "solve/LinearForm.h"
 #include "solve/ModeChecks.h"
 #include "solve/PartialFractions.h"
+#include "solve/SizeEstimate.h"
 #include "solve/TimeResponse.h"
 
 namespace kes {
@@ -129,6 +130,22 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     const LinearForm<Ring> equation =
         linear_form_detail::Combine(ring, std::move(left), std::move(right), true);
     rows.push_back({equation.terms, equation.constant});
+  }
+  if (options.termLimit > 0) {
+    std::size_t answers = result.equations.size();
+    if (!options.only.empty()) {
+      const std::set<std::string> only(options.only.begin(), options.only.end());
+      answers = static_cast<std::size_t>(
+          std::count_if(result.equations.begin(), result.equations.end(),
+                        [&](const EquationItem& item) { return only.count(item.unknown) > 0; }));
+    }
+    const double estimate = EstimateAnswerTerms(input, answers);
+    if (estimate > options.termLimit) {
+      ExactSolution out;
+      out.tooLarge = true;
+      out.estimatedTerms = estimate;
+      return out;
+    }
   }
   Integer one;
   fmpz_one(one.get());
