@@ -101,6 +101,15 @@ LinearRow<Poly> Eliminate(const LinearRow<Poly>& target, const LinearRow<Poly>& 
   return out;
 }
 
+// Divides a and b by their gcd.
+template <class Poly>
+void Reduce(Poly& a, Poly& b) {
+  const Poly g = Gcd(a, b);
+  if (IsOne(g)) return;
+  a = Divexact(a, g);
+  b = Divexact(b, g);
+}
+
 template <class Poly>
 const Poly* Entry(const LinearRow<Poly>& row, std::size_t unknown) {
   for (const auto& term : row.terms)
@@ -236,22 +245,21 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
     }
     if (!determined) continue;
     // The pivot most often divides the sum (the value's denominator is that of the others):
-    // dividing it out first keeps the one gcd below between far smaller polynomials.
+    // dividing it out first keeps the gcd below between far smaller polynomials.
     ReducedFraction<Poly> value{Neg(sum), common};
     Poly quotient = one;
-    if (Divides(value.numerator, pivotEntry, quotient)) {
-      value.numerator = std::move(quotient);
-    } else {
-      value.denominator = Mul(common, pivotEntry);
-    }
     if (IsZero(value.numerator)) {
       value.denominator = one;
+    } else if (Divides(value.numerator, pivotEntry, quotient)) {
+      value.numerator = std::move(quotient);
+      Reduce(value.numerator, value.denominator);
     } else {
-      const Poly g = Gcd(value.numerator, value.denominator);
-      if (!IsOne(g)) {
-        value.numerator = Divexact(value.numerator, g);
-        value.denominator = Divexact(value.denominator, g);
-      }
+      // The gcds with the pivot and with the common denominator apart, each between smaller
+      // polynomials: what is left of the numerator is prime to both, hence to their product.
+      Poly rest = pivotEntry;
+      Reduce(value.numerator, rest);
+      Reduce(value.numerator, value.denominator);
+      value.denominator = Mul(value.denominator, rest);
     }
     if (Lead(value.denominator) < 0) {
       value.numerator = Neg(value.numerator);

@@ -1,5 +1,8 @@
 #include "solve/Polynomials.h"
 
+#include <flint/nmod_poly.h>
+#include <flint/ulong_extras.h>
+
 #include <map>
 #include <utility>
 
@@ -317,12 +320,95 @@ UPoly Divexact(const UPoly& a, const UPoly& b) {
   }
   return r;
 }
+namespace {
+
+// A prime of 62 bits: images of the polynomials modulo it decide most gcds and divisions at the
+// cost of one reduction, where the integer algorithms work with coefficients of thousands of
+// digits.
+mp_limb_t ImagePrime() {
+  static const mp_limb_t prime = n_nextprime(UWORD(1) << 62, 1);
+  return prime;
+}
+
+struct Image {
+  nmod_poly_t poly;
+  explicit Image(const fmpz_poly_t a) {
+    nmod_poly_init(poly, ImagePrime());
+    fmpz_poly_get_nmod_poly(poly, a);
+  }
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+  ~Image() { nmod_poly_clear(poly); }
+};
+
+// The image keeps the degree: the leading coefficient does not vanish modulo the prime.
+bool KeepsDegree(const Image& image, const fmpz_poly_t a) {
+  return nmod_poly_degree(image.poly) == fmpz_poly_degree(a);
+}
+
+}  // namespace
+
 UPoly Gcd(const UPoly& a, const UPoly& b) {
   UPoly r(a.Ring());
+  if (fmpz_poly_degree(a.get()) > 0 && fmpz_poly_degree(b.get()) > 0) {
+    // The gcd over the integers maps to a divisor of the gcd of the images when neither leading
+    // coefficient vanishes: images without a common factor leave only the contents' gcd.
+    const Image ia(a.get()), ib(b.get());
+    if (KeepsDegree(ia, a.get()) && KeepsDegree(ib, b.get())) {
+      nmod_poly_t g;
+      nmod_poly_init(g, ImagePrime());
+      nmod_poly_gcd(g, ia.poly, ib.poly);
+      const bool coprime = nmod_poly_degree(g) == 0;
+      nmod_poly_clear(g);
+      if (coprime) {
+        fmpz_t ca, cb;
+        fmpz_init(ca);
+        fmpz_init(cb);
+        fmpz_poly_content(ca, a.get());
+        fmpz_poly_content(cb, b.get());
+        fmpz_gcd(ca, ca, cb);
+        fmpz_poly_set_fmpz(r.get(), ca);
+        fmpz_clear(ca);
+        fmpz_clear(cb);
+        return r;
+      }
+    }
+  }
   fmpz_poly_gcd(r.get(), a.get(), b.get());
   return r;
 }
 bool Divides(const UPoly& a, const UPoly& b, UPoly& quotient) {
+  if (fmpz_poly_degree(b.get()) > 0 && !fmpz_poly_is_zero(a.get())) {
+    // b divides a only if its image divides a's image.
+    const Image ia(a.get()), ib(b.get());
+    if (KeepsDegree(ib, b.get())) {
+      nmod_poly_t q, rem;
+      nmod_poly_init(q, ImagePrime());
+      nmod_poly_init(rem, ImagePrime());
+      nmod_poly_divrem(q, rem, ia.poly, ib.poly);
+      const bool divisible = nmod_poly_is_zero(rem);
+      nmod_poly_clear(q);
+      nmod_poly_clear(rem);
+      if (!divisible) return false;
+      // Divisible modulo the prime: the quotient without the remainder's check, which costs as
+      // much again; a second prime confirms q * b = a.
+      fmpz_poly_div(quotient.get(), a.get(), b.get());
+      const mp_limb_t second = n_nextprime(ImagePrime() + 4096, 1);
+      nmod_poly_t qa, qb, qq;
+      nmod_poly_init(qa, second);
+      nmod_poly_init(qb, second);
+      nmod_poly_init(qq, second);
+      fmpz_poly_get_nmod_poly(qa, a.get());
+      fmpz_poly_get_nmod_poly(qb, b.get());
+      fmpz_poly_get_nmod_poly(qq, quotient.get());
+      nmod_poly_mul(qq, qq, qb);
+      const bool confirmed = nmod_poly_equal(qq, qa);
+      nmod_poly_clear(qa);
+      nmod_poly_clear(qb);
+      nmod_poly_clear(qq);
+      if (confirmed) return true;
+    }
+  }
   return fmpz_poly_divides(quotient.get(), a.get(), b.get()) != 0;
 }
 bool IsZero(const UPoly& a) {
