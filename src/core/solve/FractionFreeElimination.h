@@ -72,10 +72,31 @@ void MakePrimitive(LinearRow<Poly>& row) {
   if (!IsZero(row.constant)) row.constant = Divexact(row.constant, common);
 }
 
-// pivotEntry * target - factor * pivot, without the pivot's unknown.
+// Divides every entry by d when d divides them all; the smallest entries are tried first, where a
+// failure costs least.
+template <class Poly>
+void DivideOut(LinearRow<Poly>& row, const Poly& d) {
+  std::vector<Poly*> entries;
+  for (auto& term : row.terms) entries.push_back(&term.second);
+  if (!IsZero(row.constant)) entries.push_back(&row.constant);
+  std::sort(entries.begin(), entries.end(),
+            [](const Poly* a, const Poly* b) { return Terms(*a) < Terms(*b); });
+  std::vector<Poly> quotients;
+  quotients.reserve(entries.size());
+  for (const Poly* entry : entries) {
+    quotients.push_back(d);
+    if (!Divides(*entry, d, quotients.back())) return;
+  }
+  for (std::size_t k = 0; k < entries.size(); ++k) *entries[k] = std::move(quotients[k]);
+}
+
+// pivotEntry * target - factor * pivot, without the pivot's unknown. As in Bareiss's
+// elimination, the previous pivot most often divides the result: dividing it out first leaves a
+// gcd between far smaller entries.
 template <class Poly>
 LinearRow<Poly> Eliminate(const LinearRow<Poly>& target, const LinearRow<Poly>& pivot,
-                          std::size_t unknown, const Poly& pivotEntry, const Poly& factor) {
+                          std::size_t unknown, const Poly& pivotEntry, const Poly& factor,
+                          const Poly* previousPivot = nullptr) {
   LinearRow<Poly> out{{}, Sub(Mul(pivotEntry, target.constant), Mul(factor, pivot.constant))};
   std::size_t i = 0, j = 0;
   const auto& a = target.terms;
@@ -97,6 +118,7 @@ LinearRow<Poly> Eliminate(const LinearRow<Poly>& target, const LinearRow<Poly>& 
     }
     if (column != unknown && !IsZero(*value)) out.terms.emplace_back(column, std::move(*value));
   }
+  if (previousPivot && Terms(*previousPivot) > 1) DivideOut(out, *previousPivot);
   MakePrimitive(out);
   return out;
 }
@@ -148,6 +170,7 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
   std::vector<std::size_t> rowSize(rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r) rowSize[r] = Size(rows[r]);
   std::vector<std::vector<std::size_t>> rowsOf(unknowns);  // active rows holding each unknown
+  std::optional<Poly> previousPivot;
   for (;;) {
     for (auto& list : rowsOf) list.clear();
     for (std::size_t r = 0; r < rows.size(); ++r)
@@ -191,9 +214,11 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
       const Poly* factor = Entry(rows[r], bestUnknown);
       if (!factor) continue;
       const Poly f = *factor;
-      rows[r] = Eliminate(rows[r], pivot, bestUnknown, pivotEntry, f);
+      rows[r] = Eliminate(rows[r], pivot, bestUnknown, pivotEntry, f,
+                          previousPivot ? &*previousPivot : nullptr);
       rowSize[r] = Size(rows[r]);
     }
+    previousPivot = pivotEntry;
   }
   // What remains without unknowns must read 0 = 0.
   for (std::size_t r = 0; r < rows.size(); ++r) {
