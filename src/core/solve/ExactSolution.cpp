@@ -240,12 +240,15 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     if (!lastDenominator || !Equal(*lastDenominator, value->denominator)) {
       lastDenominator = &value->denominator;
       expanded = Matlab(value->denominator);
-      collected = MatlabCollected(value->denominator, power);
+      collected =
+          std::is_same_v<Ring, URing> ? expanded : MatlabCollected(value->denominator, power);
       if (!IsAtom(collected)) collected = "(" + collected + ")";
     }
     s.denominator = expanded;
     s.denominatorTerms = Terms(value->denominator);
-    std::string top = MatlabCollected(value->numerator, power);
+    // In s alone the collected form is the expanded one: written once.
+    std::string top =
+        std::is_same_v<Ring, URing> ? s.numerator : MatlabCollected(value->numerator, power);
     if (IsOne(value->denominator)) {
       s.expression = top;
     } else {

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "analysis/ExtractEquations.h"
+#include "solve/ExactSolution.h"
 
 #include "fileformat/CircuitSource.h"
 #include "model/Circuit.h"
@@ -44,6 +51,37 @@ TEST(ModeSearch, FindsTheOneConsistentCombinationAndLeavesTheCircuitAlone) {
   EXPECT_EQ(found.consistent[0], expected);
   EXPECT_EQ(c.Parts.Item("Q1").Values.ValueOf("Mode"), "cutoff");
   EXPECT_EQ(c.Parts.Item("D1").Values.ValueOf("Mode"), "cutoff");
+}
+
+TEST(ModeSearch, TheDrawnExamplesModesAreFoundWhereTheyHold) {
+  // The copy the search solves must be the drawn circuit: wires, junction dots and values.
+  int held = 0;
+  for (const char* name : {"npn.kcir", "diode.kcir", "amplifier.cir"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::filesystem::path(KES_SOURCE_DIR) / "examples" / name);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto loaded = LoadCircuitFromText(name, text, LoadPurpose::AnalysisOnly);
+    ASSERT_TRUE(std::holds_alternative<LoadedCircuit>(loaded));
+    const Circuit& c = *std::get<LoadedCircuit>(loaded).circuit;
+    const AnalysisInput input{c.Parts, c.Nodes, AnalysisMode::DC, true, nullptr};
+    AnalysisOptions analysis;
+    analysis.writeScript = false;
+    analysis.keepParsed = true;
+    const ExactSolution drawn = SolveExactly(input, ExtractEquations(input, analysis));
+    ASSERT_FALSE(drawn.modeChecks.empty());
+    ModeAssignment modes;
+    bool holds = true;
+    for (const ModeCheck& check : drawn.modeChecks) {
+      modes.modes.emplace_back(check.part, check.mode);
+      holds = holds && check.holds;
+    }
+    const ModeSearchResult found = FindConsistentModes(input);
+    const bool listed = std::find(found.consistent.begin(), found.consistent.end(), modes) !=
+                        found.consistent.end();
+    EXPECT_EQ(listed, holds);
+    held += holds;
+  }
+  EXPECT_GT(held, 0);
 }
 
 TEST(ModeSearch, StopsAtItsBoundAndOnCancel) {
