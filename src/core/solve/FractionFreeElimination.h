@@ -165,6 +165,9 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
     return outcome.cancelled;
   };
   for (auto& row : rows) MakePrimitive(row);
+  // The equations as given: their entries stay small where the pivot rows' grow with every step,
+  // so that a value they determine once the others are known costs far less from them.
+  const std::vector<LinearRow<Poly>> given = rows;
   std::vector<bool> active(rows.size(), true);
   std::vector<std::pair<std::size_t, std::size_t>> pivots;  // row, unknown
   std::vector<std::size_t> rowSize(rows.size());
@@ -234,11 +237,26 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
       if (wanted[unknown])
         for (const auto& term : rows[r].terms) wanted[term.first] = true;
   }
+  std::vector<std::size_t> open(given.size()), givenSize(given.size());  // unknowns not yet known
+  std::vector<std::vector<std::size_t>> givenOf(unknowns);
+  for (std::size_t g = 0; g < given.size(); ++g) {
+    open[g] = given[g].terms.size();
+    givenSize[g] = Size(given[g]);
+    for (const auto& term : given[g].terms) givenOf[term.first].push_back(g);
+  }
   for (auto it = pivots.rbegin(); it != pivots.rend(); ++it) {
     const auto [r, unknown] = *it;
     if (!wanted.empty() && !wanted[unknown]) continue;
     if (Stop()) return outcome;
-    const LinearRow<Poly>& row = rows[r];
+    const LinearRow<Poly>* chosen = &rows[r];
+    std::size_t size = rowSize[r];
+    for (std::size_t g : givenOf[unknown]) {
+      if (open[g] == 1 && givenSize[g] < size) {
+        chosen = &given[g];
+        size = givenSize[g];
+      }
+    }
+    const LinearRow<Poly>& row = *chosen;
     // The value so far: -(constant + the known terms) / pivot, kept as sum / common.
     Poly sum = row.constant;
     Poly common = one;
@@ -291,6 +309,7 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
       value.denominator = Neg(value.denominator);
     }
     outcome.values[unknown] = std::move(value);
+    for (std::size_t g : givenOf[unknown]) --open[g];
   }
   return outcome;
 }
