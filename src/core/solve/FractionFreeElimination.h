@@ -204,9 +204,9 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
     }
     if (bestRow == kNone) break;
     if (Stop()) return outcome;
-    // The forward steps are most of the work: they take the first 90 percent.
+    // The forward steps take the first 60 percent, the values the next 30.
     if (control)
-      control->Report(0.9 * static_cast<double>(pivots.size()) /
+      control->Report(0.6 * static_cast<double>(pivots.size()) /
                       static_cast<double>(std::min(rows.size(), unknowns)));
     active[bestRow] = false;
     pivots.emplace_back(bestRow, bestUnknown);
@@ -248,6 +248,9 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
     const auto [r, unknown] = *it;
     if (!wanted.empty() && !wanted[unknown]) continue;
     if (Stop()) return outcome;
+    if (control)
+      control->Report(0.6 + 0.3 * static_cast<double>(it - pivots.rbegin()) /
+                                static_cast<double>(pivots.size()));
     const LinearRow<Poly>* chosen = &rows[r];
     std::size_t size = rowSize[r];
     for (std::size_t g : givenOf[unknown]) {
