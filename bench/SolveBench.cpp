@@ -89,7 +89,7 @@ void NumericLadder(benchmark::State& state) {
   const Prepared p(Ladder(static_cast<int>(state.range(0))), kes::AnalysisMode::SDomain, true);
   Solve(state, p);
 }
-BENCHMARK(NumericLadder)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(NumericLadder)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // The partial fractions of the last node of a numeric ladder, whose denominator has the degree
 // of the sections and one more (the step), with the solution of that node alone.
