@@ -57,10 +57,10 @@ std::string Grid(int side) {
   return netlist + ".end\n";
 }
 
-void Solve(benchmark::State& state, const Prepared& p) {
+void Solve(benchmark::State& state, const Prepared& p, const kes::SolveOptions& options = {}) {
   std::size_t terms = 0;
   for (auto _ : state) {
-    const kes::ExactSolution s = kes::SolveExactly(p.Input(), p.result);
+    const kes::ExactSolution s = kes::SolveExactly(p.Input(), p.result, options);
     if (s.refused || s.solutions.empty()) {
       state.SkipWithError("not solved");
       return;
@@ -76,7 +76,7 @@ void SymbolicLadder(benchmark::State& state) {
   const Prepared p(Ladder(static_cast<int>(state.range(0))), kes::AnalysisMode::SDomain, false);
   Solve(state, p);
 }
-BENCHMARK(SymbolicLadder)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(SymbolicLadder)->Arg(8)->Arg(10)->Arg(14)->Unit(benchmark::kMillisecond);
 
 void SymbolicGrid(benchmark::State& state) {
   const Prepared p(Grid(static_cast<int>(state.range(0))), kes::AnalysisMode::DC, false);
@@ -89,6 +89,25 @@ void NumericLadder(benchmark::State& state) {
   const Prepared p(Ladder(static_cast<int>(state.range(0))), kes::AnalysisMode::SDomain, true);
   Solve(state, p);
 }
-BENCHMARK(NumericLadder)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(NumericLadder)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// The partial fractions of the last node of a numeric ladder, whose denominator has the degree
+// of the sections and one more (the step), with the solution of that node alone.
+void PartialFractionsOfLadder(benchmark::State& state) {
+  const int sections = static_cast<int>(state.range(0));
+  const Prepared p(Ladder(sections), kes::AnalysisMode::SDomain, true);
+  kes::SolveOptions options;
+  options.partialFractions = true;
+  options.only = {p.result.equations.back().unknown};
+  for (auto _ : state) {
+    const kes::ExactSolution s = kes::SolveExactly(p.Input(), p.result, options);
+    if (s.solutions.empty() || !s.solutions[0].expanded) {
+      state.SkipWithError("not expanded");
+      return;
+    }
+    benchmark::DoNotOptimize(s.solutions.data());
+  }
+}
+BENCHMARK(PartialFractionsOfLadder)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Times kestrelion-cli against ngspice on the generated netlists, runs the Google Benchmark
-cases and prints everything as one table. Called by bench/run."""
+cases, times SymPy on the solver's circuits and prints everything as one table. Called by
+bench/run."""
 import argparse
 import json
 import os
@@ -9,6 +10,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+
+SYMPY_LIMIT = 60  # seconds for each SymPy solution in the table
 
 
 def run(cmd):
@@ -120,6 +124,31 @@ def main():
                                   "denominator_terms", "paints", "painted_px"))
         rows.append((f"benchmark {b['name']}", fmt_time(t), "", "", note))
     rows += memory
+
+    # The solver beside SymPy, which a user would pick instead: linsolve and cancel on the same
+    # node equations, once, within a time limit.
+    here = os.path.dirname(os.path.abspath(__file__))
+    solver_times = {b["name"]: b["real_time"] * scale[b.get("time_unit", "ns")]
+                    for b in benchmarks if "error_occurred" not in b}
+    for name, kind, n in (("SymbolicLadder/8", "ladder", 8), ("SymbolicLadder/10", "ladder", 10),
+                          ("SymbolicGrid/3", "grid", 3), ("NumericLadder/100", "numeric-ladder", 100)):
+        if name not in solver_times:
+            continue
+        kes_t = solver_times[name]
+        try:
+            res = subprocess.run([sys.executable, os.path.join(here, "solve_sympy.py"), kind, str(n)],
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                 timeout=SYMPY_LIMIT, check=True)
+            sympy_t = float(res.stdout.split()[-1])
+            rows.append((f"solve {name} vs SymPy linsolve + cancel", fmt_time(kes_t),
+                         fmt_time(sympy_t), f"{kes_t / sympy_t:.2g}",
+                         f"{sympy_t / kes_t:,.0f} x faster"))
+        except subprocess.TimeoutExpired:
+            rows.append((f"solve {name} vs SymPy linsolve + cancel", fmt_time(kes_t),
+                         f"> {SYMPY_LIMIT} s", "-", "SymPy stopped at the limit"))
+        except (subprocess.CalledProcessError, ValueError, IndexError) as e:
+            rows.append((f"solve {name} vs SymPy linsolve + cancel", fmt_time(kes_t), "error",
+                         "", str(e)[-80:]))
 
     head = ("measurement", "kestrelion", "ngspice", "ratio", "notes")
     widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(5)]

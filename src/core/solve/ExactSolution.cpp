@@ -1,5 +1,7 @@
 #include "solve/ExactSolution.h"
 
+#include <flint/fmpq.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -16,7 +18,10 @@
 #include "model/clsParts.h"
 #include "solve/FractionFreeElimination.h"
 #include "solve/LinearForm.h"
+#include "solve/ModeChecks.h"
 #include "solve/PartialFractions.h"
+#include "solve/SizeEstimate.h"
+#include "solve/TimeResponse.h"
 
 namespace kes {
 
@@ -58,6 +63,12 @@ bool IsAtom(const std::string& text) {
   });
 }
 
+ExactSolution Cancelled() {
+  ExactSolution out;
+  out.cancelled = true;
+  return out;
+}
+
 struct Unknowns {
   std::map<std::string, std::size_t> index;
   std::vector<std::string> names;
@@ -66,6 +77,26 @@ struct Unknowns {
     if (index.emplace(name, names.size()).second) names.push_back(name);
   }
 };
+
+// The determined unknowns whose values are numbers, in doubles.
+template <class Poly>
+std::map<std::string, double> NumericValues(const Unknowns& unknowns,
+                                            const EliminationOutcome<Poly>& solved) {
+  std::map<std::string, double> values;
+  Integer top, bottom;
+  fmpq_t q;
+  fmpq_init(q);
+  for (std::size_t u = 0; u < unknowns.names.size(); ++u) {
+    const auto& value = solved.values[u];
+    if (!value || !AsInteger(value->numerator, top) || !AsInteger(value->denominator, bottom))
+      continue;
+    fmpz_set(fmpq_numref(q), top.get());
+    fmpz_set(fmpq_denref(q), bottom.get());
+    values[unknowns.names[u]] = fmpq_get_d(q);
+  }
+  fmpq_clear(q);
+  return values;
+}
 
 template <class Ring>
 ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
@@ -100,10 +131,34 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
         linear_form_detail::Combine(ring, std::move(left), std::move(right), true);
     rows.push_back({equation.terms, equation.constant});
   }
+  if (options.termLimit > 0) {
+    std::size_t answers = result.equations.size();
+    if (!options.only.empty()) {
+      const std::set<std::string> only(options.only.begin(), options.only.end());
+      answers = static_cast<std::size_t>(
+          std::count_if(result.equations.begin(), result.equations.end(),
+                        [&](const EquationItem& item) { return only.count(item.unknown) > 0; }));
+    }
+    const double estimate = EstimateAnswerTerms(input, answers);
+    if (estimate > options.termLimit) {
+      ExactSolution out;
+      out.tooLarge = true;
+      out.estimatedTerms = estimate;
+      return out;
+    }
+  }
   Integer one;
   fmpz_one(one.get());
+  WorkControl control{options.cancel, options.progress};
+  std::vector<bool> wanted;
+  if (!options.only.empty()) {
+    wanted.assign(unknowns.names.size(), false);
+    for (const std::string& name : options.only)
+      if (auto u = unknowns.index.find(name); u != unknowns.index.end()) wanted[u->second] = true;
+  }
   EliminationOutcome<Poly> solved =
-      SolveRows(std::move(rows), unknowns.names.size(), ring.Constant(one.get()));
+      SolveRows(std::move(rows), unknowns.names.size(), ring.Constant(one.get()), &control, wanted);
+  if (solved.cancelled) return Cancelled();
   if (solved.contradiction) return Refusal(input, "Solve_Contradiction_MsgBox_Prompt", "");
 
   // The check: every equation the analysis gathered, at random points of a prime field. The
@@ -158,13 +213,20 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
   }
 
   ExactSolution out;
+  if (input.Dc() && input.numeric && ring.Names().empty() && HasSemiconductors(input))
+    out.modeChecks = CheckModes(input, NumericValues(unknowns, solved));
   std::size_t power = ring.Names().size();
   for (std::size_t k = 0; k < ring.Names().size(); ++k)
     if (ring.Names()[k] == "s") power = k;
   const Poly* lastDenominator = nullptr;
   std::string expanded, collected;
   std::shared_ptr<PoleCache> poles;
+  const std::set<std::string> only(options.only.begin(), options.only.end());
+  std::size_t done = 0;
   for (const EquationItem& item : result.equations) {
+    control.Report(0.9 + 0.1 * static_cast<double>(done++) /
+                             static_cast<double>(result.equations.size()));
+    if (!only.empty() && !only.count(item.unknown)) continue;
     const auto& value = solved.values[unknowns.index.at(item.unknown)];
     if (!value) {
       out.undetermined.push_back(item.unknown);
@@ -178,12 +240,15 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     if (!lastDenominator || !Equal(*lastDenominator, value->denominator)) {
       lastDenominator = &value->denominator;
       expanded = Matlab(value->denominator);
-      collected = MatlabCollected(value->denominator, power);
+      collected =
+          std::is_same_v<Ring, URing> ? expanded : MatlabCollected(value->denominator, power);
       if (!IsAtom(collected)) collected = "(" + collected + ")";
     }
     s.denominator = expanded;
     s.denominatorTerms = Terms(value->denominator);
-    std::string top = MatlabCollected(value->numerator, power);
+    // In s alone the collected form is the expanded one: written once.
+    std::string top =
+        std::is_same_v<Ring, URing> ? s.numerator : MatlabCollected(value->numerator, power);
     if (IsOne(value->denominator)) {
       s.expression = top;
     } else {
@@ -191,20 +256,24 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
       s.expression = top + "/" + collected;
     }
     if constexpr (std::is_same_v<Ring, URing>) {
-      if (options.partialFractions && power < ring.Names().size()) {
-        if (const auto fractions =
-                ExpandPartialFractions(value->numerator, value->denominator, &poles)) {
+      if ((options.partialFractions || options.timeResponse) && power < ring.Names().size()) {
+        const auto fractions =
+            ExpandPartialFractions(value->numerator, value->denominator, &poles, options.cancel);
+        if (control.Cancelled()) return Cancelled();
+        if (fractions) {
           s.expanded = true;
           for (const PoleTerm& term : fractions->terms) {
             s.poles.push_back(term.pole);
             s.residues.push_back(term.coefficient);
           }
           s.polynomial = fractions->polynomial;
+          if (options.timeResponse) s.time = TimeResponse(*fractions, options.digits);
         }
       }
     }
     out.solutions.push_back(std::move(s));
   }
+  if (options.progress) options.progress(1.0);
   return out;
 }
 

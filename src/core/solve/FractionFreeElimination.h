@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <tuple>
@@ -27,9 +29,25 @@ struct ReducedFraction {
   Poly denominator;
 };
 
+// What a long computation reads now and then: a request to stop, and whom to tell how far it is.
+struct WorkControl {
+  const std::atomic<bool>* cancel = nullptr;
+  std::function<void(double)> progress;  // the fraction done, 0 to 1
+
+  bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+  // Tells each whole percent once: a caller that redraws on every call is not flooded.
+  void Report(double done) {
+    if (!progress || done < reported + 0.01) return;
+    reported = done;
+    progress(done);
+  }
+  double reported = -1;
+};
+
 template <class Poly>
 struct EliminationOutcome {
   bool contradiction = false;  // a combination of the rows reads 0 = c with c nonzero
+  bool cancelled = false;      // WorkControl::cancel was set: values is incomplete
   std::vector<std::optional<ReducedFraction<Poly>>> values;  // per unknown; none: undetermined
 };
 
@@ -54,10 +72,31 @@ void MakePrimitive(LinearRow<Poly>& row) {
   if (!IsZero(row.constant)) row.constant = Divexact(row.constant, common);
 }
 
-// pivotEntry * target - factor * pivot, without the pivot's unknown.
+// Divides every entry by d when d divides them all; the smallest entries are tried first, where a
+// failure costs least.
+template <class Poly>
+void DivideOut(LinearRow<Poly>& row, const Poly& d) {
+  std::vector<Poly*> entries;
+  for (auto& term : row.terms) entries.push_back(&term.second);
+  if (!IsZero(row.constant)) entries.push_back(&row.constant);
+  std::sort(entries.begin(), entries.end(),
+            [](const Poly* a, const Poly* b) { return Terms(*a) < Terms(*b); });
+  std::vector<Poly> quotients;
+  quotients.reserve(entries.size());
+  for (const Poly* entry : entries) {
+    quotients.push_back(d);
+    if (!Divides(*entry, d, quotients.back())) return;
+  }
+  for (std::size_t k = 0; k < entries.size(); ++k) *entries[k] = std::move(quotients[k]);
+}
+
+// pivotEntry * target - factor * pivot, without the pivot's unknown. As in Bareiss's
+// elimination, the previous pivot most often divides the result: dividing it out first leaves a
+// gcd between far smaller entries.
 template <class Poly>
 LinearRow<Poly> Eliminate(const LinearRow<Poly>& target, const LinearRow<Poly>& pivot,
-                          std::size_t unknown, const Poly& pivotEntry, const Poly& factor) {
+                          std::size_t unknown, const Poly& pivotEntry, const Poly& factor,
+                          const Poly* previousPivot = nullptr) {
   LinearRow<Poly> out{{}, Sub(Mul(pivotEntry, target.constant), Mul(factor, pivot.constant))};
   std::size_t i = 0, j = 0;
   const auto& a = target.terms;
@@ -79,8 +118,18 @@ LinearRow<Poly> Eliminate(const LinearRow<Poly>& target, const LinearRow<Poly>& 
     }
     if (column != unknown && !IsZero(*value)) out.terms.emplace_back(column, std::move(*value));
   }
+  if (previousPivot && Terms(*previousPivot) > 1) DivideOut(out, *previousPivot);
   MakePrimitive(out);
   return out;
+}
+
+// Divides a and b by their gcd.
+template <class Poly>
+void Reduce(Poly& a, Poly& b) {
+  const Poly g = Gcd(a, b);
+  if (IsOne(g)) return;
+  a = Divexact(a, g);
+  b = Divexact(b, g);
 }
 
 template <class Poly>
@@ -102,19 +151,29 @@ std::size_t Size(const LinearRow<Poly>& row) {
 // Solves the rows for the unknowns 0 .. unknowns-1 exactly. Forward elimination, fraction-free,
 // picks at each step the pivot that writes the fewest polynomial terms (fill weighted by the
 // entries' sizes), ties going to the smallest pivot row. Back substitution then forms each value
-// as a reduced fraction.
+// as a reduced fraction; with `wanted` (per unknown), only for the wanted unknowns and those their
+// values need. The control is read after every step.
 template <class Poly>
 EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_t unknowns,
-                                   const Poly& one) {
+                                   const Poly& one, WorkControl* control = nullptr,
+                                   std::vector<bool> wanted = {}) {
   using namespace elimination_detail;
   EliminationOutcome<Poly> outcome;
   outcome.values.resize(unknowns);
+  auto Stop = [&] {
+    outcome.cancelled = control && control->Cancelled();
+    return outcome.cancelled;
+  };
   for (auto& row : rows) MakePrimitive(row);
+  // The equations as given: their entries stay small where the pivot rows' grow with every step,
+  // so that a value they determine once the others are known costs far less from them.
+  const std::vector<LinearRow<Poly>> given = rows;
   std::vector<bool> active(rows.size(), true);
   std::vector<std::pair<std::size_t, std::size_t>> pivots;  // row, unknown
   std::vector<std::size_t> rowSize(rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r) rowSize[r] = Size(rows[r]);
   std::vector<std::vector<std::size_t>> rowsOf(unknowns);  // active rows holding each unknown
+  std::optional<Poly> previousPivot;
   for (;;) {
     for (auto& list : rowsOf) list.clear();
     for (std::size_t r = 0; r < rows.size(); ++r)
@@ -144,6 +203,11 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
       }
     }
     if (bestRow == kNone) break;
+    if (Stop()) return outcome;
+    // The forward steps take the first 60 percent, the values the next 30.
+    if (control)
+      control->Report(0.6 * static_cast<double>(pivots.size()) /
+                      static_cast<double>(std::min(rows.size(), unknowns)));
     active[bestRow] = false;
     pivots.emplace_back(bestRow, bestUnknown);
     const LinearRow<Poly>& pivot = rows[bestRow];
@@ -153,9 +217,11 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
       const Poly* factor = Entry(rows[r], bestUnknown);
       if (!factor) continue;
       const Poly f = *factor;
-      rows[r] = Eliminate(rows[r], pivot, bestUnknown, pivotEntry, f);
+      rows[r] = Eliminate(rows[r], pivot, bestUnknown, pivotEntry, f,
+                          previousPivot ? &*previousPivot : nullptr);
       rowSize[r] = Size(rows[r]);
     }
+    previousPivot = pivotEntry;
   }
   // What remains without unknowns must read 0 = 0.
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -164,9 +230,36 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
       return outcome;
     }
   }
+  if (!wanted.empty()) {
+    // A pivot row names only unknowns eliminated after it: one pass in pivot order closes the
+    // set over what each wanted value needs.
+    for (const auto& [r, unknown] : pivots)
+      if (wanted[unknown])
+        for (const auto& term : rows[r].terms) wanted[term.first] = true;
+  }
+  std::vector<std::size_t> open(given.size()), givenSize(given.size());  // unknowns not yet known
+  std::vector<std::vector<std::size_t>> givenOf(unknowns);
+  for (std::size_t g = 0; g < given.size(); ++g) {
+    open[g] = given[g].terms.size();
+    givenSize[g] = Size(given[g]);
+    for (const auto& term : given[g].terms) givenOf[term.first].push_back(g);
+  }
   for (auto it = pivots.rbegin(); it != pivots.rend(); ++it) {
     const auto [r, unknown] = *it;
-    const LinearRow<Poly>& row = rows[r];
+    if (!wanted.empty() && !wanted[unknown]) continue;
+    if (Stop()) return outcome;
+    if (control)
+      control->Report(0.6 + 0.3 * static_cast<double>(it - pivots.rbegin()) /
+                                static_cast<double>(pivots.size()));
+    const LinearRow<Poly>* chosen = &rows[r];
+    std::size_t size = rowSize[r];
+    for (std::size_t g : givenOf[unknown]) {
+      if (open[g] == 1 && givenSize[g] < size) {
+        chosen = &given[g];
+        size = givenSize[g];
+      }
+    }
+    const LinearRow<Poly>& row = *chosen;
     // The value so far: -(constant + the known terms) / pivot, kept as sum / common.
     Poly sum = row.constant;
     Poly common = one;
@@ -198,28 +291,28 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
     }
     if (!determined) continue;
     // The pivot most often divides the sum (the value's denominator is that of the others):
-    // dividing it out first keeps the one gcd below between far smaller polynomials.
+    // dividing it out first keeps the gcd below between far smaller polynomials.
     ReducedFraction<Poly> value{Neg(sum), common};
     Poly quotient = one;
-    if (Divides(value.numerator, pivotEntry, quotient)) {
-      value.numerator = std::move(quotient);
-    } else {
-      value.denominator = Mul(common, pivotEntry);
-    }
     if (IsZero(value.numerator)) {
       value.denominator = one;
+    } else if (Divides(value.numerator, pivotEntry, quotient)) {
+      value.numerator = std::move(quotient);
+      Reduce(value.numerator, value.denominator);
     } else {
-      const Poly g = Gcd(value.numerator, value.denominator);
-      if (!IsOne(g)) {
-        value.numerator = Divexact(value.numerator, g);
-        value.denominator = Divexact(value.denominator, g);
-      }
+      // The gcds with the pivot and with the common denominator apart, each between smaller
+      // polynomials: what is left of the numerator is prime to both, hence to their product.
+      Poly rest = pivotEntry;
+      Reduce(value.numerator, rest);
+      Reduce(value.numerator, value.denominator);
+      value.denominator = Mul(value.denominator, rest);
     }
     if (Lead(value.denominator) < 0) {
       value.numerator = Neg(value.numerator);
       value.denominator = Neg(value.denominator);
     }
     outcome.values[unknown] = std::move(value);
+    for (std::size_t g : givenOf[unknown]) --open[g];
   }
   return outcome;
 }

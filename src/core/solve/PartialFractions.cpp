@@ -151,7 +151,8 @@ struct PoleCache {
 
 std::optional<PartialFractions> ExpandPartialFractions(const UPoly& numerator,
                                                        const UPoly& denominator,
-                                                       std::shared_ptr<PoleCache>* cache) {
+                                                       std::shared_ptr<PoleCache>* cache,
+                                                       const std::atomic<bool>* cancel) {
   PartialFractions out;
   fmpq_poly_t n, d, quotient, remainder;
   fmpq_poly_init(n);
@@ -182,11 +183,16 @@ std::optional<PartialFractions> ExpandPartialFractions(const UPoly& numerator,
     // Coefficients of many digits cancel in the evaluations: start above their size.
     const slong bits = std::max(FLINT_ABS(fmpz_poly_max_bits(denominator.get())),
                                 FLINT_ABS(fmpz_poly_max_bits(numerator.get())));
-    for (slong prec = 2 * bits + 128; prec <= kMaxPrecision && !done; prec *= 2) {
+    const auto Stopped = [&] { return cancel && cancel->load(std::memory_order_relaxed); };
+    for (slong prec = 2 * bits + 128; prec <= kMaxPrecision && !done && !Stopped(); prec *= 2) {
       out.terms.clear();
       done = true;
       kept->Roots(prec);
       for (slong f = 0; f < factors->num && done; ++f) {
+        if (Stopped()) {
+          done = false;
+          break;
+        }
         if (fmpz_poly_degree(factors->p + f) < 1) continue;
         done = FactorTerms(factors->p + f, kept->roots[static_cast<std::size_t>(f)],
                            factors->exp[f], remainder, denominator.get(), prec, out.terms);

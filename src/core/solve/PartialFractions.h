@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <complex>
 #include <memory>
 #include <optional>
@@ -30,10 +31,12 @@ struct PartialFractions {
 // reached within the limit.
 //
 // Unknowns of one circuit share their denominator: its factors and their certified roots are
-// kept in the cache from one call to the next (null: none kept).
+// kept in the cache from one call to the next (null: none kept). A cancel request, read between
+// the factors and the precisions, gives nothing at once.
 struct PoleCache;
 std::optional<PartialFractions> ExpandPartialFractions(const UPoly& numerator,
                                                        const UPoly& denominator,
-                                                       std::shared_ptr<PoleCache>* cache = nullptr);
+                                                       std::shared_ptr<PoleCache>* cache = nullptr,
+                                                       const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace kes

@@ -1,11 +1,23 @@
 #include "solve/Polynomials.h"
 
+#include <flint/nmod_poly.h>
+#include <flint/ulong_extras.h>
+
+#include <algorithm>
 #include <map>
 #include <utility>
 
 namespace kes {
 
 namespace {
+
+// A prime of 62 bits: images of the polynomials modulo it decide most gcds and divisions at the
+// cost of one reduction, where the integer algorithms work with coefficients of thousands of
+// digits.
+mp_limb_t ImagePrime() {
+  static const mp_limb_t prime = n_nextprime(UWORD(1) << 62, 1);
+  return prime;
+}
 
 std::string IntegerText(const fmpz* value) {
   char* text = fmpz_get_str(nullptr, 10, value);
@@ -173,8 +185,101 @@ MPoly Divexact(const MPoly& a, const MPoly& b) {
   }
   return r;
 }
+namespace {
+
+// The image of a modulo a 62-bit prime as a polynomial in the variable v alone, the other
+// variables at fixed values; false when a term's exponents do not fit a word.
+bool ImageIn(const MPoly& a, slong v, const std::vector<mp_limb_t>& at, nmod_poly_t out) {
+  const fmpz_mpoly_ctx_struct* ctx = Ctx(a);
+  const slong vars = ctx->minfo->nvars;
+  if (!fmpz_mpoly_degrees_fit_si(a.get(), ctx)) return false;
+  const nmod_t mod = out->mod;
+  std::vector<ulong> exp(static_cast<std::size_t>(vars));
+  nmod_poly_zero(out);
+  for (slong t = 0; t < fmpz_mpoly_length(a.get(), ctx); ++t) {
+    fmpz_mpoly_get_term_exp_ui(exp.data(), a.get(), t, ctx);
+    mp_limb_t c = fmpz_fdiv_ui(a.get()->coeffs + t, mod.n);
+    for (slong j = 0; j < vars && c != 0; ++j) {
+      if (j == v || exp[static_cast<std::size_t>(j)] == 0) continue;
+      c = nmod_mul(
+          c, nmod_pow_ui(at[static_cast<std::size_t>(j)], exp[static_cast<std::size_t>(j)], mod),
+          mod);
+    }
+    const slong k = static_cast<slong>(exp[static_cast<std::size_t>(v)]);
+    nmod_poly_set_coeff_ui(out, k, nmod_add(nmod_poly_get_coeff_ui(out, k), c, mod));
+  }
+  return true;
+}
+
+// Some power of v in a has a whole number for its coefficient: a's content in v is a number.
+bool NumberCoefficientIn(const MPoly& a, slong v) {
+  const fmpz_mpoly_ctx_struct* ctx = Ctx(a);
+  const slong vars = ctx->minfo->nvars;
+  std::vector<ulong> exp(static_cast<std::size_t>(vars));
+  std::map<ulong, bool> onlyNumbers;  // per power of v: every term free of the other variables
+  for (slong t = 0; t < fmpz_mpoly_length(a.get(), ctx); ++t) {
+    fmpz_mpoly_get_term_exp_ui(exp.data(), a.get(), t, ctx);
+    bool number = true;
+    for (slong j = 0; j < vars && number; ++j)
+      number = j == v || exp[static_cast<std::size_t>(j)] == 0;
+    auto [it, added] = onlyNumbers.emplace(exp[static_cast<std::size_t>(v)], number);
+    if (!added) it->second = it->second && number;
+  }
+  for (const auto& [power, number] : onlyNumbers)
+    if (number) return true;
+  return false;
+}
+
+// gcd(a, b) is a whole number: no common factor holds v, since the images in v are coprime and
+// keep their degrees (a common factor's image would divide both), and none is free of v, since
+// b's content in v is a number. Most values' gcds with their shared large denominator are
+// settled so, at the cost of one pass over each.
+bool CoprimeByImages(const MPoly& a, const MPoly& b, slong v) {
+  const fmpz_mpoly_ctx_struct* ctx = Ctx(a);
+  const slong da = fmpz_mpoly_degree_si(a.get(), v, ctx);
+  const slong db = fmpz_mpoly_degree_si(b.get(), v, ctx);
+  if (da < 1 || db < 1 || !NumberCoefficientIn(b, v)) return false;
+  std::vector<mp_limb_t> at(static_cast<std::size_t>(ctx->minfo->nvars));
+  mp_limb_t x = 0x9e3779b97f4a7c15ULL % ImagePrime();
+  for (auto& value : at)
+    value = x = n_mulmod2_preinv(x, 0x2545f4914f6cdd1dULL % ImagePrime(), ImagePrime(),
+                                 n_preinvert_limb(ImagePrime()));
+  nmod_poly_t ia, ib, g;
+  nmod_poly_init(ia, ImagePrime());
+  nmod_poly_init(ib, ImagePrime());
+  nmod_poly_init(g, ImagePrime());
+  bool coprime = ImageIn(a, v, at, ia) && ImageIn(b, v, at, ib) && nmod_poly_degree(ia) == da &&
+                 nmod_poly_degree(ib) == db;
+  if (coprime) {
+    nmod_poly_gcd(g, ia, ib);
+    coprime = nmod_poly_degree(g) == 0;
+  }
+  nmod_poly_clear(ia);
+  nmod_poly_clear(ib);
+  nmod_poly_clear(g);
+  return coprime;
+}
+
+}  // namespace
+
 MPoly Gcd(const MPoly& a, const MPoly& b) {
   MPoly r(a.Ring());
+  const std::vector<std::string>& names = a.Ring().Names();
+  const auto s = std::find(names.begin(), names.end(), "s");
+  // Worth it for large operands only: FLINT's own gcd is quick on small ones.
+  if (s != names.end() && Terms(a) + Terms(b) > 2000 &&
+      CoprimeByImages(a, b, static_cast<slong>(s - names.begin()))) {
+    fmpz_t ca, cb;
+    fmpz_init(ca);
+    fmpz_init(cb);
+    _fmpz_vec_content(ca, a.get()->coeffs, fmpz_mpoly_length(a.get(), Ctx(a)));
+    _fmpz_vec_content(cb, b.get()->coeffs, fmpz_mpoly_length(b.get(), Ctx(b)));
+    fmpz_gcd(ca, ca, cb);
+    fmpz_mpoly_set_fmpz(r.get(), ca, Ctx(a));
+    fmpz_clear(ca);
+    fmpz_clear(cb);
+    return r;
+  }
   fmpz_mpoly_gcd(r.get(), a.get(), b.get(), Ctx(a));
   return r;
 }
@@ -317,12 +422,87 @@ UPoly Divexact(const UPoly& a, const UPoly& b) {
   }
   return r;
 }
+namespace {
+
+struct Image {
+  nmod_poly_t poly;
+  explicit Image(const fmpz_poly_t a) {
+    nmod_poly_init(poly, ImagePrime());
+    fmpz_poly_get_nmod_poly(poly, a);
+  }
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+  ~Image() { nmod_poly_clear(poly); }
+};
+
+// The image keeps the degree: the leading coefficient does not vanish modulo the prime.
+bool KeepsDegree(const Image& image, const fmpz_poly_t a) {
+  return nmod_poly_degree(image.poly) == fmpz_poly_degree(a);
+}
+
+}  // namespace
+
 UPoly Gcd(const UPoly& a, const UPoly& b) {
   UPoly r(a.Ring());
+  if (fmpz_poly_degree(a.get()) > 0 && fmpz_poly_degree(b.get()) > 0) {
+    // The gcd over the integers maps to a divisor of the gcd of the images when neither leading
+    // coefficient vanishes: images without a common factor leave only the contents' gcd.
+    const Image ia(a.get()), ib(b.get());
+    if (KeepsDegree(ia, a.get()) && KeepsDegree(ib, b.get())) {
+      nmod_poly_t g;
+      nmod_poly_init(g, ImagePrime());
+      nmod_poly_gcd(g, ia.poly, ib.poly);
+      const bool coprime = nmod_poly_degree(g) == 0;
+      nmod_poly_clear(g);
+      if (coprime) {
+        fmpz_t ca, cb;
+        fmpz_init(ca);
+        fmpz_init(cb);
+        fmpz_poly_content(ca, a.get());
+        fmpz_poly_content(cb, b.get());
+        fmpz_gcd(ca, ca, cb);
+        fmpz_poly_set_fmpz(r.get(), ca);
+        fmpz_clear(ca);
+        fmpz_clear(cb);
+        return r;
+      }
+    }
+  }
   fmpz_poly_gcd(r.get(), a.get(), b.get());
   return r;
 }
 bool Divides(const UPoly& a, const UPoly& b, UPoly& quotient) {
+  if (fmpz_poly_degree(b.get()) > 0 && !fmpz_poly_is_zero(a.get())) {
+    // b divides a only if its image divides a's image.
+    const Image ia(a.get()), ib(b.get());
+    if (KeepsDegree(ib, b.get())) {
+      nmod_poly_t q, rem;
+      nmod_poly_init(q, ImagePrime());
+      nmod_poly_init(rem, ImagePrime());
+      nmod_poly_divrem(q, rem, ia.poly, ib.poly);
+      const bool divisible = nmod_poly_is_zero(rem);
+      nmod_poly_clear(q);
+      nmod_poly_clear(rem);
+      if (!divisible) return false;
+      // Divisible modulo the prime: the quotient without the remainder's check, which costs as
+      // much again; a second prime confirms q * b = a.
+      fmpz_poly_div(quotient.get(), a.get(), b.get());
+      const mp_limb_t second = n_nextprime(ImagePrime() + 4096, 1);
+      nmod_poly_t qa, qb, qq;
+      nmod_poly_init(qa, second);
+      nmod_poly_init(qb, second);
+      nmod_poly_init(qq, second);
+      fmpz_poly_get_nmod_poly(qa, a.get());
+      fmpz_poly_get_nmod_poly(qb, b.get());
+      fmpz_poly_get_nmod_poly(qq, quotient.get());
+      nmod_poly_mul(qq, qq, qb);
+      const bool confirmed = nmod_poly_equal(qq, qa);
+      nmod_poly_clear(qa);
+      nmod_poly_clear(qb);
+      nmod_poly_clear(qq);
+      if (confirmed) return true;
+    }
+  }
   return fmpz_poly_divides(quotient.get(), a.get(), b.get()) != 0;
 }
 bool IsZero(const UPoly& a) {

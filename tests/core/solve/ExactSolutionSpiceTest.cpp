@@ -18,46 +18,12 @@
 #include "fileformat/CircuitSource.h"
 #include "model/Circuit.h"
 #include "solve/ExactSolution.h"
+#include "solve/NgspiceRun.h"
 
 namespace kes {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool HaveNgspice() {
-  return std::system("command -v ngspice >/dev/null 2>&1") == 0;
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The lines "name = re[,im]" that ngspice's "print all" writes for one analysis point, by the
-// lower-case name of each net or branch.
-std::map<std::string, Complex> RunNgspice(const std::string& netlist, const std::string& analysis) {
-  const fs::path file =
-      fs::temp_directory_path() / ("kes_spice_" + std::to_string(getpid()) + ".cir");
-  std::string body = netlist;
-  const std::size_t end = body.rfind(".end");
-  if (end != std::string::npos) body.erase(end);
-  std::ofstream(file) << body << ".control\n" << analysis << "\nprint all\n.endc\n.end\n";
-  std::map<std::string, Complex> values;
-  FILE* pipe = popen(("ngspice -b " + file.string() + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return values;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    char name[128];
-    double re = 0, im = 0;
-    const int read = std::sscanf(line, "%127s = %lf,%lf", name, &re, &im);
-    if (read >= 2) values[name] = {re, read == 3 ? im : 0.0};
-  }
-  pclose(pipe);
-  fs::remove(file);
-  return values;
-}
 
 struct Solved {
   LoadedCircuit circuit;

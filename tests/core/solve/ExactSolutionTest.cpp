@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <random>
@@ -34,7 +36,8 @@ struct Solved {
 };
 
 Solved Solve(const std::string& netlist, AnalysisMode mode, bool numeric,
-             const std::function<void(LoadedCircuit&)>& edit = {}) {
+             const std::function<void(LoadedCircuit&)>& edit = {},
+             const SolveOptions& solveOptions = {}) {
   Solved out;
   auto loaded = LoadCircuitFromText("test.cir", netlist, LoadPurpose::AnalysisOnly);
   if (auto* error = std::get_if<std::string>(&loaded)) throw std::runtime_error(*error);
@@ -46,7 +49,7 @@ Solved Solve(const std::string& netlist, AnalysisMode mode, bool numeric,
   options.writeScript = false;
   options.keepParsed = true;
   out.analysis = ExtractEquations(input, options);
-  out.solution = SolveExactly(input, out.analysis);
+  out.solution = SolveExactly(input, out.analysis, solveOptions);
   return out;
 }
 
@@ -267,6 +270,67 @@ TEST(ExactSolution, RefusesAnEquationItCannotRead) {
   const ExactSolution solution = SolveExactly(input, result);
   EXPECT_TRUE(solution.refused);
   EXPECT_EQ(solution.message.text, "Solve_Unread_MsgBox_Prompt x");
+}
+
+// An RC ladder of n sections, its nets n1 .. n<n>.
+std::string Ladder(int sections) {
+  std::string netlist = "ladder\nV1 n0 0 DC 1\n";
+  for (int k = 1; k <= sections; ++k) {
+    const std::string a = "n" + std::to_string(k - 1), b = "n" + std::to_string(k);
+    netlist += "R" + std::to_string(k) + " " + a + " " + b + " 1k\nC" + std::to_string(k) + " " +
+               b + " 0 1u\n";
+  }
+  return netlist + ".end\n";
+}
+
+TEST(ExactSolution, SolvesTheSelectedUnknownsOnly) {
+  const Solved all = Solve(Ladder(4), AnalysisMode::SDomain, false);
+  SolveOptions options;
+  const std::string second = all.Node("n2");
+  options.only = {second, "not an unknown"};
+  options.timeResponse = true;  // symbolic values: no partial fractions
+  const Solved one = Solve(Ladder(4), AnalysisMode::SDomain, false, {}, options);
+  ASSERT_FALSE(one.solution.refused) << one.solution.message.text;
+  ASSERT_EQ(one.solution.solutions.size(), 1u);
+  EXPECT_EQ(one.solution.solutions[0], *all.Of(second));
+  EXPECT_TRUE(one.solution.solutions[0].time.empty());
+  // The last node needs every other value on its way back: the same answer.
+  options.only = {all.Node("n4")};
+  options.timeResponse = false;
+  EXPECT_EQ(Solve(Ladder(4), AnalysisMode::SDomain, false, {}, options).solution.solutions.at(0),
+            *all.Of(all.Node("n4")));
+}
+
+TEST(ExactSolution, ReportsProgressAndStopsOnCancel) {
+  std::atomic<bool> cancel = false;
+  std::vector<double> reports;
+  SolveOptions options;
+  options.cancel = &cancel;
+  options.partialFractions = true;
+  options.progress = [&](double done) { reports.push_back(done); };
+  const Solved whole = Solve(Ladder(12), AnalysisMode::SDomain, true, {}, options);
+  ASSERT_FALSE(whole.solution.cancelled);
+  ASSERT_GT(reports.size(), 5u);
+  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+  EXPECT_DOUBLE_EQ(reports.back(), 1.0);
+
+  // Stopped at the first report, during the elimination, and before any work.
+  options.progress = [&](double) { cancel = true; };
+  for (bool before : {false, true}) {
+    cancel = before;
+    const Solved stopped = Solve(Ladder(12), AnalysisMode::SDomain, false, {}, options);
+    EXPECT_TRUE(stopped.solution.cancelled);
+    EXPECT_FALSE(stopped.solution.refused);
+    EXPECT_TRUE(stopped.solution.solutions.empty());
+  }
+  // Stopped while the partial fractions are expanded.
+  cancel = false;
+  options.progress = [&](double done) {
+    if (done > 0.9) cancel = true;
+  };
+  const Solved late = Solve(Ladder(12), AnalysisMode::SDomain, true, {}, options);
+  EXPECT_TRUE(late.solution.cancelled);
+  EXPECT_TRUE(late.solution.solutions.empty());
 }
 
 }  // namespace
