@@ -103,7 +103,9 @@ class TestSolutionView : public QObject {
     auto b = Start();
     QVERIFY(b);
     MainForm& f = *b->form;
-    OpenLadder(*b, 12);
+    // Eleven sections: long to solve (a second or more here), yet under the window's size limit,
+    // which an estimate checks before any work.
+    OpenLadder(*b, 11);
     f.RunAnalysis(0);
     OpenSolutionTab(f);
     SolutionView* view = f.Solution();
@@ -114,9 +116,10 @@ class TestSolutionView : public QObject {
     int ticks = 0;
     QTimer tick;
     connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
-    tick.start(10);
-    QTest::qWait(100);
+    tick.start(5);
+    QTest::qWait(40);
     QVERIFY(ticks >= 3);
+    QVERIFY(view->Running());
     QTest::mouseClick(view->CancelButton(), Qt::LeftButton);
     QVERIFY(!view->Running());
     QVERIFY(view->SolveButton()->isVisible() && !view->CancelButton()->isVisible());
