@@ -1,37 +1,118 @@
 #include "analysis/JsonStringSink.h"
 
+#include <array>
 #include <nlohmann/json.hpp>
 
 namespace kes {
 
+namespace {
+
+// Per ASCII byte: what stands for it inside a JSON string, the byte itself when empty.
+const std::array<std::string_view, 128>& AsciiEscapes() {
+  static const std::array<std::string_view, 128> table = [] {
+    static std::array<char[7], 32> controls{};
+    std::array<std::string_view, 128> t{};
+    constexpr char kHex[] = "0123456789abcdef";
+    for (unsigned c = 0; c < 32; ++c) {
+      char* u = controls[c];
+      u[0] = '\\';
+      u[1] = 'u';
+      u[2] = '0';
+      u[3] = '0';
+      u[4] = kHex[c >> 4];
+      u[5] = kHex[c & 15];
+      t[c] = std::string_view(u, 6);
+    }
+    t['\b'] = "\\b";
+    t['\t'] = "\\t";
+    t['\n'] = "\\n";
+    t['\f'] = "\\f";
+    t['\r'] = "\\r";
+    t['"'] = "\\\"";
+    t['\\'] = "\\\\";
+    return t;
+  }();
+  return table;
+}
+
+// Per byte: whether it stands for itself inside a JSON string.
+const std::array<bool, 256>& PlainBytes() {
+  static const std::array<bool, 256> table = [] {
+    std::array<bool, 256> t{};
+    for (unsigned c = 0x20; c < 0x80; ++c) t[c] = c != '"' && c != '\\';
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void AppendJsonEscaped(std::string& out, std::string_view text) {
+  const auto& escapes = AsciiEscapes();
+  const auto& plain = PlainBytes();
+  out.reserve(out.size() + text.size() + text.size() / 8);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t run = i;
+    while (run < text.size() && plain[static_cast<unsigned char>(text[run])]) ++run;
+    out.append(text.substr(i, run - i));
+    i = run;
+    if (i == text.size()) break;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out.append(escapes[c]);
+      ++i;
+      continue;
+    }
+    // The library's UTF-8 decoder starts afresh at every ASCII byte (an unfinished sequence
+    // before one is replaced as at the end of the text): a run of bytes above ASCII is escaped
+    // by it alone, with the same result.
+    std::size_t end = i;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+    const std::string quoted = nlohmann::json(std::string(text.substr(i, end - i)))
+                                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out.append(std::string_view(quoted).substr(1, quoted.size() - 2));
+    i = end;
+  }
+}
+
 void JsonStringSink::Write(std::string_view piece) {
-  pending_.append(piece);
-  if (pending_.size() < kScriptPieceSize) return;
-  // The text is cut only before an ASCII byte: an unfinished UTF-8 sequence before it is
-  // replaced the same way whether the text ends there or goes on, and the byte starts afresh.
-  std::size_t cut = pending_.size();
-  while (cut > 0 && static_cast<unsigned char>(pending_[cut - 1]) >= 0x80) --cut;
-  if (cut <= 1) return;
-  --cut;
-  Pass(std::string_view(pending_).substr(0, cut));
-  pending_.erase(0, cut);
+  // The text is cut only after an ASCII byte, where escaping starts afresh: only a run of bytes
+  // above ASCII at the end, which the next piece may go on, is held.
+  std::size_t cut = piece.size();
+  while (cut > 0 && static_cast<unsigned char>(piece[cut - 1]) >= 0x80) --cut;
+  if (cut == 0) {
+    pending_.append(piece);
+    return;
+  }
+  if (pending_.empty()) {
+    Pass(piece.substr(0, cut));
+  } else {
+    pending_.append(piece.substr(0, cut));
+    Pass(pending_);
+  }
+  pending_.assign(piece.substr(cut));
 }
 
 void JsonStringSink::Finish() {
   Pass(pending_);
   pending_.clear();
+  Emit(0);
 }
 
 void JsonStringSink::Pass(std::string_view text) {
-  if (text.empty()) return;
-  const std::string quoted = nlohmann::json(std::string(text))
-                                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::string_view escaped = std::string_view(quoted).substr(1, quoted.size() - 2);
-  while (!escaped.empty()) {
-    const std::string_view piece = escaped.substr(0, kScriptPieceSize);
+  AppendJsonEscaped(escaped_, text);
+  Emit(kScriptPieceSize);
+}
+
+void JsonStringSink::Emit(std::size_t keep) {
+  std::string_view rest = escaped_;
+  while (!rest.empty() && rest.size() >= keep) {
+    const std::string_view piece = rest.substr(0, kScriptPieceSize);
     out_.Write(piece);
-    escaped.remove_prefix(piece.size());
+    rest.remove_prefix(piece.size());
   }
+  escaped_.erase(0, escaped_.size() - rest.size());
 }
 
 }  // namespace kes

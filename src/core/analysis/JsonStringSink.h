@@ -7,6 +7,10 @@
 
 namespace kes {
 
+// Appends text as the inside of a JSON string, escaped exactly as the JSON library dumps it
+// (invalid UTF-8 replaced, other bytes above ASCII kept as they are).
+void AppendJsonEscaped(std::string& out, std::string_view text);
+
 // Passes a script on as the inside of a JSON string, escaped exactly as the JSON library dumps
 // the whole text at once (invalid UTF-8 replaced), without ever holding the whole text.
 class JsonStringSink : public ScriptSink {
@@ -18,9 +22,13 @@ class JsonStringSink : public ScriptSink {
 
  private:
   void Pass(std::string_view text);
+  // Passes on the escaped text in whole pieces while at least keep bytes are held (all of it
+  // with 0).
+  void Emit(std::size_t keep);
 
   ScriptSink& out_;
-  std::string pending_;
+  std::string pending_;  // a run of bytes above ASCII that the next piece may go on
+  std::string escaped_;  // not yet passed on
 };
 
 }  // namespace kes
