@@ -250,14 +250,16 @@ class Elimination {
     return rows_[r].readable && !pivot_[r] && DependsOn(rows_[r], unknown);
   }
 
-  // The rows not yet chosen that hold the unknown, in ascending order. Valid until the next
-  // call for the same unknown.
+  // The rows not yet chosen that held the unknown at some time, in ascending order, each once:
+  // every row that holds it among them. Valid until the next call for the same unknown.
   const std::vector<std::size_t>& Column(std::size_t unknown) {
     std::vector<std::size_t>& list = columns_[unknown];
-    // The lists only grow while rows change; stale and repeated entries are dropped here.
+    // The lists only grow while rows change; chosen and repeated entries are dropped here. A
+    // row whose term vanished stays: its callers look for the term anyway, and a search of
+    // each filled row here would cost as much as the reduction.
     std::sort(list.begin(), list.end());
     list.erase(std::unique(list.begin(), list.end()), list.end());
-    std::erase_if(list, [&](std::size_t r) { return pivot_[r] || !rows_[r].Find(unknown); });
+    std::erase_if(list, [&](std::size_t r) { return pivot_[r]; });
     return list;
   }
 
