@@ -286,8 +286,10 @@ class Elimination {
         if (t.unknown != unknown) scaled_.push_back({t.unknown, F::Mul(inverse, t.value)});
       }
       const Element constant = F::Mul(inverse, p.constant);
-      for (std::size_t target : Column(unknown)) {
-        ReduceScaled(rows_[target], target, p.terms.size(), constant, unknown);
+      // The rows are reduced in any order, each alone: the column needs no sorting here, and
+      // a row listed twice finds the term gone the second time.
+      for (std::size_t target : columns_[unknown]) {
+        if (!pivot_[target]) ReduceScaled(rows_[target], target, p.terms.size(), constant, unknown);
       }
     }
     columns_[unknown].clear();

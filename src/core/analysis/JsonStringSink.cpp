@@ -1,7 +1,12 @@
 #include "analysis/JsonStringSink.h"
 
 #include <array>
+#include <bit>
 #include <nlohmann/json.hpp>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kes {
 
@@ -45,16 +50,37 @@ const std::array<bool, 256>& PlainBytes() {
   return table;
 }
 
+// The end of the run of bytes that stand for themselves from i on.
+std::size_t PlainRunEnd(std::string_view text, std::size_t i) {
+  const auto& plain = PlainBytes();
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: as signed bytes, those above ASCII are negative, so one comparison
+  // finds them with the control bytes.
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  while (i + 16 <= text.size()) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i special =
+        _mm_or_si128(_mm_cmplt_epi8(bytes, space),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+    if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+    i += 16;
+  }
+#endif
+  while (i < text.size() && plain[static_cast<unsigned char>(text[i])]) ++i;
+  return i;
+}
+
 }  // namespace
 
 void AppendJsonEscaped(std::string& out, std::string_view text) {
   const auto& escapes = AsciiEscapes();
-  const auto& plain = PlainBytes();
   out.reserve(out.size() + text.size() + text.size() / 8);
   std::size_t i = 0;
   while (i < text.size()) {
-    std::size_t run = i;
-    while (run < text.size() && plain[static_cast<unsigned char>(text[run])]) ++run;
+    const std::size_t run = PlainRunEnd(text, i);
     out.append(text.substr(i, run - i));
     i = run;
     if (i == text.size()) break;
@@ -97,22 +123,22 @@ void JsonStringSink::Write(std::string_view piece) {
 void JsonStringSink::Finish() {
   Pass(pending_);
   pending_.clear();
-  Emit(0);
+  Emit();
 }
 
 void JsonStringSink::Pass(std::string_view text) {
   AppendJsonEscaped(escaped_, text);
-  Emit(kScriptPieceSize);
+  if (escaped_.size() >= kScriptPieceSize) Emit();
 }
 
-void JsonStringSink::Emit(std::size_t keep) {
+void JsonStringSink::Emit() {
   std::string_view rest = escaped_;
-  while (!rest.empty() && rest.size() >= keep) {
+  while (!rest.empty()) {
     const std::string_view piece = rest.substr(0, kScriptPieceSize);
     out_.Write(piece);
     rest.remove_prefix(piece.size());
   }
-  escaped_.erase(0, escaped_.size() - rest.size());
+  escaped_.clear();
 }
 
 }  // namespace kes

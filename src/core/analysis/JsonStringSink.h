@@ -22,9 +22,8 @@ class JsonStringSink : public ScriptSink {
 
  private:
   void Pass(std::string_view text);
-  // Passes on the escaped text in whole pieces while at least keep bytes are held (all of it
-  // with 0).
-  void Emit(std::size_t keep);
+  // Passes on all the escaped text held, in pieces of at most kScriptPieceSize bytes.
+  void Emit();
 
   ScriptSink& out_;
   std::string pending_;  // a run of bytes above ASCII that the next piece may go on
