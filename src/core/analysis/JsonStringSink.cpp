@@ -1,7 +1,9 @@
 #include "analysis/JsonStringSink.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #if defined(__SSE2__)
@@ -75,31 +77,43 @@ std::size_t PlainRunEnd(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-void AppendJsonEscaped(std::string& out, std::string_view text) {
+std::size_t EscapeJsonInto(char* out, std::string_view text) {
   const auto& escapes = AsciiEscapes();
-  out.reserve(out.size() + text.size() + text.size() / 8);
+  char* at = out;
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t run = PlainRunEnd(text, i);
-    out.append(text.substr(i, run - i));
+    std::memcpy(at, text.data() + i, run - i);
+    at += run - i;
     i = run;
     if (i == text.size()) break;
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
-      out.append(escapes[c]);
+      const std::string_view escape = escapes[c];
+      std::memcpy(at, escape.data(), escape.size());
+      at += escape.size();
       ++i;
       continue;
     }
     // The library's UTF-8 decoder starts afresh at every ASCII byte (an unfinished sequence
     // before one is replaced as at the end of the text): a run of bytes above ASCII is escaped
-    // by it alone, with the same result.
+    // by it alone, with the same result. It writes at most three bytes for each (a
+    // replacement character for a broken sequence).
     std::size_t end = i;
     while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
     const std::string quoted = nlohmann::json(std::string(text.substr(i, end - i)))
                                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    out.append(std::string_view(quoted).substr(1, quoted.size() - 2));
+    std::memcpy(at, quoted.data() + 1, quoted.size() - 2);
+    at += quoted.size() - 2;
     i = end;
   }
+  return static_cast<std::size_t>(at - out);
+}
+
+void AppendJsonEscaped(std::string& out, std::string_view text) {
+  const std::size_t size = out.size();
+  out.resize(size + kJsonEscapeGrowth * text.size());
+  out.resize(size + EscapeJsonInto(out.data() + size, text));
 }
 
 void JsonStringSink::Write(std::string_view piece) {
@@ -127,18 +141,43 @@ void JsonStringSink::Finish() {
 }
 
 void JsonStringSink::Pass(std::string_view text) {
-  AppendJsonEscaped(escaped_, text);
-  if (escaped_.size() >= kScriptPieceSize) Emit();
+  // The text goes in steps of a few kilobytes, cut after an ASCII byte, so that the buffer stays
+  // near a piece in size instead of growing to the worst case of a whole piece.
+  constexpr std::size_t kStep = 4096;
+  constexpr std::size_t kCapacity = kScriptPieceSize + kJsonEscapeGrowth * kStep;
+  if (!escaped_) escaped_ = std::unique_ptr<char[]>(new char[kCapacity]);  // left uninitialised
+  while (!text.empty()) {
+    std::size_t step = std::min(text.size(), kStep);
+    if (step < text.size()) {
+      while (step > 0 && static_cast<unsigned char>(text[step - 1]) >= 0x80) --step;
+      if (step == 0) {
+        // A run of bytes above ASCII longer than a step is escaped whole, in a buffer of its own.
+        std::string whole;
+        std::size_t end = 0;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+        AppendJsonEscaped(whole, text.substr(0, end));
+        Emit();
+        for (std::size_t from = 0; from < whole.size(); from += kScriptPieceSize) {
+          out_.Write(std::string_view(whole).substr(from, kScriptPieceSize));
+        }
+        text.remove_prefix(end);
+        continue;
+      }
+    }
+    held_ += EscapeJsonInto(escaped_.get() + held_, text.substr(0, step));
+    text.remove_prefix(step);
+    if (held_ >= kScriptPieceSize) Emit();
+  }
 }
 
 void JsonStringSink::Emit() {
-  std::string_view rest = escaped_;
+  std::string_view rest(escaped_.get(), held_);
   while (!rest.empty()) {
     const std::string_view piece = rest.substr(0, kScriptPieceSize);
     out_.Write(piece);
     rest.remove_prefix(piece.size());
   }
-  escaped_.clear();
+  held_ = 0;
 }
 
 }  // namespace kes
