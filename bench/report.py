@@ -67,6 +67,7 @@ def main():
     p.add_argument("--floor")
     p.add_argument("--netlists", required=True)
     p.add_argument("--repeats", type=int, default=11)
+    p.add_argument("--before", help="another kestrelion-cli timed beside, in the notes")
     a = p.parse_args()
 
     rows = []  # (what, kestrelion, ngspice, ratio, note)
@@ -75,35 +76,67 @@ def main():
     small = os.path.join(a.netlists, "ladder-100-op.cir")
     run([a.cli, "analyse", "--format", "equations", small])
     run(["ngspice", "-b", small])
-    for kind in ("ladder", "mesh", "graph"):
-        for n in (100, 1000, 10000):
+    # The 100 x 100 grid is the mesh of 20,000 elements.
+    sizes = {"ladder": (100, 1000, 10000, 100000), "mesh": (100, 1000, 10000, 20000),
+             "graph": (100, 1000, 10000)}
+    medians_of = {}
+    for kind, counts in sizes.items():
+        for n in counts:
             plain = os.path.join(a.netlists, f"{kind}-{n}.cir")
             op = os.path.join(a.netlists, f"{kind}-{n}-op.cir")
             kes_cmd = [a.cli, "analyse", "--format", "equations", plain]
             spice_cmd = ["ngspice", "-b", op]
             cmds = [kes_cmd, spice_cmd]
+            # Reading the same netlist and writing as many bytes as the analysis does; the
+            # warnings say whether the equation check gave way.
+            out = subprocess.run(kes_cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            warned = [w for w in out.stderr.decode(errors="replace").splitlines()
+                      if "warning:" in w]
             if a.floor:
-                # Reading the same netlist and writing as many bytes as the analysis does.
-                out = subprocess.run(kes_cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
                 cmds.append([a.floor, plain, str(len(out.stdout))])
+            if a.before:
+                cmds.append([a.before] + kes_cmd[1:])
             times = timed_rounds(cmds, a.repeats)
             kes_ts, spice_ts = times[0], times[1]
             kes_t, spice_t = min(kes_ts), min(spice_ts)
             ratio = kes_t / spice_t if spice_t else float("nan")
             medians = statistics.median(kes_ts) / statistics.median(spice_ts)
+            medians_of[(kind, n)] = statistics.median(kes_ts)
             label = {"ladder": "RC ladder", "mesh": "random grid mesh",
                      "graph": "random graph"}[kind]
             note = f"median ratio {medians:.2f}"
             if a.floor:
                 floor_t = min(times[2])
                 note += f", floor {fmt_time(floor_t)} ({kes_t / floor_t:.1f} x)"
+            if a.before:
+                before_ts = times[-1]
+                note += (f", before {fmt_time(min(before_ts))} (median ratio "
+                         f"{statistics.median(before_ts) / statistics.median(spice_ts):.2f})")
+            if warned:
+                note += f", {len(warned)} warning(s): {warned[0][:70]}"
             rows.append((f"{label}, {n} elements: equations vs .op", fmt_time(kes_t),
                          fmt_time(spice_t), f"{ratio:.2f}", note))
-            if n == 10000 and kind != "graph":
+            if n >= 10000 and kind != "graph":
                 kes_kb = peak_memory_kb(kes_cmd)
                 spice_kb = peak_memory_kb(spice_cmd)
+                note = ""
+                if a.before:
+                    note = f"before {peak_memory_kb([a.before] + kes_cmd[1:]) / 1024:.1f} MB"
                 memory.append((f"{label}, {n} elements: peak memory", f"{kes_kb / 1024:.1f} MB",
-                               f"{spice_kb / 1024:.1f} MB", f"{kes_kb / spice_kb:.2f}", ""))
+                               f"{spice_kb / 1024:.1f} MB", f"{kes_kb / spice_kb:.2f}", note))
+    growth = medians_of[("ladder", 100000)] / medians_of[("ladder", 10000)]
+    rows.append(("RC ladder: time of 100,000 elements over 10,000", f"{growth:.1f} x", "", "",
+                 "ratio of medians"))
+
+    # --format json against the list alone and the script's own cost, on a 1,000-element ladder.
+    ladder = os.path.join(a.netlists, "ladder-1000.cir")
+    fmts = ["equations", "script", "json"]
+    fmt_ts = timed_rounds([[a.cli, "analyse", "--format", f, ladder] for f in fmts], a.repeats)
+    eq_t, script_t, json_t = (statistics.median(t) for t in fmt_ts)
+    budget = 1.5 * eq_t + max(script_t - eq_t, 0)
+    rows.append(("RC ladder, 1000 elements: --format json", fmt_time(json_t), "", "",
+                 f"medians: equations {fmt_time(eq_t)}, script {fmt_time(script_t)}; "
+                 f"json / (1.5 equations + script's own cost) {json_t / budget:.2f}"))
 
     benchmarks = []
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")

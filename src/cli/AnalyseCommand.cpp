@@ -1,8 +1,9 @@
 #include "AnalyseCommand.h"
 
+#include <algorithm>
 #include <iostream>
-#include <map>
-#include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "analysis/ExtractEquations.h"
 #include "analysis/JsonStringSink.h"
@@ -16,8 +17,6 @@
 namespace kes::cli {
 
 namespace {
-
-using nlohmann::ordered_json;
 
 constexpr const char* kUsageLine =
     "kestrelion-cli: usage: kestrelion-cli analyse [--dc] [--numeric] "
@@ -76,13 +75,6 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-ordered_json MessageJson(const std::string& key, const std::string& text) {
-  ordered_json m;
-  m["key"] = key.empty() ? ordered_json(nullptr) : ordered_json(key);
-  m["text"] = text;
-  return m;
-}
-
 class StdoutSink : public ScriptSink {
  public:
   void Write(std::string_view piece) override {
@@ -90,62 +82,76 @@ class StdoutSink : public ScriptSink {
   }
 };
 
-// The JSON document with an empty "script" string; WriteJson streams the script into it.
-std::string Json(const Circuit& ctx, const Request& request, const AnalysisResult& result,
-                 const LoadedCircuit& circuit) {
-  std::map<std::string, std::string> netOfNode;
-  std::map<std::string, std::string> elementOfPart;
-  if (circuit.import) {
-    for (const auto& [net, node] : circuit.import->nodeNames) netOfNode[node] = net;
-    for (const auto& [element, part] : circuit.import->partNames) elementOfPart[part] = element;
-  }
-  ordered_json out;
-  out["mode"] = request.dc ? "dc" : "s";
-  out["numeric"] = request.numeric;
-  // Only a chosen target adds its key, so that the default document stays as it was.
-  if (request.target != ScriptTarget::Classic) out["target"] = TargetWord(request.target);
-  out["script"] = "";
-  out["equations"] = ordered_json::array();
-  for (const auto& item : result.equations)
-    out["equations"].push_back({{"unknown", item.unknown}, {"equation", item.equation}});
-  out["nodes"] = ordered_json::array();
-  for (const clsNode& node : ctx.Nodes) {
-    ordered_json n;
-    n["name"] = node.Key;
-    n["ground"] = IsGroundNode(node, ctx.Parts);
-    if (auto it = netOfNode.find(node.Key); it != netOfNode.end()) n["netlist"] = it->second;
-    out["nodes"].push_back(std::move(n));
-  }
-  out["parts"] = ordered_json::array();
-  for (const clsPart& part : ctx.Parts) {
-    ordered_json p;
-    p["name"] = part.Key;
-    p["class"] = part.Class();
-    if (auto it = elementOfPart.find(part.Key); it != elementOfPart.end())
-      p["netlist"] = it->second;
-    p["values"] = ordered_json::object();
-    for (const clsValue& v : part.Values) p["values"][v.Key] = v.Value;
-    out["parts"].push_back(std::move(p));
-  }
-  out["message"] = result.stopped
-                       ? MessageJson(result.stopMessage.promptKey, result.stopMessage.text)
-                       : ordered_json(nullptr);
-  out["warnings"] = ordered_json::array();
-  if (circuit.import)
-    for (const auto& note : circuit.import->notes) out["warnings"].push_back(MessageJson("", note));
-  for (const auto& w : result.warnings) out["warnings"].push_back(MessageJson(w.promptKey, w.text));
-  return out.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
-}
+// Writes the JSON document as it goes, laid out and escaped byte for byte as the JSON library
+// dumps it with an indent of two: no tree of the document is built, and the script is never
+// held whole.
+class JsonWriter {
+ public:
+  explicit JsonWriter(ScriptSink& out) : out_(out) {}
+  ~JsonWriter() { Flush(); }
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
 
-void WriteJson(const Circuit& ctx, const Request& request, const AnalysisResult& result,
-               const LoadedCircuit& circuit) {
-  const std::string document = Json(ctx, request, result, circuit);
-  // "mode" and "numeric" come first with values of their own, so the first such text is the
-  // script's.
-  constexpr std::string_view kEmptyScript = "\"script\": \"\"";
-  const std::size_t at = document.find(kEmptyScript) + kEmptyScript.size() - 1;
-  StdoutSink out;
-  out.Write(std::string_view(document).substr(0, at));
+  void Raw(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kScriptPieceSize) Flush();
+  }
+  void String(std::string_view text) {
+    buffer_.push_back('"');
+    AppendJsonEscaped(buffer_, text);
+    buffer_.push_back('"');
+    if (buffer_.size() >= kScriptPieceSize) Flush();
+  }
+  // A member's key, after its comma and line break when it is not the first of its object.
+  void Key(int depth, bool first, std::string_view key) {
+    Raw(first ? "\n" : ",\n");
+    buffer_.append(static_cast<std::size_t>(2 * depth), ' ');
+    String(key);
+    Raw(": ");
+  }
+  void Message(int depth, const std::string& key, const std::string& text) {
+    Raw("{");
+    Key(depth + 1, true, "key");
+    if (key.empty()) {
+      Raw("null");
+    } else {
+      String(key);
+    }
+    Key(depth + 1, false, "text");
+    String(text);
+    Close(depth, '}');
+  }
+  void Close(int depth, char bracket) {
+    Raw("\n");
+    buffer_.append(static_cast<std::size_t>(2 * depth), ' ');
+    buffer_.push_back(bracket);
+  }
+  // The opening of an array's item (or its closing bracket when there are none, with first).
+  void Item(int depth, bool first) {
+    Raw(first ? "\n" : ",\n");
+    buffer_.append(static_cast<std::size_t>(2 * depth), ' ');
+  }
+  // Pieces already at most kScriptPieceSize long go out as they are, after what is held.
+  void Flush() {
+    std::string_view rest = buffer_;
+    while (!rest.empty()) {
+      const std::string_view piece = rest.substr(0, kScriptPieceSize);
+      out_.Write(piece);
+      rest.remove_prefix(piece.size());
+    }
+    buffer_.clear();
+  }
+  ScriptSink& Out() {
+    Flush();
+    return out_;
+  }
+
+ private:
+  ScriptSink& out_;
+  std::string buffer_;
+};
+
+void WriteScriptMember(ScriptSink& out, const Request& request, const AnalysisResult& result) {
   JsonStringSink script(out);
   if (request.target == ScriptTarget::Classic) {
     WriteScript(script, result);
@@ -157,7 +163,154 @@ void WriteJson(const Circuit& ctx, const Request& request, const AnalysisResult&
       script.Write(std::string_view(text).substr(from, kScriptPieceSize));
   }
   script.Finish();
-  out.Write(std::string_view(document).substr(at));
+}
+
+void WriteJson(const Circuit& ctx, const Request& request, const AnalysisResult& result,
+               const LoadedCircuit& circuit) {
+  std::unordered_map<std::string_view, std::string_view> netOfNode;
+  std::unordered_map<std::string_view, std::string_view> elementOfPart;
+  // A name given twice keeps the last, as an assignment of each in turn would.
+  if (circuit.import) {
+    for (const auto& [net, node] : circuit.import->nodeNames) netOfNode[node] = net;
+    for (const auto& [element, part] : circuit.import->partNames) elementOfPart[part] = element;
+  }
+  std::unordered_set<const clsNode*> grounds;
+  for (const clsPart& part : ctx.Parts) {
+    if (part.IsClass("GND") && part.Pins.Count() > 0) grounds.insert(part.Pins.Item(1).Node());
+  }
+  StdoutSink out;
+  JsonWriter json(out);
+  json.Raw("{");
+  json.Key(1, true, "mode");
+  json.String(request.dc ? "dc" : "s");
+  json.Key(1, false, "numeric");
+  json.Raw(request.numeric ? "true" : "false");
+  // Only a chosen target adds its key, so that the default document stays as it was.
+  if (request.target != ScriptTarget::Classic) {
+    json.Key(1, false, "target");
+    json.String(TargetWord(request.target));
+  }
+  json.Key(1, false, "script");
+  json.Raw("\"");
+  WriteScriptMember(json.Out(), request, result);
+  json.Raw("\"");
+
+  json.Key(1, false, "equations");
+  json.Raw("[");
+  bool first = true;
+  for (const auto& item : result.equations) {
+    json.Item(2, first);
+    json.Raw("{");
+    json.Key(3, true, "unknown");
+    json.String(item.unknown);
+    json.Key(3, false, "equation");
+    json.String(item.equation);
+    json.Close(2, '}');
+    first = false;
+  }
+  if (first) {
+    json.Raw("]");
+  } else {
+    json.Close(1, ']');
+  }
+
+  json.Key(1, false, "nodes");
+  json.Raw("[");
+  first = true;
+  for (const clsNode& node : ctx.Nodes) {
+    json.Item(2, first);
+    json.Raw("{");
+    json.Key(3, true, "name");
+    json.String(node.Key);
+    json.Key(3, false, "ground");
+    json.Raw(grounds.contains(&node) ? "true" : "false");
+    if (auto it = netOfNode.find(node.Key); it != netOfNode.end()) {
+      json.Key(3, false, "netlist");
+      json.String(it->second);
+    }
+    json.Close(2, '}');
+    first = false;
+  }
+  if (first) {
+    json.Raw("]");
+  } else {
+    json.Close(1, ']');
+  }
+
+  json.Key(1, false, "parts");
+  json.Raw("[");
+  first = true;
+  std::vector<std::pair<std::string_view, std::string_view>> values;
+  for (const clsPart& part : ctx.Parts) {
+    json.Item(2, first);
+    json.Raw("{");
+    json.Key(3, true, "name");
+    json.String(part.Key);
+    json.Key(3, false, "class");
+    json.String(part.Class());
+    if (auto it = elementOfPart.find(part.Key); it != elementOfPart.end()) {
+      json.Key(3, false, "netlist");
+      json.String(it->second);
+    }
+    json.Key(3, false, "values");
+    // A key given twice stays in its first place with its last value, as in an object.
+    values.clear();
+    for (const clsValue& v : part.Values) {
+      auto same = std::find_if(values.begin(), values.end(),
+                               [&](const auto& kv) { return kv.first == v.Key; });
+      if (same != values.end()) {
+        same->second = v.Value;
+      } else {
+        values.emplace_back(v.Key, v.Value);
+      }
+    }
+    json.Raw("{");
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      json.Key(4, k == 0, values[k].first);
+      json.String(values[k].second);
+    }
+    if (values.empty()) {
+      json.Raw("}");
+    } else {
+      json.Close(3, '}');
+    }
+    json.Close(2, '}');
+    first = false;
+  }
+  if (first) {
+    json.Raw("]");
+  } else {
+    json.Close(1, ']');
+  }
+
+  json.Key(1, false, "message");
+  if (result.stopped) {
+    json.Message(1, result.stopMessage.promptKey, result.stopMessage.text);
+  } else {
+    json.Raw("null");
+  }
+  json.Key(1, false, "warnings");
+  json.Raw("[");
+  first = true;
+  if (circuit.import) {
+    for (const auto& note : circuit.import->notes) {
+      json.Item(2, first);
+      json.Message(2, "", note);
+      first = false;
+    }
+  }
+  for (const auto& w : result.warnings) {
+    json.Item(2, first);
+    json.Message(2, w.promptKey, w.text);
+    first = false;
+  }
+  if (first) {
+    json.Raw("]");
+  } else {
+    json.Close(1, ']');
+  }
+  json.Close(0, '}');
+  json.Raw("\n");
 }
 
 }  // namespace

@@ -250,14 +250,16 @@ class Elimination {
     return rows_[r].readable && !pivot_[r] && DependsOn(rows_[r], unknown);
   }
 
-  // The rows not yet chosen that hold the unknown, in ascending order. Valid until the next
-  // call for the same unknown.
+  // The rows not yet chosen that held the unknown at some time, in ascending order, each once:
+  // every row that holds it among them. Valid until the next call for the same unknown.
   const std::vector<std::size_t>& Column(std::size_t unknown) {
     std::vector<std::size_t>& list = columns_[unknown];
-    // The lists only grow while rows change; stale and repeated entries are dropped here.
+    // The lists only grow while rows change; chosen and repeated entries are dropped here. A
+    // row whose term vanished stays: its callers look for the term anyway, and a search of
+    // each filled row here would cost as much as the reduction.
     std::sort(list.begin(), list.end());
     list.erase(std::unique(list.begin(), list.end()), list.end());
-    std::erase_if(list, [&](std::size_t r) { return pivot_[r] || !rows_[r].Find(unknown); });
+    std::erase_if(list, [&](std::size_t r) { return pivot_[r]; });
     return list;
   }
 
@@ -272,7 +274,24 @@ class Elimination {
     const Row& p = rows_[r];
     // A usable row holds the unknown with a nonzero coefficient.
     const Element pc = p.Find(unknown)->value;
-    for (std::size_t target : Column(unknown)) Reduce(rows_[target], target, p, pc, unknown);
+    if (!steps_.empty()) {
+      for (std::size_t target : Column(unknown)) Reduce(rows_[target], target, p, pc, unknown);
+    } else {
+      // Without the log, the pivot row divided by its coefficient once spares a product per
+      // term of every row it reduces. Each row is then a nonzero multiple of what the logged
+      // reduction makes of it: the same terms vanish, the same choices follow.
+      const Element inverse = *F::Inverse(pc);
+      scaled_.clear();
+      for (const auto& t : p.terms) {
+        if (t.unknown != unknown) scaled_.push_back({t.unknown, F::Mul(inverse, t.value)});
+      }
+      const Element constant = F::Mul(inverse, p.constant);
+      // The rows are reduced in any order, each alone: the column needs no sorting here, and
+      // a row listed twice finds the term gone the second time.
+      for (std::size_t target : columns_[unknown]) {
+        if (!pivot_[target]) ReduceScaled(rows_[target], target, p.terms.size(), constant, unknown);
+      }
+    }
     columns_[unknown].clear();
   }
 
@@ -336,6 +355,43 @@ class Elimination {
                   [&](const Coefficient& t) { return t.unknown == unknown || t.value == 0; });
   }
 
+  // row := row - rc * scaled_, where scaled_ is the pivot row without the unknown, divided by
+  // the unknown's coefficient; pivotSize counts the pivot's terms for the work, as Reduce does.
+  void ReduceScaled(Row& row, std::size_t index, std::size_t pivotSize, Element constant,
+                    std::size_t unknown) {
+    // One pass finds the unknown's coefficient and places the terms, one after applying the
+    // pivot clears the places and drops the terms that vanished.
+    const Coefficient* found = nullptr;
+    for (std::size_t i = 0; i < row.terms.size(); ++i) {
+      place_[row.terms[i].unknown] = i;
+      if (row.terms[i].unknown == unknown) found = &row.terms[i];
+    }
+    if (!found) {
+      for (const auto& t : row.terms) place_[t.unknown] = kNowhere;
+      return;
+    }
+    const Element rc = found->value;
+    work_ += row.terms.size() + pivotSize;
+    row.constant = F::Sub(row.constant, F::Mul(rc, constant));
+    for (const auto& t : scaled_) {
+      const std::size_t at = place_[t.unknown];
+      if (at == kNowhere) {
+        place_[t.unknown] = row.terms.size();
+        row.terms.push_back({t.unknown, F::Negate(F::Mul(rc, t.value))});
+        columns_[t.unknown].push_back(index);
+      } else {
+        Coefficient& existing = row.terms[at];
+        existing.value = F::Sub(existing.value, F::Mul(rc, t.value));
+      }
+    }
+    std::size_t kept = 0;
+    for (const Coefficient& t : row.terms) {
+      place_[t.unknown] = kNowhere;
+      if (t.unknown != unknown && t.value != 0) row.terms[kept++] = t;
+    }
+    row.terms.resize(kept);
+  }
+
   static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
 
  private:
@@ -346,6 +402,7 @@ class Elimination {
   std::vector<std::size_t> place_;        // per unknown, its term in the row being reduced
   std::vector<std::size_t> order_;        // the chosen rows, as they were chosen
   std::vector<std::vector<Step>> steps_;  // per row, with the log
+  std::vector<Coefficient> scaled_;       // the pivot row being applied, without the log
 };
 
 // The unknowns the chosen rows leave free to vary: the free ones (out.undetermined) set at random

@@ -13,10 +13,12 @@ NameTable::NameTable(std::size_t expected) {
 
 std::size_t NameTable::Probe(std::string_view text, std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = static_cast<std::uint32_t>(hash) & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
     if (s.number == kEmpty) return i;
-    if (s.hash == hash && EqualsNoCase(texts_[s.number], text)) return i;
+    if (s.hash == static_cast<std::uint32_t>(hash) && EqualsNoCase(texts_[s.number], text)) {
+      return i;
+    }
   }
 }
 
@@ -27,7 +29,7 @@ std::size_t NameTable::Add(std::string_view text, std::uint64_t hash) {
     Grow();
     at = Probe(text, hash);
   }
-  slots_[at] = Slot{hash, static_cast<std::uint32_t>(texts_.size())};
+  slots_[at] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(texts_.size())};
   texts_.push_back(text);
   return texts_.size() - 1;
 }

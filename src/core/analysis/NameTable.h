@@ -28,8 +28,10 @@ class NameTable {
   std::size_t Size() const { return texts_.size(); }
 
  private:
+  // The low half of the hash places a text (no table reaches 2^32 slots: numbers are 32 bits)
+  // and tells most texts apart before they are compared; eight bytes a slot.
   struct Slot {
-    std::uint64_t hash = 0;
+    std::uint32_t hash = 0;
     std::uint32_t number = kEmpty;
   };
   static constexpr std::uint32_t kEmpty = UINT32_MAX;

@@ -66,5 +66,20 @@ TEST(JsonStringSink, EscapesAsTheWholeTextWouldBe) {
   }
 }
 
+// Every byte alone and between valid and broken UTF-8: the escapes of the control bytes, quote
+// and backslash, DEL kept, and the replacement of broken sequences next to each byte.
+TEST(JsonStringSink, EscapesEveryByteAsTheLibrary) {
+  for (unsigned b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    for (const std::string& text :
+         {byte, "a" + byte + "z", byte + "\xc3\xa9" + byte, "\xe6\x97" + byte + "\xc3"}) {
+      SCOPED_TRACE("byte " + std::to_string(b));
+      std::string out = "kept";
+      AppendJsonEscaped(out, text);
+      EXPECT_EQ(out, "kept" + DumpedWhole(text));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kes
