@@ -26,16 +26,16 @@ inline std::string Read(const std::filesystem::path& path) {
   return text.str();
 }
 
-// The lines "name = re[,im]" that ngspice's "print all" writes for one analysis point, by the
-// lower-case name of each net or branch.
-inline std::map<std::string, Complex> RunNgspice(const std::string& netlist,
-                                                 const std::string& analysis) {
+// The lines "name = re[,im]" that ngspice prints for the control lines, by the lower-case name
+// of each net or branch.
+inline std::map<std::string, Complex> RunNgspiceControl(const std::string& netlist,
+                                                        const std::string& control) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("kes_spice_" + std::to_string(getpid()) + ".cir");
   std::string body = netlist;
   const std::size_t end = body.rfind(".end");
   if (end != std::string::npos) body.erase(end);
-  std::ofstream(file) << body << ".control\n" << analysis << "\nprint all\n.endc\n.end\n";
+  std::ofstream(file) << body << ".control\n" << control << "\n.endc\n.end\n";
   std::map<std::string, Complex> values;
   FILE* pipe = popen(("ngspice -b " + file.string() + " 2>/dev/null").c_str(), "r");
   if (!pipe) return values;
@@ -49,6 +49,12 @@ inline std::map<std::string, Complex> RunNgspice(const std::string& netlist,
   pclose(pipe);
   std::filesystem::remove(file);
   return values;
+}
+
+// Every value of one analysis point ("op", "ac lin 1 f f", ...).
+inline std::map<std::string, Complex> RunNgspice(const std::string& netlist,
+                                                 const std::string& analysis) {
+  return RunNgspiceControl(netlist, analysis + "\nprint all");
 }
 
 }  // namespace kes

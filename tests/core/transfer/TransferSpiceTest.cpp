@@ -15,6 +15,7 @@
 
 #include "fileformat/CircuitSource.h"
 #include "model/Circuit.h"
+#include "solve/NgspiceRun.h"
 #include "transfer/FrequencyResponse.h"
 #include "transfer/TransferFunction.h"
 
@@ -24,29 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using Complex = std::complex<double>;
 
-bool HaveNgspice() {
-  return std::system("command -v ngspice >/dev/null 2>&1") == 0;
-}
-
 // Every "name = re[,im]" line ngspice prints for the control lines, in full precision.
-std::map<std::string, Complex> RunNgspice(const std::string& netlist, const std::string& control) {
-  const fs::path file = fs::temp_directory_path() / ("kes_tf_" + std::to_string(getpid()) + ".cir");
-  std::string body = netlist;
-  body.erase(body.rfind(".end"));
-  std::ofstream(file) << body << ".control\nset numdgt=15\n" << control << "\n.endc\n.end\n";
-  std::map<std::string, Complex> values;
-  FILE* pipe = popen(("ngspice -b " + file.string() + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return values;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    char name[128];
-    double re = 0, im = 0;
-    const int read = std::sscanf(line, "%127s = %lf,%lf", name, &re, &im);
-    if (read >= 2) values[name] = {re, read == 3 ? im : 0.0};
-  }
-  pclose(pipe);
-  fs::remove(file);
-  return values;
+std::map<std::string, Complex> RunSpice(const std::string& netlist, const std::string& control) {
+  return RunNgspiceControl(netlist, "set numdgt=15\n" + control);
 }
 
 struct Netlist {
@@ -55,13 +36,6 @@ struct Netlist {
   std::string input;  // the element driven
   bool generated = false;
 };
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Gives the element an AC value of 1: what ngspice's AC analysis drives.
 std::string WithAc(const std::string& netlist, const std::string& element) {
@@ -142,7 +116,7 @@ TEST(TransferSpice, ResponseIsNgspiceAcAnalysis) {
   for (const Netlist& n : Netlists()) {
     const Loaded c = Load(n.text);
     for (double f : {10.0, 1234.5, 1e5}) {
-      const auto spice = RunNgspice(
+      const auto spice = RunSpice(
           n.text, "ac lin 1 " + std::to_string(f) + " " + std::to_string(f) + "\nprint all");
       ASSERT_FALSE(spice.empty()) << n.what;
       std::size_t compared = 0;
@@ -174,7 +148,7 @@ TEST(TransferSpice, PartCurrentsAreNgspiceBranchCurrents) {
       "VC c 0 0\nR2 out 0 1k\n.end\n";
   const Loaded c = Load(netlist);
   for (double f : {100.0, 1591.5, 2e4}) {
-    const auto spice = RunNgspice(
+    const auto spice = RunSpice(
         netlist, "ac lin 1 " + std::to_string(f) + " " + std::to_string(f) + "\nprint all");
     ASSERT_TRUE(spice.count("vs#branch") && spice.count("vc#branch"));
     for (const auto& [part, sense] : {std::pair<const char*, const char*>{"R1", "vs#branch"},
@@ -206,7 +180,7 @@ TEST(TransferSpice, ImpedanceIsNgspiceTestCurrent) {
     spiceNetlist.replace(spiceNetlist.find(" AC 1"), 5, "");
     spiceNetlist.insert(spiceNetlist.rfind(".end"), "ITEST n3 n2 DC 0 AC 1\n");
     for (double f : {50.0, 5e3}) {
-      const auto spice = RunNgspice(
+      const auto spice = RunSpice(
           spiceNetlist, "ac lin 1 " + std::to_string(f) + " " + std::to_string(f) + "\nprint all");
       ASSERT_TRUE(spice.count("n2") && spice.count("n3")) << seed;
       const Complex want = spice.at("n2") - spice.at("n3");
@@ -250,7 +224,7 @@ TEST(TransferSpice, StepResponseIsNgspiceTransient) {
     for (const TimeSample& s : ours.samples) scale = std::max(scale, std::abs(s.value));
     for (std::size_t k = 1; k < ours.samples.size(); ++k)
       control << "meas tran m" << k << " find v(" << net << ") at=" << ours.samples[k].time << "\n";
-    const auto values = RunNgspice(spice, control.str());
+    const auto values = RunSpice(spice, control.str());
     for (std::size_t k = 1; k < ours.samples.size(); ++k) {
       const auto it = values.find("m" + std::to_string(k));
       ASSERT_NE(it, values.end()) << seed << ": no measurement " << k;
