@@ -198,13 +198,11 @@ std::string AppWindow::Text(const char* key) const {
 }
 
 void AppWindow::ApplyTexts() {
-  const std::pair<QMenu*, const char*> menus[] = {{fileMenu_, "MainForm_mnuFile"},
-                                                  {recentMenu_, "MainForm_mnuOpenRecent"},
-                                                  {exportMenu_, "MainForm_mnuExport"},
-                                                  {editMenu_, "MainForm_mnuEdit"},
-                                                  {viewMenu_, "MainForm_mnuView"},
-                                                  {toolsMenu_, "MainForm_mnuTools"},
-                                                  {helpMenu_, "MainForm_mnuHelp"}};
+  const std::pair<QMenu*, const char*> menus[] = {
+      {fileMenu_, "MainForm_mnuFile"},     {recentMenu_, "MainForm_mnuOpenRecent"},
+      {exportMenu_, "MainForm_mnuExport"}, {editMenu_, "MainForm_mnuEdit"},
+      {viewMenu_, "MainForm_mnuView"},     {toolsMenu_, "MainForm_mnuTools"},
+      {helpMenu_, "MainForm_mnuHelp"}};
   for (auto [menu, key] : menus) menu->setTitle(MenuCaption(Text(key)));
   const std::pair<const char*, const char*> actions[] = {
       {"actNew", "MainForm_mnuNew"},
