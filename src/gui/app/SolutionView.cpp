@@ -154,12 +154,16 @@ bool SolutionView::Running() const {
 
 void SolutionView::ShowState() {
   const bool running = job_->Running();
-  for (QWidget* w : {solve_, findModes_, copyText_, copyMatlab_}) w->setVisible(!running);
+  for (QWidget* w : {solve_, copyText_, copyMatlab_}) w->setVisible(!running);
+  // The search serves circuits with diodes or transistors only; elsewhere its place goes to the
+  // other buttons' captions, which the narrow page would cut.
+  const bool semiconductors = HasSemiconductor(session_);
+  findModes_->setVisible(!running && semiconductors);
   progress_->setVisible(running);
   cancel_->setVisible(running);
   const bool solved = session_.LastSolution().has_value();
   solve_->setEnabled(session_.LastResult().has_value());
-  findModes_->setEnabled(HasSemiconductor(session_));
+  findModes_->setEnabled(semiconductors);
   const bool copyable = solved && !session_.LastSolution()->solutions.empty();
   copyText_->setEnabled(copyable);
   copyMatlab_->setEnabled(copyable);
