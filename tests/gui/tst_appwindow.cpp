@@ -584,6 +584,16 @@ class TestAppWindow : public QObject {
     QCOMPARE(int(service.Show(question)), int(kes::MsgAnswer::Discard));
     QCOMPARE(captions,
              (QStringList{"<MsgBox_btnSave>", "<MsgBox_btnDiscard>", "<MsgBox_btnCancel>"}));
+    // A question's Yes and No speak the language too.
+    captions.clear();
+    kes::test::WhenModal(&owner, [&](QWidget* modal) {
+      for (const char* name : {"MsgButton0", "MsgButton1"})
+        captions << modal->findChild<QPushButton*>(QString::fromLatin1(name))->text();
+      modal->findChild<QPushButton*>(QStringLiteral("MsgButton1"))->click();
+    });
+    QCOMPARE(int(service.Show({"Delete?", "", kes::MsgIcon::Question, kes::MsgButtons::YesNo})),
+             int(kes::MsgAnswer::No));
+    QCOMPARE(captions, (QStringList{"<MsgBox_btnYes>", "<MsgBox_btnNo>"}));
     // Escape loses nothing: Cancel, and Keep for a recovered copy.
     for (auto [buttons, expected] :
          {std::pair{kes::MsgButtons::SaveDiscardCancel, kes::MsgAnswer::Cancel},

@@ -166,6 +166,8 @@ const std::vector<std::string_view>& AllLangKeys() {
       "MsgBox_btnOpenRecovered",
       "MsgBox_btnKeepRecovered",
       "MsgBox_btnDiscardRecovered",
+      "MsgBox_btnYes",
+      "MsgBox_btnNo",
       "Recovery_StepLabel",
       "Autosave_MsgBox_Prompt",
       "Autosave_MsgBox_Title",

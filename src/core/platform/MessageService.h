@@ -29,8 +29,9 @@ inline std::vector<std::string> ButtonCaptionKeys(MsgButtons buttons) {
       return {"MsgBox_btnSave", "MsgBox_btnDiscard", "MsgBox_btnCancel"};
     case MsgButtons::OpenKeepDiscard:
       return {"MsgBox_btnOpenRecovered", "MsgBox_btnKeepRecovered", "MsgBox_btnDiscardRecovered"};
-    case MsgButtons::Ok:
     case MsgButtons::YesNo:
+      return {"MsgBox_btnYes", "MsgBox_btnNo"};
+    case MsgButtons::Ok:
       break;
   }
   return {};
