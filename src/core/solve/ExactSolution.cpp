@@ -250,10 +250,15 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     std::string top =
         std::is_same_v<Ring, URing> ? s.numerator : MatlabCollected(value->numerator, power);
     if (IsOne(value->denominator)) {
-      s.expression = top;
+      s.expression = std::move(top);
     } else {
-      if (s.numeratorTerms > 1) top = "(" + top + ")";
-      s.expression = top + "/" + collected;
+      // Written once into its room: the parts of a large answer run to megabytes.
+      const bool delimit = s.numeratorTerms > 1;
+      s.expression.reserve(top.size() + collected.size() + 3);
+      if (delimit) s.expression += '(';
+      s.expression += top;
+      if (delimit) s.expression += ')';
+      (s.expression += '/') += collected;
     }
     if constexpr (std::is_same_v<Ring, URing>) {
       if ((options.partialFractions || options.timeResponse) && power < ring.Names().size()) {

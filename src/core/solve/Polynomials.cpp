@@ -467,6 +467,35 @@ UPoly Gcd(const UPoly& a, const UPoly& b) {
         return r;
       }
     }
+    // Denominators of one solution most often differ by a whole factor only: when the primitive
+    // part of one divides the other, it is the gcd of the primitive parts, which the modular gcd
+    // would find at the cost of many primes.
+    const bool aFirst = fmpz_poly_degree(a.get()) <= fmpz_poly_degree(b.get());
+    const fmpz_poly_struct* low = aFirst ? a.get() : b.get();
+    const fmpz_poly_struct* high = aFirst ? b.get() : a.get();
+    fmpz_t cl, ch;
+    fmpz_init(cl);
+    fmpz_init(ch);
+    fmpz_poly_content(cl, low);
+    fmpz_poly_content(ch, high);
+    UPoly lowPart(a.Ring()), highPart(a.Ring()), quotient(a.Ring());
+    fmpz_poly_scalar_divexact_fmpz(lowPart.get(), low, cl);
+    fmpz_poly_scalar_divexact_fmpz(highPart.get(), high, ch);
+    const bool divides = fmpz_poly_degree(low) == fmpz_poly_degree(high)
+                             ? fmpz_poly_equal(lowPart.get(), highPart.get()) ||
+                                   [&] {
+                                     fmpz_poly_neg(quotient.get(), lowPart.get());
+                                     return fmpz_poly_equal(quotient.get(), highPart.get()) != 0;
+                                   }()
+                             : Divides(highPart, lowPart, quotient);
+    if (divides) {
+      fmpz_gcd(cl, cl, ch);
+      fmpz_poly_scalar_mul_fmpz(r.get(), lowPart.get(), cl);
+      if (fmpz_sgn(fmpz_poly_lead(r.get())) < 0) fmpz_poly_neg(r.get(), r.get());
+    }
+    fmpz_clear(cl);
+    fmpz_clear(ch);
+    if (divides) return r;
   }
   fmpz_poly_gcd(r.get(), a.get(), b.get());
   return r;
@@ -532,15 +561,41 @@ int Lead(const UPoly& a) {
 std::string Matlab(const UPoly& a) {
   if (IsZero(a)) return "0";
   const std::string s = a.Ring().Names().empty() ? "s" : a.Ring().Names().front();
+  const fmpz* coeffs = a.get()->coeffs;
+  const slong length = fmpz_poly_length(a.get());
+  // Large answers are mostly digits: they are written in place, the room reserved first.
+  std::size_t room = 0;
+  for (slong k = 0; k < length; ++k)
+    if (!fmpz_is_zero(coeffs + k)) room += fmpz_sizeinbase(coeffs + k, 10) + s.size() + 12;
   std::string out;
+  out.reserve(room);
   bool first = true;
-  for (slong k = fmpz_poly_length(a.get()) - 1; k >= 0; --k) {
-    if (fmpz_is_zero(a.get()->coeffs + k)) continue;
-    TermText term;
-    fmpz_set(term.coefficient.get(), a.get()->coeffs + k);
-    term.monomial = PowerText(s, static_cast<ulong>(k));
-    AppendTerm(out, term, first);
+  for (slong k = length - 1; k >= 0; --k) {
+    const fmpz* c = coeffs + k;
+    if (fmpz_is_zero(c)) continue;
+    const bool negative = fmpz_sgn(c) < 0;
+    if (first) {
+      if (negative) out += '-';
+    } else {
+      out += negative ? " - " : " + ";
+    }
     first = false;
+    const bool unit = fmpz_is_pm1(c);
+    if (k == 0 || !unit) {
+      const std::size_t at = out.size();
+      out.resize(at + fmpz_sizeinbase(c, 10) + 2);
+      fmpz_get_str(out.data() + at, 10, c);
+      std::size_t end = out.find('\0', at);
+      if (negative) {
+        out.erase(at, 1);
+        --end;
+      }
+      out.resize(end);
+      if (k == 0) continue;
+      out += '*';
+    }
+    out += s;
+    if (k > 1) (out += '^') += std::to_string(k);
   }
   return out;
 }

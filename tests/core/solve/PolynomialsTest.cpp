@@ -1,7 +1,10 @@
-// The gcds of large multivariate polynomials, which images modulo a prime settle where they can.
+// The gcds of large polynomials, which images modulo a prime and shortcuts settle where they can,
+// and the text of polynomials in s.
 #include "solve/Polynomials.h"
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
 
 namespace kes {
 namespace {
@@ -39,6 +42,62 @@ TEST(Polynomials, GcdOfLargeOperandsFindsEveryCommonFactor) {
     const MPoly g = Gcd(Mul(p, row.factor), Mul(Mul(q, row.factor), Number(5)));
     EXPECT_TRUE(Equal(g, row.factor)) << Matlab(g);
   }
+}
+
+// A polynomial in s from its coefficients, lowest power first.
+UPoly InS(const URing& ring, std::initializer_list<long> coefficients) {
+  UPoly p(ring);
+  slong k = 0;
+  for (long c : coefficients) fmpz_poly_set_coeff_si(p.get(), k++, c);
+  return p;
+}
+
+TEST(Polynomials, UnivariateGcdAgreesWithTheModularOne) {
+  const URing ring({"s"});
+  // (s + 3)^12 (7 s^2 - 5): large enough coefficients that the shortcuts matter.
+  UPoly base = InS(ring, {-5, 0, 7});
+  for (int k = 0; k < 12; ++k) base = Mul(base, InS(ring, {3, 1}));
+  struct Row {
+    const char* name;
+    UPoly a, b;
+  };
+  const Row rows[] = {
+      {"equal primitive parts", Mul(base, InS(ring, {6})), Mul(base, InS(ring, {-4}))},
+      {"one divides the other", Mul(base, InS(ring, {10})), Mul(base, InS(ring, {-15, 1, 2}))},
+      {"the other divides the one", Mul(base, InS(ring, {4, 0, 0, -1})),
+       Mul(base, InS(ring, {-2}))},
+      {"a common factor, neither dividing", Mul(base, InS(ring, {1, 1})),
+       Mul(base, InS(ring, {2, 0, 9}))},
+      {"coprime", InS(ring, {1, 2, 3}), InS(ring, {-7, 0, 0, 5})},
+      {"coprime, one dividing once multiplied", InS(ring, {2, 4}), InS(ring, {3, 6, 0, 1})},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    UPoly reference(ring);
+    fmpz_poly_gcd(reference.get(), row.a.get(), row.b.get());
+    EXPECT_TRUE(Equal(Gcd(row.a, row.b), reference)) << Matlab(Gcd(row.a, row.b));
+    EXPECT_TRUE(Equal(Gcd(row.b, row.a), reference)) << Matlab(Gcd(row.b, row.a));
+  }
+}
+
+TEST(Polynomials, TextOfAPolynomialInS) {
+  const URing ring({"s"});
+  Integer big;
+  fmpz_set_str(big.get(), "-123456789012345678901234567890", 10);
+  UPoly large = Mul(InS(ring, {0, 1}), ring.Constant(big.get()));
+  const struct {
+    UPoly poly;
+    const char* text;
+  } rows[] = {
+      {InS(ring, {}), "0"},
+      {InS(ring, {-12}), "-12"},
+      {InS(ring, {1}), "1"},
+      {InS(ring, {0, 1}), "s"},
+      {InS(ring, {-1, 3, -1}), "-s^2 + 3*s - 1"},
+      {InS(ring, {1, 0, -20, 1}), "s^3 - 20*s^2 + 1"},
+      {Add(large, InS(ring, {-1})), "-123456789012345678901234567890*s - 1"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(Matlab(row.poly), row.text);
 }
 
 }  // namespace
