@@ -1,10 +1,12 @@
 #include "solve/Polynomials.h"
 
+#include <flint/fmpq.h>
 #include <flint/nmod_poly.h>
 #include <flint/ulong_extras.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace kes {
@@ -442,19 +444,79 @@ bool KeepsDegree(const Image& image, const fmpz_poly_t a) {
 
 }  // namespace
 
+namespace {
+
+// The content (positive) and the primitive part.
+struct Split {
+  Integer content;
+  UPoly part;
+  explicit Split(const UPoly& a) : part(a.Ring()) {
+    fmpz_poly_content(content.get(), a.get());
+    fmpz_poly_scalar_divexact_fmpz(part.get(), a.get(), content.get());
+  }
+};
+
+// The primitive polynomial over the integers whose image modulo the prime is the monic g up to a
+// unit, when the ratios of its coefficients to the leading one are small fractions; nothing
+// otherwise. A guess: the caller proves it.
+std::optional<UPoly> SmallPreimage(const URing& ring, const nmod_poly_t g) {
+  const slong length = nmod_poly_length(g);
+  const mp_limb_t inverse = n_invmod(*nmod_poly_lead(g), ImagePrime());
+  fmpz_t modulus, residue;
+  fmpz_init_set_ui(modulus, ImagePrime());
+  fmpz_init(residue);
+  std::vector<fmpq> ratios(static_cast<std::size_t>(length));
+  for (fmpq& q : ratios) fmpq_init(&q);
+  bool found = true;
+  Integer common;
+  fmpz_one(common.get());
+  for (slong k = 0; k < length && found; ++k) {
+    fmpz_set_ui(residue, nmod_mul(nmod_poly_get_coeff_ui(g, k), inverse, g->mod));
+    found = fmpq_reconstruct_fmpz(&ratios[static_cast<std::size_t>(k)], residue, modulus) != 0;
+    if (found)
+      fmpz_lcm(common.get(), common.get(), fmpq_denref(&ratios[static_cast<std::size_t>(k)]));
+  }
+  std::optional<UPoly> out;
+  if (found) {
+    out.emplace(ring);
+    fmpz_t c;
+    fmpz_init(c);
+    for (slong k = 0; k < length; ++k) {
+      const fmpq* q = &ratios[static_cast<std::size_t>(k)];
+      fmpz_divexact(c, common.get(), fmpq_denref(q));
+      fmpz_mul(c, c, fmpq_numref(q));
+      fmpz_poly_set_coeff_fmpz(out->get(), k, c);
+    }
+    fmpz_clear(c);
+    fmpz_poly_primitive_part(out->get(), out->get());
+  }
+  for (fmpq& q : ratios) fmpq_clear(&q);
+  fmpz_clear(modulus);
+  fmpz_clear(residue);
+  return out;
+}
+
+}  // namespace
+
 UPoly Gcd(const UPoly& a, const UPoly& b) {
   UPoly r(a.Ring());
   if (fmpz_poly_degree(a.get()) > 0 && fmpz_poly_degree(b.get()) > 0) {
     // The gcd over the integers maps to a divisor of the gcd of the images when neither leading
-    // coefficient vanishes: images without a common factor leave only the contents' gcd.
+    // coefficient vanishes: images without a common factor leave only the contents' gcd, and a
+    // common divisor of the image's degree is the gcd of the primitive parts.
     const Image ia(a.get()), ib(b.get());
+    slong imageDegree = -1;  // unknown
+    std::optional<UPoly> guess;
     if (KeepsDegree(ia, a.get()) && KeepsDegree(ib, b.get())) {
       nmod_poly_t g;
       nmod_poly_init(g, ImagePrime());
       nmod_poly_gcd(g, ia.poly, ib.poly);
-      const bool coprime = nmod_poly_degree(g) == 0;
+      imageDegree = nmod_poly_degree(g);
+      if (imageDegree > 0 &&
+          imageDegree < std::min(fmpz_poly_degree(a.get()), fmpz_poly_degree(b.get())))
+        guess = SmallPreimage(a.Ring(), g);
       nmod_poly_clear(g);
-      if (coprime) {
+      if (imageDegree == 0) {
         fmpz_t ca, cb;
         fmpz_init(ca);
         fmpz_init(cb);
@@ -467,35 +529,29 @@ UPoly Gcd(const UPoly& a, const UPoly& b) {
         return r;
       }
     }
-    // Denominators of one solution most often differ by a whole factor only: when the primitive
-    // part of one divides the other, it is the gcd of the primitive parts, which the modular gcd
-    // would find at the cost of many primes.
     const bool aFirst = fmpz_poly_degree(a.get()) <= fmpz_poly_degree(b.get());
-    const fmpz_poly_struct* low = aFirst ? a.get() : b.get();
-    const fmpz_poly_struct* high = aFirst ? b.get() : a.get();
-    fmpz_t cl, ch;
-    fmpz_init(cl);
-    fmpz_init(ch);
-    fmpz_poly_content(cl, low);
-    fmpz_poly_content(ch, high);
-    UPoly lowPart(a.Ring()), highPart(a.Ring()), quotient(a.Ring());
-    fmpz_poly_scalar_divexact_fmpz(lowPart.get(), low, cl);
-    fmpz_poly_scalar_divexact_fmpz(highPart.get(), high, ch);
-    const bool divides = fmpz_poly_degree(low) == fmpz_poly_degree(high)
-                             ? fmpz_poly_equal(lowPart.get(), highPart.get()) ||
-                                   [&] {
-                                     fmpz_poly_neg(quotient.get(), lowPart.get());
-                                     return fmpz_poly_equal(quotient.get(), highPart.get()) != 0;
-                                   }()
-                             : Divides(highPart, lowPart, quotient);
-    if (divides) {
-      fmpz_gcd(cl, cl, ch);
-      fmpz_poly_scalar_mul_fmpz(r.get(), lowPart.get(), cl);
-      if (fmpz_sgn(fmpz_poly_lead(r.get())) < 0) fmpz_poly_neg(r.get(), r.get());
+    const Split low(aFirst ? a : b), high(aFirst ? b : a);
+    UPoly quotient(a.Ring());
+    const UPoly* common = nullptr;
+    if (guess && fmpz_poly_degree(guess->get()) == imageDegree &&
+        Divides(low.part, *guess, quotient) && Divides(high.part, *guess, quotient)) {
+      common = &*guess;
+    } else if (fmpz_poly_degree(low.part.get()) == fmpz_poly_degree(high.part.get())) {
+      // Denominators of one solution most often differ by a whole factor only: when the
+      // primitive part of one divides the other, it is the gcd of the primitive parts, which the
+      // modular gcd would find at the cost of many primes.
+      UPoly negated = Neg(low.part);
+      if (Equal(low.part, high.part) || Equal(negated, high.part)) common = &low.part;
+    } else if (Divides(high.part, low.part, quotient)) {
+      common = &low.part;
     }
-    fmpz_clear(cl);
-    fmpz_clear(ch);
-    if (divides) return r;
+    if (common) {
+      Integer contents;
+      fmpz_gcd(contents.get(), low.content.get(), high.content.get());
+      fmpz_poly_scalar_mul_fmpz(r.get(), common->get(), contents.get());
+      if (fmpz_sgn(fmpz_poly_lead(r.get())) < 0) fmpz_poly_neg(r.get(), r.get());
+      return r;
+    }
   }
   fmpz_poly_gcd(r.get(), a.get(), b.get());
   return r;

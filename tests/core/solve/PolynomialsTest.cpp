@@ -54,9 +54,12 @@ UPoly InS(const URing& ring, std::initializer_list<long> coefficients) {
 
 TEST(Polynomials, UnivariateGcdAgreesWithTheModularOne) {
   const URing ring({"s"});
-  // (s + 3)^12 (7 s^2 - 5): large enough coefficients that the shortcuts matter.
-  UPoly base = InS(ring, {-5, 0, 7});
-  for (int k = 0; k < 12; ++k) base = Mul(base, InS(ring, {3, 1}));
+  // (s + 3)^12 and (7 s^2 - 5)^6, coprime, and their product: large enough coefficients that the
+  // shortcuts matter.
+  UPoly p = InS(ring, {1}), q = InS(ring, {1});
+  for (int k = 0; k < 12; ++k) p = Mul(p, InS(ring, {3, 1}));
+  for (int k = 0; k < 6; ++k) q = Mul(q, InS(ring, {-5, 0, 7}));
+  const UPoly base = Mul(p, q);
   struct Row {
     const char* name;
     UPoly a, b;
@@ -66,10 +69,13 @@ TEST(Polynomials, UnivariateGcdAgreesWithTheModularOne) {
       {"one divides the other", Mul(base, InS(ring, {10})), Mul(base, InS(ring, {-15, 1, 2}))},
       {"the other divides the one", Mul(base, InS(ring, {4, 0, 0, -1})),
        Mul(base, InS(ring, {-2}))},
-      {"a common factor, neither dividing", Mul(base, InS(ring, {1, 1})),
+      {"a small common factor", Mul(p, InS(ring, {-3, 2})), Mul(q, InS(ring, {-15, 10}))},
+      {"a small common factor, negated", Mul(p, InS(ring, {3, -2, 1})),
+       Mul(q, InS(ring, {-6, 4, -2}))},
+      {"a large common factor, neither dividing", Mul(base, InS(ring, {1, 1})),
        Mul(base, InS(ring, {2, 0, 9}))},
-      {"coprime", InS(ring, {1, 2, 3}), InS(ring, {-7, 0, 0, 5})},
-      {"coprime, one dividing once multiplied", InS(ring, {2, 4}), InS(ring, {3, 6, 0, 1})},
+      {"coprime", p, q},
+      {"coprime small ones with contents", InS(ring, {2, 4}), InS(ring, {4, 8, 0, 6})},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
