@@ -614,6 +614,54 @@ int Lead(const UPoly& a) {
   return IsZero(a) ? 0 : fmpz_sgn(fmpz_poly_lead(a.get()));
 }
 
+namespace {
+
+// Values in engineering units leave coefficients of hundreds of digits that are mostly trailing
+// zeros, whose conversion costs as much as the digits before them: v with c = rest * 10^v when
+// c has at most 8 more factors 2 than 10 (most often none), else 0 (the number is written whole;
+// the text is the same).
+// 10^v for v in turn, each from the one before when they are close, as along the coefficients of
+// one polynomial.
+class PowersOfTen {
+ public:
+  const fmpz* Get(slong v) {
+    const slong step = v - exponent_;
+    if (step >= 0 && step <= 19) {
+      fmpz_mul_ui(power_.get(), power_.get(), TenTo(step));
+    } else if (step < 0 && step >= -19) {
+      fmpz_divexact_ui(power_.get(), power_.get(), TenTo(-step));
+    } else {
+      fmpz_set_ui(power_.get(), 10);
+      fmpz_pow_ui(power_.get(), power_.get(), static_cast<ulong>(v));
+    }
+    exponent_ = v;
+    return power_.get();
+  }
+
+ private:
+  static ulong TenTo(slong k) {
+    ulong p = 1;
+    while (k-- > 0) p *= 10;
+    return p;
+  }
+  Integer power_ = [] {
+    Integer one;
+    fmpz_one(one.get());
+    return one;
+  }();
+  slong exponent_ = 0;
+};
+
+slong TrailingZeros(const fmpz* c, Integer& rest, PowersOfTen& tens) {
+  if (fmpz_sizeinbase(c, 2) < 256) return 0;
+  const slong twos = static_cast<slong>(fmpz_val2(c));
+  for (slong v = twos; v >= 16 && v > twos - 8; --v)
+    if (fmpz_divides(rest.get(), c, tens.Get(v))) return v;
+  return 0;
+}
+
+}  // namespace
+
 std::string Matlab(const UPoly& a) {
   if (IsZero(a)) return "0";
   const std::string s = a.Ring().Names().empty() ? "s" : a.Ring().Names().front();
@@ -625,6 +673,8 @@ std::string Matlab(const UPoly& a) {
     if (!fmpz_is_zero(coeffs + k)) room += fmpz_sizeinbase(coeffs + k, 10) + s.size() + 12;
   std::string out;
   out.reserve(room);
+  Integer rest;
+  PowersOfTen tens;
   bool first = true;
   for (slong k = length - 1; k >= 0; --k) {
     const fmpz* c = coeffs + k;
@@ -638,15 +688,18 @@ std::string Matlab(const UPoly& a) {
     first = false;
     const bool unit = fmpz_is_pm1(c);
     if (k == 0 || !unit) {
+      const slong zeros = TrailingZeros(c, rest, tens);
+      const fmpz* digits = zeros > 0 ? rest.get() : c;
       const std::size_t at = out.size();
-      out.resize(at + fmpz_sizeinbase(c, 10) + 2);
-      fmpz_get_str(out.data() + at, 10, c);
+      out.resize(at + fmpz_sizeinbase(digits, 10) + 2);
+      fmpz_get_str(out.data() + at, 10, digits);
       std::size_t end = out.find('\0', at);
       if (negative) {
         out.erase(at, 1);
         --end;
       }
       out.resize(end);
+      out.append(static_cast<std::size_t>(zeros), '0');
       if (k == 0) continue;
       out += '*';
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace kes {
 namespace {
@@ -86,22 +87,39 @@ TEST(Polynomials, UnivariateGcdAgreesWithTheModularOne) {
   }
 }
 
+// A polynomial in s from the decimal texts of its coefficients, lowest power first.
+UPoly InS(const URing& ring, std::initializer_list<std::string> coefficients) {
+  UPoly p(ring);
+  slong k = 0;
+  Integer c;
+  for (const std::string& text : coefficients) {
+    fmpz_set_str(c.get(), text.c_str(), 10);
+    fmpz_poly_set_coeff_fmpz(p.get(), k++, c.get());
+  }
+  return p;
+}
+
 TEST(Polynomials, TextOfAPolynomialInS) {
   const URing ring({"s"});
-  Integer big;
-  fmpz_set_str(big.get(), "-123456789012345678901234567890", 10);
-  UPoly large = Mul(InS(ring, {0, 1}), ring.Constant(big.get()));
+  // Numbers of hundreds of digits ending in zeros, with as many factors 2 as 10, a few more, and
+  // too many more for the zeros to be split off.
+  const std::string zeros(300, '0');
+  const std::string e300 = "1" + zeros, odd = "-3" + zeros + "7", eights = "8" + zeros,
+                    many = "1048576" + zeros, small = "-52" + zeros;
   const struct {
     UPoly poly;
-    const char* text;
+    std::string text;
   } rows[] = {
-      {InS(ring, {}), "0"},
+      {UPoly(ring), "0"},
       {InS(ring, {-12}), "-12"},
       {InS(ring, {1}), "1"},
       {InS(ring, {0, 1}), "s"},
       {InS(ring, {-1, 3, -1}), "-s^2 + 3*s - 1"},
       {InS(ring, {1, 0, -20, 1}), "s^3 - 20*s^2 + 1"},
-      {Add(large, InS(ring, {-1})), "-123456789012345678901234567890*s - 1"},
+      {InS(ring, {"-1", "-123456789012345678901234567890"}),
+       "-123456789012345678901234567890*s - 1"},
+      {InS(ring, {e300, odd, eights, many, small}),
+       small + "*s^4 + " + many + "*s^3 + " + eights + "*s^2 - " + odd.substr(1) + "*s + " + e300},
   };
   for (const auto& row : rows) EXPECT_EQ(Matlab(row.poly), row.text);
 }
