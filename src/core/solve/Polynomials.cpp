@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace kes {
@@ -285,6 +286,12 @@ MPoly Gcd(const MPoly& a, const MPoly& b) {
   fmpz_mpoly_gcd(r.get(), a.get(), b.get(), Ctx(a));
   return r;
 }
+void RemoveGcd(MPoly& a, MPoly& b) {
+  const MPoly g = Gcd(a, b);
+  if (IsOne(g)) return;
+  a = Divexact(a, g);
+  b = Divexact(b, g);
+}
 bool Divides(const MPoly& a, const MPoly& b, MPoly& quotient) {
   return fmpz_mpoly_divides(quotient.get(), a.get(), b.get(), Ctx(a)) != 0;
 }
@@ -498,8 +505,11 @@ std::optional<UPoly> SmallPreimage(const URing& ring, const nmod_poly_t g) {
 
 }  // namespace
 
-UPoly Gcd(const UPoly& a, const UPoly& b) {
-  UPoly r(a.Ring());
+namespace {
+
+// r = Gcd(a, b). With quotients asked for, a / r and b / r as well where a shortcut finds them on
+// the way (true); false leaves them to the caller.
+bool GcdOf(const UPoly& a, const UPoly& b, UPoly& r, UPoly* aQuotient, UPoly* bQuotient) {
   if (fmpz_poly_degree(a.get()) > 0 && fmpz_poly_degree(b.get()) > 0) {
     // The gcd over the integers maps to a divisor of the gcd of the images when neither leading
     // coefficient vanishes: images without a common factor leave only the contents' gcd, and a
@@ -526,35 +536,72 @@ UPoly Gcd(const UPoly& a, const UPoly& b) {
         fmpz_poly_set_fmpz(r.get(), ca);
         fmpz_clear(ca);
         fmpz_clear(cb);
-        return r;
+        return false;
       }
     }
     const bool aFirst = fmpz_poly_degree(a.get()) <= fmpz_poly_degree(b.get());
     const Split low(aFirst ? a : b), high(aFirst ? b : a);
-    UPoly quotient(a.Ring());
+    // The primitive parts over their gcd.
+    UPoly lowRest(a.Ring()), highRest(a.Ring());
     const UPoly* common = nullptr;
     if (guess && fmpz_poly_degree(guess->get()) == imageDegree &&
-        Divides(low.part, *guess, quotient) && Divides(high.part, *guess, quotient)) {
+        Divides(low.part, *guess, lowRest) && Divides(high.part, *guess, highRest)) {
       common = &*guess;
     } else if (fmpz_poly_degree(low.part.get()) == fmpz_poly_degree(high.part.get())) {
       // Denominators of one solution most often differ by a whole factor only: when the
       // primitive part of one divides the other, it is the gcd of the primitive parts, which the
       // modular gcd would find at the cost of many primes.
-      UPoly negated = Neg(low.part);
-      if (Equal(low.part, high.part) || Equal(negated, high.part)) common = &low.part;
-    } else if (Divides(high.part, low.part, quotient)) {
+      fmpz_poly_one(lowRest.get());
+      fmpz_poly_one(highRest.get());
+      if (Equal(low.part, high.part)) {
+        common = &low.part;
+      } else if (Equal(Neg(low.part), high.part)) {
+        common = &low.part;
+        fmpz_poly_neg(highRest.get(), highRest.get());
+      }
+    } else if (Divides(high.part, low.part, highRest)) {
       common = &low.part;
+      fmpz_poly_one(lowRest.get());
     }
     if (common) {
       Integer contents;
       fmpz_gcd(contents.get(), low.content.get(), high.content.get());
       fmpz_poly_scalar_mul_fmpz(r.get(), common->get(), contents.get());
-      if (fmpz_sgn(fmpz_poly_lead(r.get())) < 0) fmpz_poly_neg(r.get(), r.get());
-      return r;
+      const bool flip = fmpz_sgn(fmpz_poly_lead(r.get())) < 0;
+      if (flip) fmpz_poly_neg(r.get(), r.get());
+      if (!aQuotient || !bQuotient) return false;
+      Integer factor;
+      for (auto [rest, split, out] :
+           {std::tuple{&lowRest, &low, aFirst ? aQuotient : bQuotient},
+            std::tuple{&highRest, &high, aFirst ? bQuotient : aQuotient}}) {
+        fmpz_divexact(factor.get(), split->content.get(), contents.get());
+        if (flip) fmpz_neg(factor.get(), factor.get());
+        fmpz_poly_scalar_mul_fmpz(out->get(), rest->get(), factor.get());
+      }
+      return true;
     }
   }
   fmpz_poly_gcd(r.get(), a.get(), b.get());
+  return false;
+}
+
+}  // namespace
+
+UPoly Gcd(const UPoly& a, const UPoly& b) {
+  UPoly r(a.Ring());
+  GcdOf(a, b, r, nullptr, nullptr);
   return r;
+}
+void RemoveGcd(UPoly& a, UPoly& b) {
+  UPoly g(a.Ring()), aQuotient(a.Ring()), bQuotient(a.Ring());
+  if (GcdOf(a, b, g, &aQuotient, &bQuotient)) {
+    a = std::move(aQuotient);
+    b = std::move(bQuotient);
+    return;
+  }
+  if (IsOne(g)) return;
+  a = Divexact(a, g);
+  b = Divexact(b, g);
 }
 bool Divides(const UPoly& a, const UPoly& b, UPoly& quotient) {
   if (fmpz_poly_degree(b.get()) > 0 && !fmpz_poly_is_zero(a.get())) {

@@ -53,7 +53,7 @@ UPoly InS(const URing& ring, std::initializer_list<long> coefficients) {
   return p;
 }
 
-TEST(Polynomials, UnivariateGcdAgreesWithTheModularOne) {
+TEST(Polynomials, UnivariateGcdAndQuotientsAgreeWithTheModularGcd) {
   const URing ring({"s"});
   // (s + 3)^12 and (7 s^2 - 5)^6, coprime, and their product: large enough coefficients that the
   // shortcuts matter.
@@ -84,6 +84,11 @@ TEST(Polynomials, UnivariateGcdAgreesWithTheModularOne) {
     fmpz_poly_gcd(reference.get(), row.a.get(), row.b.get());
     EXPECT_TRUE(Equal(Gcd(row.a, row.b), reference)) << Matlab(Gcd(row.a, row.b));
     EXPECT_TRUE(Equal(Gcd(row.b, row.a), reference)) << Matlab(Gcd(row.b, row.a));
+    // The quotients, which the shortcuts find on their way.
+    UPoly a = row.a, b = row.b;
+    RemoveGcd(a, b);
+    EXPECT_TRUE(Equal(Mul(a, reference), row.a)) << Matlab(a);
+    EXPECT_TRUE(Equal(Mul(b, reference), row.b)) << Matlab(b);
   }
 }
 
