@@ -171,6 +171,20 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
   FieldProgram program;
   FieldProgram::Scratch scratch;
   std::vector<FieldFraction> values;
+  // In s alone, each value's residues are found once for both points: with numeric values they
+  // are most of the check's work.
+  std::vector<std::optional<UImage>> numeratorImages(unknowns.names.size()),
+      denominatorImages(unknowns.names.size());
+  auto At = [&](const Poly& poly, std::size_t u, bool denominator,
+                const std::vector<PrimeField::Element>& at) {
+    if constexpr (std::is_same_v<Ring, URing>) {
+      auto& image = (denominator ? denominatorImages : numeratorImages)[u];
+      if (!image) image.emplace(poly);
+      return image->At(at.empty() ? 0 : at.front());
+    } else {
+      return Evaluate(poly, at);
+    }
+  };
   for (int point = 0; point < 2; ++point) {
     std::vector<PrimeField::Element> at(ring.Names().size());
     std::vector<std::optional<PrimeField::Element>> unknownAt(unknowns.names.size());
@@ -183,11 +197,11 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
       if (!solved.values[u]) continue;
       const Poly& denominator = solved.values[u]->denominator;
       if (!lastDenominator || !Equal(*lastDenominator, denominator))
-        inverse = PrimeField::Inverse(Evaluate(denominator, at));
+        inverse = PrimeField::Inverse(At(denominator, u, true, at));
       lastDenominator = &denominator;
       defined = inverse.has_value();
       if (defined)
-        unknownAt[u] = PrimeField::Mul(Evaluate(solved.values[u]->numerator, at), *inverse);
+        unknownAt[u] = PrimeField::Mul(At(solved.values[u]->numerator, u, false, at), *inverse);
     }
     if (!defined) continue;  // a pole drawn at random: the next point
     std::map<std::string, PrimeField::Element> others;

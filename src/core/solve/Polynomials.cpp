@@ -760,6 +760,18 @@ std::string MatlabCollected(const UPoly& a, std::size_t) {
   return Matlab(a);
 }
 
+UImage::UImage(const UPoly& a) {
+  coefficients_.reserve(static_cast<std::size_t>(fmpz_poly_length(a.get())));
+  for (slong k = 0; k < fmpz_poly_length(a.get()); ++k)
+    coefficients_.push_back(Residue(a.get()->coeffs + k));
+}
+PrimeField::Element UImage::At(PrimeField::Element x) const {
+  PrimeField::Element sum = 0;
+  for (auto c = coefficients_.rbegin(); c != coefficients_.rend(); ++c)
+    sum = PrimeField::Add(PrimeField::Mul(sum, x), *c);
+  return sum;
+}
+
 PrimeField::Element Evaluate(const UPoly& a, const std::vector<PrimeField::Element>& point) {
   const PrimeField::Element x = point.empty() ? 0 : point.front();
   PrimeField::Element sum = 0;

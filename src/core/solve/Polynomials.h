@@ -158,6 +158,16 @@ std::string Matlab(const UPoly& a);
 std::string MatlabCollected(const UPoly& a, std::size_t power);
 PrimeField::Element Evaluate(const UPoly& a, const std::vector<PrimeField::Element>& point);
 
+// The image of a polynomial in s in the prime field, for its values at several points.
+class UImage {
+ public:
+  explicit UImage(const UPoly& a);
+  PrimeField::Element At(PrimeField::Element x) const;
+
+ private:
+  std::vector<PrimeField::Element> coefficients_;  // lowest power first
+};
+
 // The residue of an integer in the prime field.
 PrimeField::Element Residue(const fmpz* value);
 
