@@ -539,6 +539,26 @@ bool GcdOf(const UPoly& a, const UPoly& b, UPoly& r, UPoly* aQuotient, UPoly* bQ
         return false;
       }
     }
+    const slong degree = fmpz_poly_degree(a.get());
+    if (degree == fmpz_poly_degree(b.get()) && (imageDegree < 0 || imageDegree == degree)) {
+      // Denominators of one solution most often differ by a whole factor only: with g the gcd
+      // of the leading coefficients, alpha = lead(a) / g and beta = lead(b) / g, beta * a =
+      // alpha * b makes a = alpha * Y and b = beta * Y, Y being their gcd (lead(Y) = g > 0).
+      Integer alpha, beta;
+      fmpz_gcd(alpha.get(), fmpz_poly_lead(a.get()), fmpz_poly_lead(b.get()));
+      fmpz_divexact(beta.get(), fmpz_poly_lead(b.get()), alpha.get());
+      fmpz_divexact(alpha.get(), fmpz_poly_lead(a.get()), alpha.get());
+      UPoly left(a.Ring()), right(a.Ring());
+      fmpz_poly_scalar_mul_fmpz(left.get(), a.get(), beta.get());
+      fmpz_poly_scalar_mul_fmpz(right.get(), b.get(), alpha.get());
+      if (Equal(left, right)) {
+        fmpz_poly_scalar_divexact_fmpz(r.get(), a.get(), alpha.get());
+        if (!aQuotient || !bQuotient) return false;
+        fmpz_poly_set_fmpz(aQuotient->get(), alpha.get());
+        fmpz_poly_set_fmpz(bQuotient->get(), beta.get());
+        return true;
+      }
+    }
     const bool aFirst = fmpz_poly_degree(a.get()) <= fmpz_poly_degree(b.get());
     const Split low(aFirst ? a : b), high(aFirst ? b : a);
     // The primitive parts over their gcd.
@@ -547,19 +567,10 @@ bool GcdOf(const UPoly& a, const UPoly& b, UPoly& r, UPoly* aQuotient, UPoly* bQ
     if (guess && fmpz_poly_degree(guess->get()) == imageDegree &&
         Divides(low.part, *guess, lowRest) && Divides(high.part, *guess, highRest)) {
       common = &*guess;
-    } else if (fmpz_poly_degree(low.part.get()) == fmpz_poly_degree(high.part.get())) {
-      // Denominators of one solution most often differ by a whole factor only: when the
-      // primitive part of one divides the other, it is the gcd of the primitive parts, which the
-      // modular gcd would find at the cost of many primes.
-      fmpz_poly_one(lowRest.get());
-      fmpz_poly_one(highRest.get());
-      if (Equal(low.part, high.part)) {
-        common = &low.part;
-      } else if (Equal(Neg(low.part), high.part)) {
-        common = &low.part;
-        fmpz_poly_neg(highRest.get(), highRest.get());
-      }
-    } else if (Divides(high.part, low.part, highRest)) {
+    } else if (fmpz_poly_degree(low.part.get()) < fmpz_poly_degree(high.part.get()) &&
+               Divides(high.part, low.part, highRest)) {
+      // When the primitive part of one divides the other's, it is the gcd of the primitive
+      // parts, which the modular gcd would find at the cost of many primes.
       common = &low.part;
       fmpz_poly_one(lowRest.get());
     }
