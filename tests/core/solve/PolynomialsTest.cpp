@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <string>
 
 namespace kes {
@@ -102,6 +103,39 @@ UPoly InS(const URing& ring, std::initializer_list<std::string> coefficients) {
     fmpz_poly_set_coeff_fmpz(p.get(), k++, c.get());
   }
   return p;
+}
+
+// Pairs built from random factors, large and small, shared or not, with random contents and
+// signs: every shortcut's answer and quotients against FLINT's modular gcd.
+TEST(Polynomials, RandomUnivariatePairsAgreeWithTheModularGcd) {
+  const URing ring({"s"});
+  std::mt19937_64 random(20261222);
+  auto Factor = [&](int degree, long range) {
+    UPoly f(ring);
+    for (int k = 0; k <= degree; ++k)
+      fmpz_poly_set_coeff_si(f.get(), k, static_cast<long>(random() % (2 * range + 1)) - range);
+    if (fmpz_poly_degree(f.get()) < degree) fmpz_poly_set_coeff_si(f.get(), degree, 1);
+    return f;
+  };
+  for (int trial = 0; trial < 300; ++trial) {
+    SCOPED_TRACE(trial);
+    // A power of a small factor gives the large coefficients of an elimination.
+    UPoly shared = Factor(static_cast<int>(random() % 3), 5);
+    for (int k = static_cast<int>(random() % 8); k > 0; --k)
+      shared = Mul(shared, Factor(1, 1000000));
+    UPoly a = Mul(shared, Factor(static_cast<int>(random() % 4), 1000));
+    UPoly b = random() % 3 == 0 ? a : Mul(shared, Factor(static_cast<int>(random() % 4), 1000));
+    a = Mul(a, InS(ring, {static_cast<long>(random() % 200) - 100}));
+    b = Mul(b, InS(ring, {static_cast<long>(random() % 200) - 100}));
+    if (IsZero(a) || IsZero(b)) continue;
+    UPoly reference(ring);
+    fmpz_poly_gcd(reference.get(), a.get(), b.get());
+    EXPECT_TRUE(Equal(Gcd(a, b), reference)) << Matlab(a) << " | " << Matlab(b);
+    UPoly x = a, y = b;
+    RemoveGcd(x, y);
+    EXPECT_TRUE(Equal(Mul(x, reference), a) && Equal(Mul(y, reference), b))
+        << Matlab(a) << " | " << Matlab(b);
+  }
 }
 
 TEST(Polynomials, TextOfAPolynomialInS) {
