@@ -630,7 +630,7 @@ bool Divides(const UPoly& a, const UPoly& b, UPoly& quotient) {
       // Divisible modulo the prime: the quotient without the remainder's check, which costs as
       // much again; a second prime confirms q * b = a.
       fmpz_poly_div(quotient.get(), a.get(), b.get());
-      const mp_limb_t second = n_nextprime(ImagePrime() + 4096, 1);
+      static const mp_limb_t second = n_nextprime(ImagePrime() + 4096, 1);
       nmod_poly_t qa, qb, qq;
       nmod_poly_init(qa, second);
       nmod_poly_init(qb, second);
