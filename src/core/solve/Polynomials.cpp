@@ -674,10 +674,6 @@ int Lead(const UPoly& a) {
 
 namespace {
 
-// Values in engineering units leave coefficients of hundreds of digits that are mostly trailing
-// zeros, whose conversion costs as much as the digits before them: v with c = rest * 10^v when
-// c has at most 8 more factors 2 than 10 (most often none), else 0 (the number is written whole;
-// the text is the same).
 // 10^v for v in turn, each from the one before when they are close, as along the coefficients of
 // one polynomial.
 class PowersOfTen {
@@ -710,6 +706,10 @@ class PowersOfTen {
   slong exponent_ = 0;
 };
 
+// Values in engineering units leave coefficients of hundreds of digits that are mostly trailing
+// zeros, whose conversion costs as much as the digits before them: v with c = rest * 10^v when
+// c has at most 7 more factors 2 than 10 (most often none), else 0 (the number is written whole;
+// the text is the same).
 slong TrailingZeros(const fmpz* c, Integer& rest, PowersOfTen& tens) {
   if (fmpz_sizeinbase(c, 2) < 256) return 0;
   const slong twos = static_cast<slong>(fmpz_val2(c));
