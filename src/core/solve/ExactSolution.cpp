@@ -171,6 +171,20 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
   FieldProgram program;
   FieldProgram::Scratch scratch;
   std::vector<FieldFraction> values;
+  // In s alone, each value's residues are found once for both points: with numeric values they
+  // are most of the check's work.
+  std::vector<std::optional<UImage>> numeratorImages(unknowns.names.size()),
+      denominatorImages(unknowns.names.size());
+  auto At = [&](const Poly& poly, std::size_t u, bool denominator,
+                const std::vector<PrimeField::Element>& at) {
+    if constexpr (std::is_same_v<Ring, URing>) {
+      auto& image = (denominator ? denominatorImages : numeratorImages)[u];
+      if (!image) image.emplace(poly);
+      return image->At(at.empty() ? 0 : at.front());
+    } else {
+      return Evaluate(poly, at);
+    }
+  };
   for (int point = 0; point < 2; ++point) {
     std::vector<PrimeField::Element> at(ring.Names().size());
     std::vector<std::optional<PrimeField::Element>> unknownAt(unknowns.names.size());
@@ -183,11 +197,11 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
       if (!solved.values[u]) continue;
       const Poly& denominator = solved.values[u]->denominator;
       if (!lastDenominator || !Equal(*lastDenominator, denominator))
-        inverse = PrimeField::Inverse(Evaluate(denominator, at));
+        inverse = PrimeField::Inverse(At(denominator, u, true, at));
       lastDenominator = &denominator;
       defined = inverse.has_value();
       if (defined)
-        unknownAt[u] = PrimeField::Mul(Evaluate(solved.values[u]->numerator, at), *inverse);
+        unknownAt[u] = PrimeField::Mul(At(solved.values[u]->numerator, u, false, at), *inverse);
     }
     if (!defined) continue;  // a pole drawn at random: the next point
     std::map<std::string, PrimeField::Element> others;
@@ -250,10 +264,15 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     std::string top =
         std::is_same_v<Ring, URing> ? s.numerator : MatlabCollected(value->numerator, power);
     if (IsOne(value->denominator)) {
-      s.expression = top;
+      s.expression = std::move(top);
     } else {
-      if (s.numeratorTerms > 1) top = "(" + top + ")";
-      s.expression = top + "/" + collected;
+      // Written once into its room: the parts of a large answer run to megabytes.
+      const bool delimit = s.numeratorTerms > 1;
+      s.expression.reserve(top.size() + collected.size() + 3);
+      if (delimit) s.expression += '(';
+      s.expression += top;
+      if (delimit) s.expression += ')';
+      (s.expression += '/') += collected;
     }
     if constexpr (std::is_same_v<Ring, URing>) {
       if ((options.partialFractions || options.timeResponse) && power < ring.Names().size()) {

@@ -126,10 +126,7 @@ LinearRow<Poly> Eliminate(const LinearRow<Poly>& target, const LinearRow<Poly>& 
 // Divides a and b by their gcd.
 template <class Poly>
 void Reduce(Poly& a, Poly& b) {
-  const Poly g = Gcd(a, b);
-  if (IsOne(g)) return;
-  a = Divexact(a, g);
-  b = Divexact(b, g);
+  RemoveGcd(a, b);
 }
 
 template <class Poly>

@@ -1,10 +1,13 @@
 #include "solve/Polynomials.h"
 
+#include <flint/fmpq.h>
 #include <flint/nmod_poly.h>
 #include <flint/ulong_extras.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace kes {
@@ -283,6 +286,12 @@ MPoly Gcd(const MPoly& a, const MPoly& b) {
   fmpz_mpoly_gcd(r.get(), a.get(), b.get(), Ctx(a));
   return r;
 }
+void RemoveGcd(MPoly& a, MPoly& b) {
+  const MPoly g = Gcd(a, b);
+  if (IsOne(g)) return;
+  a = Divexact(a, g);
+  b = Divexact(b, g);
+}
 bool Divides(const MPoly& a, const MPoly& b, MPoly& quotient) {
   return fmpz_mpoly_divides(quotient.get(), a.get(), b.get(), Ctx(a)) != 0;
 }
@@ -442,19 +451,82 @@ bool KeepsDegree(const Image& image, const fmpz_poly_t a) {
 
 }  // namespace
 
-UPoly Gcd(const UPoly& a, const UPoly& b) {
-  UPoly r(a.Ring());
+namespace {
+
+// The content (positive) and the primitive part.
+struct Split {
+  Integer content;
+  UPoly part;
+  explicit Split(const UPoly& a) : part(a.Ring()) {
+    fmpz_poly_content(content.get(), a.get());
+    fmpz_poly_scalar_divexact_fmpz(part.get(), a.get(), content.get());
+  }
+};
+
+// The primitive polynomial over the integers whose image modulo the prime is the monic g up to a
+// unit, when the ratios of its coefficients to the leading one are small fractions; nothing
+// otherwise. A guess: the caller proves it.
+std::optional<UPoly> SmallPreimage(const URing& ring, const nmod_poly_t g) {
+  const slong length = nmod_poly_length(g);
+  const mp_limb_t inverse = n_invmod(*nmod_poly_lead(g), ImagePrime());
+  fmpz_t modulus, residue;
+  fmpz_init_set_ui(modulus, ImagePrime());
+  fmpz_init(residue);
+  std::vector<fmpq> ratios(static_cast<std::size_t>(length));
+  for (fmpq& q : ratios) fmpq_init(&q);
+  bool found = true;
+  Integer common;
+  fmpz_one(common.get());
+  for (slong k = 0; k < length && found; ++k) {
+    fmpz_set_ui(residue, nmod_mul(nmod_poly_get_coeff_ui(g, k), inverse, g->mod));
+    found = fmpq_reconstruct_fmpz(&ratios[static_cast<std::size_t>(k)], residue, modulus) != 0;
+    if (found)
+      fmpz_lcm(common.get(), common.get(), fmpq_denref(&ratios[static_cast<std::size_t>(k)]));
+  }
+  std::optional<UPoly> out;
+  if (found) {
+    out.emplace(ring);
+    fmpz_t c;
+    fmpz_init(c);
+    for (slong k = 0; k < length; ++k) {
+      const fmpq* q = &ratios[static_cast<std::size_t>(k)];
+      fmpz_divexact(c, common.get(), fmpq_denref(q));
+      fmpz_mul(c, c, fmpq_numref(q));
+      fmpz_poly_set_coeff_fmpz(out->get(), k, c);
+    }
+    fmpz_clear(c);
+    fmpz_poly_primitive_part(out->get(), out->get());
+  }
+  for (fmpq& q : ratios) fmpq_clear(&q);
+  fmpz_clear(modulus);
+  fmpz_clear(residue);
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
+// r = Gcd(a, b). With quotients asked for, a / r and b / r as well where a shortcut finds them on
+// the way (true); false leaves them to the caller.
+bool GcdOf(const UPoly& a, const UPoly& b, UPoly& r, UPoly* aQuotient, UPoly* bQuotient) {
   if (fmpz_poly_degree(a.get()) > 0 && fmpz_poly_degree(b.get()) > 0) {
     // The gcd over the integers maps to a divisor of the gcd of the images when neither leading
-    // coefficient vanishes: images without a common factor leave only the contents' gcd.
+    // coefficient vanishes: images without a common factor leave only the contents' gcd, and a
+    // common divisor of the image's degree is the gcd of the primitive parts.
     const Image ia(a.get()), ib(b.get());
+    slong imageDegree = -1;  // unknown
+    std::optional<UPoly> guess;
     if (KeepsDegree(ia, a.get()) && KeepsDegree(ib, b.get())) {
       nmod_poly_t g;
       nmod_poly_init(g, ImagePrime());
       nmod_poly_gcd(g, ia.poly, ib.poly);
-      const bool coprime = nmod_poly_degree(g) == 0;
+      imageDegree = nmod_poly_degree(g);
+      if (imageDegree > 0 &&
+          imageDegree < std::min(fmpz_poly_degree(a.get()), fmpz_poly_degree(b.get())))
+        guess = SmallPreimage(a.Ring(), g);
       nmod_poly_clear(g);
-      if (coprime) {
+      if (imageDegree == 0) {
         fmpz_t ca, cb;
         fmpz_init(ca);
         fmpz_init(cb);
@@ -464,12 +536,83 @@ UPoly Gcd(const UPoly& a, const UPoly& b) {
         fmpz_poly_set_fmpz(r.get(), ca);
         fmpz_clear(ca);
         fmpz_clear(cb);
-        return r;
+        return false;
       }
+    }
+    const slong degree = fmpz_poly_degree(a.get());
+    if (degree == fmpz_poly_degree(b.get()) && (imageDegree < 0 || imageDegree == degree)) {
+      // Denominators of one solution most often differ by a whole factor only: with g the gcd
+      // of the leading coefficients, alpha = lead(a) / g and beta = lead(b) / g, beta * a =
+      // alpha * b makes a = alpha * Y and b = beta * Y, Y being their gcd (lead(Y) = g > 0).
+      Integer alpha, beta;
+      fmpz_gcd(alpha.get(), fmpz_poly_lead(a.get()), fmpz_poly_lead(b.get()));
+      fmpz_divexact(beta.get(), fmpz_poly_lead(b.get()), alpha.get());
+      fmpz_divexact(alpha.get(), fmpz_poly_lead(a.get()), alpha.get());
+      UPoly left(a.Ring()), right(a.Ring());
+      fmpz_poly_scalar_mul_fmpz(left.get(), a.get(), beta.get());
+      fmpz_poly_scalar_mul_fmpz(right.get(), b.get(), alpha.get());
+      if (Equal(left, right)) {
+        fmpz_poly_scalar_divexact_fmpz(r.get(), a.get(), alpha.get());
+        if (!aQuotient || !bQuotient) return false;
+        fmpz_poly_set_fmpz(aQuotient->get(), alpha.get());
+        fmpz_poly_set_fmpz(bQuotient->get(), beta.get());
+        return true;
+      }
+    }
+    const bool aFirst = fmpz_poly_degree(a.get()) <= fmpz_poly_degree(b.get());
+    const Split low(aFirst ? a : b), high(aFirst ? b : a);
+    // The primitive parts over their gcd.
+    UPoly lowRest(a.Ring()), highRest(a.Ring());
+    const UPoly* common = nullptr;
+    if (guess && fmpz_poly_degree(guess->get()) == imageDegree &&
+        Divides(low.part, *guess, lowRest) && Divides(high.part, *guess, highRest)) {
+      common = &*guess;
+    } else if (fmpz_poly_degree(low.part.get()) < fmpz_poly_degree(high.part.get()) &&
+               Divides(high.part, low.part, highRest)) {
+      // When the primitive part of one divides the other's, it is the gcd of the primitive
+      // parts, which the modular gcd would find at the cost of many primes.
+      common = &low.part;
+      fmpz_poly_one(lowRest.get());
+    }
+    if (common) {
+      Integer contents;
+      fmpz_gcd(contents.get(), low.content.get(), high.content.get());
+      fmpz_poly_scalar_mul_fmpz(r.get(), common->get(), contents.get());
+      const bool flip = fmpz_sgn(fmpz_poly_lead(r.get())) < 0;
+      if (flip) fmpz_poly_neg(r.get(), r.get());
+      if (!aQuotient || !bQuotient) return false;
+      Integer factor;
+      for (auto [rest, split, out] :
+           {std::tuple{&lowRest, &low, aFirst ? aQuotient : bQuotient},
+            std::tuple{&highRest, &high, aFirst ? bQuotient : aQuotient}}) {
+        fmpz_divexact(factor.get(), split->content.get(), contents.get());
+        if (flip) fmpz_neg(factor.get(), factor.get());
+        fmpz_poly_scalar_mul_fmpz(out->get(), rest->get(), factor.get());
+      }
+      return true;
     }
   }
   fmpz_poly_gcd(r.get(), a.get(), b.get());
+  return false;
+}
+
+}  // namespace
+
+UPoly Gcd(const UPoly& a, const UPoly& b) {
+  UPoly r(a.Ring());
+  GcdOf(a, b, r, nullptr, nullptr);
   return r;
+}
+void RemoveGcd(UPoly& a, UPoly& b) {
+  UPoly g(a.Ring()), aQuotient(a.Ring()), bQuotient(a.Ring());
+  if (GcdOf(a, b, g, &aQuotient, &bQuotient)) {
+    a = std::move(aQuotient);
+    b = std::move(bQuotient);
+    return;
+  }
+  if (IsOne(g)) return;
+  a = Divexact(a, g);
+  b = Divexact(b, g);
 }
 bool Divides(const UPoly& a, const UPoly& b, UPoly& quotient) {
   if (fmpz_poly_degree(b.get()) > 0 && !fmpz_poly_is_zero(a.get())) {
@@ -487,7 +630,7 @@ bool Divides(const UPoly& a, const UPoly& b, UPoly& quotient) {
       // Divisible modulo the prime: the quotient without the remainder's check, which costs as
       // much again; a second prime confirms q * b = a.
       fmpz_poly_div(quotient.get(), a.get(), b.get());
-      const mp_limb_t second = n_nextprime(ImagePrime() + 4096, 1);
+      static const mp_limb_t second = n_nextprime(ImagePrime() + 4096, 1);
       nmod_poly_t qa, qb, qq;
       nmod_poly_init(qa, second);
       nmod_poly_init(qb, second);
@@ -529,24 +672,115 @@ int Lead(const UPoly& a) {
   return IsZero(a) ? 0 : fmpz_sgn(fmpz_poly_lead(a.get()));
 }
 
+namespace {
+
+// 10^v for v in turn, each from the one before when they are close, as along the coefficients of
+// one polynomial.
+class PowersOfTen {
+ public:
+  const fmpz* Get(slong v) {
+    const slong step = v - exponent_;
+    if (step >= 0 && step <= 19) {
+      fmpz_mul_ui(power_.get(), power_.get(), TenTo(step));
+    } else if (step < 0 && step >= -19) {
+      fmpz_divexact_ui(power_.get(), power_.get(), TenTo(-step));
+    } else {
+      fmpz_set_ui(power_.get(), 10);
+      fmpz_pow_ui(power_.get(), power_.get(), static_cast<ulong>(v));
+    }
+    exponent_ = v;
+    return power_.get();
+  }
+
+ private:
+  static ulong TenTo(slong k) {
+    ulong p = 1;
+    while (k-- > 0) p *= 10;
+    return p;
+  }
+  Integer power_ = [] {
+    Integer one;
+    fmpz_one(one.get());
+    return one;
+  }();
+  slong exponent_ = 0;
+};
+
+// Values in engineering units leave coefficients of hundreds of digits that are mostly trailing
+// zeros, whose conversion costs as much as the digits before them: v with c = rest * 10^v when
+// c has at most 7 more factors 2 than 10 (most often none), else 0 (the number is written whole;
+// the text is the same).
+slong TrailingZeros(const fmpz* c, Integer& rest, PowersOfTen& tens) {
+  if (fmpz_sizeinbase(c, 2) < 256) return 0;
+  const slong twos = static_cast<slong>(fmpz_val2(c));
+  for (slong v = twos; v >= 16 && v > twos - 8; --v)
+    if (fmpz_divides(rest.get(), c, tens.Get(v))) return v;
+  return 0;
+}
+
+}  // namespace
+
 std::string Matlab(const UPoly& a) {
   if (IsZero(a)) return "0";
   const std::string s = a.Ring().Names().empty() ? "s" : a.Ring().Names().front();
+  const fmpz* coeffs = a.get()->coeffs;
+  const slong length = fmpz_poly_length(a.get());
+  // Large answers are mostly digits: they are written in place, the room reserved first.
+  std::size_t room = 0;
+  for (slong k = 0; k < length; ++k)
+    if (!fmpz_is_zero(coeffs + k)) room += fmpz_sizeinbase(coeffs + k, 10) + s.size() + 12;
   std::string out;
+  out.reserve(room);
+  Integer rest;
+  PowersOfTen tens;
   bool first = true;
-  for (slong k = fmpz_poly_length(a.get()) - 1; k >= 0; --k) {
-    if (fmpz_is_zero(a.get()->coeffs + k)) continue;
-    TermText term;
-    fmpz_set(term.coefficient.get(), a.get()->coeffs + k);
-    term.monomial = PowerText(s, static_cast<ulong>(k));
-    AppendTerm(out, term, first);
+  for (slong k = length - 1; k >= 0; --k) {
+    const fmpz* c = coeffs + k;
+    if (fmpz_is_zero(c)) continue;
+    const bool negative = fmpz_sgn(c) < 0;
+    if (first) {
+      if (negative) out += '-';
+    } else {
+      out += negative ? " - " : " + ";
+    }
     first = false;
+    const bool unit = fmpz_is_pm1(c);
+    if (k == 0 || !unit) {
+      const slong zeros = TrailingZeros(c, rest, tens);
+      const fmpz* digits = zeros > 0 ? rest.get() : c;
+      const std::size_t at = out.size();
+      out.resize(at + fmpz_sizeinbase(digits, 10) + 2);
+      fmpz_get_str(out.data() + at, 10, digits);
+      std::size_t end = out.find('\0', at);
+      if (negative) {
+        out.erase(at, 1);
+        --end;
+      }
+      out.resize(end);
+      out.append(static_cast<std::size_t>(zeros), '0');
+      if (k == 0) continue;
+      out += '*';
+    }
+    out += s;
+    if (k > 1) (out += '^') += std::to_string(k);
   }
   return out;
 }
 
 std::string MatlabCollected(const UPoly& a, std::size_t) {
   return Matlab(a);
+}
+
+UImage::UImage(const UPoly& a) {
+  coefficients_.reserve(static_cast<std::size_t>(fmpz_poly_length(a.get())));
+  for (slong k = 0; k < fmpz_poly_length(a.get()); ++k)
+    coefficients_.push_back(Residue(a.get()->coeffs + k));
+}
+PrimeField::Element UImage::At(PrimeField::Element x) const {
+  PrimeField::Element sum = 0;
+  for (auto c = coefficients_.rbegin(); c != coefficients_.rend(); ++c)
+    sum = PrimeField::Add(PrimeField::Mul(sum, x), *c);
+  return sum;
 }
 
 PrimeField::Element Evaluate(const UPoly& a, const std::vector<PrimeField::Element>& point) {

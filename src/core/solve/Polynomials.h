@@ -121,6 +121,9 @@ MPoly Mul(const MPoly& a, const MPoly& b);
 MPoly Neg(const MPoly& a);
 MPoly Divexact(const MPoly& a, const MPoly& b);
 MPoly Gcd(const MPoly& a, const MPoly& b);
+// a / g and b / g, g being Gcd(a, b); for polynomials in s, with the quotients the gcd finds on
+// the way.
+void RemoveGcd(MPoly& a, MPoly& b);
 // True with the quotient when b divides a exactly.
 bool Divides(const MPoly& a, const MPoly& b, MPoly& quotient);
 bool IsZero(const MPoly& a);
@@ -143,6 +146,7 @@ UPoly Mul(const UPoly& a, const UPoly& b);
 UPoly Neg(const UPoly& a);
 UPoly Divexact(const UPoly& a, const UPoly& b);
 UPoly Gcd(const UPoly& a, const UPoly& b);
+void RemoveGcd(UPoly& a, UPoly& b);
 bool Divides(const UPoly& a, const UPoly& b, UPoly& quotient);
 bool IsZero(const UPoly& a);
 bool IsOne(const UPoly& a);
@@ -153,6 +157,16 @@ int Lead(const UPoly& a);
 std::string Matlab(const UPoly& a);
 std::string MatlabCollected(const UPoly& a, std::size_t power);
 PrimeField::Element Evaluate(const UPoly& a, const std::vector<PrimeField::Element>& point);
+
+// The image of a polynomial in s in the prime field, for its values at several points.
+class UImage {
+ public:
+  explicit UImage(const UPoly& a);
+  PrimeField::Element At(PrimeField::Element x) const;
+
+ private:
+  std::vector<PrimeField::Element> coefficients_;  // lowest power first
+};
 
 // The residue of an integer in the prime field.
 PrimeField::Element Residue(const fmpz* value);
