@@ -160,7 +160,9 @@ constexpr bool kAddressSpaceLimitWorks = true;
 
 double gMemoryLimitMegabytes = 0;
 
-[[noreturn]] void MemoryLimitPassed() {
+// FLINT takes its abort handler as a pointer to a noreturn function, which clang counts as part
+// of the type: the attribute is FLINT's own spelling.
+FLINT_NORETURN void MemoryLimitPassed() {
   std::fprintf(stderr,
                "kestrelion-cli: the solution needs more memory than the limit of %g MB "
                "(--max-memory MB raises it; --numeric or --only NAME,... need less)\n",

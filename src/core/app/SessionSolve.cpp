@@ -101,7 +101,11 @@ SolveJob::~SolveJob() {
   session_.DocumentReplaced.Disconnect(replaceConnection_);
   Cancel();
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  for (auto& [work, thread] : abandoned_) {
+  for (auto& entry : abandoned_) {
+    // Named apart: clang before version 16 cannot capture a structured binding in the wait's
+    // predicate.
+    SolveWork* work = entry.first.get();
+    std::jthread& thread = entry.second;
     std::unique_lock lock(work->mutex);
     if (work->ended.wait_until(lock, until, [&] { return work->done; })) {
       lock.unlock();
