@@ -166,8 +166,8 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
   std::mt19937_64 random(0x6b657374);
   auto Draw = [&] { return PrimeField::FromInteger(random() % PrimeField::Modulus); };
   std::vector<const EquationTree*> checked;
+  // The listed equations are among the gathered ones.
   for (const EquationTree& tree : result.gathered) checked.push_back(&tree);
-  for (const auto& tree : result.parsed) checked.push_back(&*tree);
   FieldProgram program;
   FieldProgram::Scratch scratch;
   std::vector<FieldFraction> values;
