@@ -170,7 +170,7 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
   std::vector<std::size_t> rowSize(rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r) rowSize[r] = Size(rows[r]);
   std::vector<std::vector<std::size_t>> rowsOf(unknowns);  // active rows holding each unknown
-  std::optional<Poly> previousPivot;
+  const Poly* previousPivot = nullptr;                     // inside its inactive row
   for (;;) {
     for (auto& list : rowsOf) list.clear();
     for (std::size_t r = 0; r < rows.size(); ++r)
@@ -208,17 +208,16 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
     active[bestRow] = false;
     pivots.emplace_back(bestRow, bestUnknown);
     const LinearRow<Poly>& pivot = rows[bestRow];
-    const Poly pivotEntry = *Entry(pivot, bestUnknown);
+    // The pivot row is inactive from now on and rows never moves: references stay valid.
+    const Poly& pivotEntry = *Entry(pivot, bestUnknown);
     for (std::size_t r = 0; r < rows.size(); ++r) {
       if (!active[r]) continue;
       const Poly* factor = Entry(rows[r], bestUnknown);
       if (!factor) continue;
-      const Poly f = *factor;
-      rows[r] = Eliminate(rows[r], pivot, bestUnknown, pivotEntry, f,
-                          previousPivot ? &*previousPivot : nullptr);
+      rows[r] = Eliminate(rows[r], pivot, bestUnknown, pivotEntry, *factor, previousPivot);
       rowSize[r] = Size(rows[r]);
     }
-    previousPivot = pivotEntry;
+    previousPivot = &pivotEntry;
   }
   // What remains without unknowns must read 0 = 0.
   for (std::size_t r = 0; r < rows.size(); ++r) {
