@@ -12,6 +12,13 @@
 
 namespace kes {
 
+std::string IntegerText(const fmpz* value) {
+  char* text = fmpz_get_str(nullptr, 10, value);
+  std::string result(text);
+  flint_free(text);
+  return result;
+}
+
 namespace {
 
 // A prime of 62 bits: images of the polynomials modulo it decide most gcds and divisions at the
@@ -20,13 +27,6 @@ namespace {
 mp_limb_t ImagePrime() {
   static const mp_limb_t prime = n_nextprime(UWORD(1) << 62, 1);
   return prime;
-}
-
-std::string IntegerText(const fmpz* value) {
-  char* text = fmpz_get_str(nullptr, 10, value);
-  std::string result(text);
-  flint_free(text);
-  return result;
 }
 
 // One term: its coefficient and the symbols with their exponents, in the ring's order.
@@ -780,14 +780,6 @@ PrimeField::Element UImage::At(PrimeField::Element x) const {
   PrimeField::Element sum = 0;
   for (auto c = coefficients_.rbegin(); c != coefficients_.rend(); ++c)
     sum = PrimeField::Add(PrimeField::Mul(sum, x), *c);
-  return sum;
-}
-
-PrimeField::Element Evaluate(const UPoly& a, const std::vector<PrimeField::Element>& point) {
-  const PrimeField::Element x = point.empty() ? 0 : point.front();
-  PrimeField::Element sum = 0;
-  for (slong k = fmpz_poly_length(a.get()) - 1; k >= 0; --k)
-    sum = PrimeField::Add(PrimeField::Mul(sum, x), Residue(a.get()->coeffs + k));
   return sum;
 }
 

@@ -12,6 +12,9 @@
 
 namespace kes {
 
+// An integer in decimal.
+std::string IntegerText(const fmpz* value);
+
 // Two polynomial rings over the integers with one interface, so that the solver is written once:
 // MPoly, multivariate in named symbols (FLINT's fmpz_mpoly), and UPoly, univariate in s alone
 // (fmpz_poly, far faster for numeric values). Elements of a ring must not outlive it.
@@ -156,7 +159,6 @@ std::size_t Terms(const UPoly& a);
 int Lead(const UPoly& a);
 std::string Matlab(const UPoly& a);
 std::string MatlabCollected(const UPoly& a, std::size_t power);
-PrimeField::Element Evaluate(const UPoly& a, const std::vector<PrimeField::Element>& point);
 
 // The image of a polynomial in s in the prime field, for its values at several points.
 class UImage {

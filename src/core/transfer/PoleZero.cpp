@@ -18,13 +18,6 @@ double ToDouble(const arb_t x) {
   return arb_contains_zero(x) ? 0.0 : arf_get_d(arb_midref(x), ARF_RND_NEAR);
 }
 
-std::string IntegerText(const fmpz* value) {
-  char* text = fmpz_get_str(nullptr, 10, value);
-  std::string out(text);
-  flint_free(text);
-  return out;
-}
-
 }  // namespace
 
 double Ratio(const Integer& numerator, const Integer& denominator) {
