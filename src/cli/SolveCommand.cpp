@@ -128,15 +128,6 @@ bool ParseRequest(const std::vector<std::string>& args, Request& request) {
   return !request.file.empty();
 }
 
-// A message on standard error stays on one line; the language file breaks lines with CR.
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = ' ';
-  for (std::size_t at = text.find("/n"); at != std::string::npos; at = text.find("/n", at))
-    text.replace(at, 2, " ");
-  return text;
-}
-
 ordered_json MessageJson(const std::string& key, const std::string& text) {
   ordered_json m;
   m["key"] = key.empty() ? ordered_json(nullptr) : ordered_json(key);
@@ -354,12 +345,6 @@ int RunSolveCommand(CliTexts& texts, const std::vector<std::string>& args) {
     }
     watchdog.Stop();
     if (solution.cancelled) TimeLimitPassed(watchdog.Seconds());
-  }
-
-  if (!request.only.empty()) {
-    const std::set<std::string> only(request.only.begin(), request.only.end());
-    std::erase_if(solution.solutions,
-                  [&only](const SolvedUnknown& s) { return !only.contains(s.unknown); });
   }
 
   ordered_json message = nullptr;

@@ -160,11 +160,6 @@ bool SolveJob::StartSolve(SolveOptions options) {
                          input.Text("Solve_MsgBox_Title"), MsgIcon::Exclamation};
       work->solution = std::move(refused);
     }
-    if (!options.only.empty()) {
-      const std::set<std::string> only(options.only.begin(), options.only.end());
-      std::erase_if(work->solution->solutions,
-                    [&only](const SolvedUnknown& s) { return !only.contains(s.unknown); });
-    }
     work->Finish();
   });
   work_ = std::move(work);
