@@ -68,13 +68,6 @@ bool ParseRequest(const std::vector<std::string>& args, Request& request) {
   return !request.file.empty();
 }
 
-// A message on standard error stays on one line; the language file breaks lines with CR.
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = ' ';
-  return text;
-}
-
 class StdoutSink : public ScriptSink {
  public:
   void Write(std::string_view piece) override {

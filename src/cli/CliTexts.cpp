@@ -5,6 +5,12 @@
 
 namespace kes::cli {
 
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return text;
+}
+
 MsgAnswer StderrMessages::Show(const Message& message) {
   std::cerr << "kestrelion-cli: ";
   if (!message.title.empty()) std::cerr << message.title << ": ";

@@ -10,6 +10,9 @@
 
 namespace kes::cli {
 
+// A message on standard error stays on one line; the language file breaks lines with CR.
+std::string OneLine(std::string text);
+
 // Message boxes of a headless run: one line each on standard error.
 class StderrMessages final : public IMessageService {
  public:

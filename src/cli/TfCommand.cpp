@@ -94,12 +94,6 @@ bool ParseRequest(const std::vector<std::string>& args, Request& request) {
   return !request.file.empty() && (request.out.empty() != request.zin.empty());
 }
 
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = ' ';
-  return text;
-}
-
 // A netlist's name for a node or part becomes the model's; other names stay.
 std::string ModelName(const LoadedCircuit& circuit, const std::string& name, bool node) {
   if (!circuit.import) return name;
