@@ -419,21 +419,14 @@ bool AppWindow::SaveTo(const std::filesystem::path& path) {
   return true;
 }
 
-void AppWindow::ClearResults() {
-  session_.ClearLastResult();
-  form_->EqList()->clear();
-  form_->FormulaTxtBox()->clear();
-  form_->btnCopyEQ()->setEnabled(false);
-  form_->btnCopyGraphEQ()->setEnabled(false);
-}
-
 void AppWindow::Undo() {
-  if (UndoStep(session_)) ClearResults();
+  // A step undone changes the document, which makes the session forget its results.
+  UndoStep(session_);
   RefreshState();
 }
 
 void AppWindow::Redo() {
-  if (RedoStep(session_)) ClearResults();
+  RedoStep(session_);
   RefreshState();
 }
 

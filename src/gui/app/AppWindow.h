@@ -107,7 +107,6 @@ class AppWindow : public QMainWindow {
   bool SaveTo(const std::filesystem::path& path);
   void FollowDocument();
   void CircuitChanged();
-  void ClearResults();
   bool MayDropDocument();
   bool OpenChecked(const std::string& path);
   void ShowError(const char* promptKey, const char* titleKey, const std::string& detail);
