@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/DocumentFiles.h"
 #include "app/Session.h"
 #include "app/SessionSolve.h"
 #include "app/SolveTexts.h"
@@ -344,9 +345,8 @@ void SolutionView::ShowSearch() {
   messages << DisplayCaption(
       session_.Text(search->consistent.empty() ? "Solve_NoModes" : "Solve_ModesFound"));
   if (search->truncated) {
-    QString truncated = DisplayCaption(session_.Text("Solve_ModesTruncated"));
-    truncated.replace(QStringLiteral("%1"), QString::number(search->tried));
-    messages << truncated;
+    messages << DisplayCaption(
+        FillText(session_.Text("Solve_ModesTruncated"), {std::to_string(search->tried)}));
   }
   SetMessage(messages.join(QLatin1Char('\n')));
   shownModes_ = search->consistent;
