@@ -1,5 +1,5 @@
-// A Bode magnitude plot of 1,000 points built and drawn on Qt Charts, offscreen (target: under
-// 50 ms).
+// A Bode plot of 1,000 points as the transfer dialog draws it: magnitude and phase drawn again into
+// the dialog's two existing charts and rendered, on Qt Charts offscreen (target: under 50 ms).
 #include <benchmark/benchmark.h>
 #include <QImage>
 #include <QPainter>
@@ -21,12 +21,15 @@ void BM_BodePlot(benchmark::State& state) {
   const std::vector<kes::ResponsePoint> response =
       kes::FrequencyResponse(h, kes::LogGrid(1, 1e6, static_cast<int>(state.range(0))));
   QImage image(800, 500, QImage::Format_ARGB32_Premultiplied);
+  QChartView magnitude(new QChart), phase(new QChart);
+  for (QChartView* view : {&magnitude, &phase}) view->resize(800, 500);
   for (auto _ : state) {
-    QChartView view(new QChart);
-    view.resize(800, 500);
-    kes::gui::DrawBodeMagnitude(*view.chart(), response, {});
-    QPainter painter(&image);
-    view.render(&painter);
+    kes::gui::DrawBodeMagnitude(*magnitude.chart(), response, {});
+    kes::gui::DrawBodePhase(*phase.chart(), response, {});
+    for (QChartView* view : {&magnitude, &phase}) {
+      QPainter painter(&image);
+      view->render(&painter);
+    }
   }
 }
 BENCHMARK(BM_BodePlot)->Arg(1000)->Unit(benchmark::kMillisecond);
