@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
   }
   QTextStream list(&qrc);
   list << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/symbols\">\n";
-  for (const Symbol& s : AllSymbols()) {
+  const std::vector<Symbol> symbols = AllSymbols();
+  for (const Symbol& s : symbols) {
     const QString file = "symbols/" + s.name + ".png";
     if (!s.image.save(resources.filePath(file), "PNG")) {
       std::fprintf(stderr, "symbolgen: cannot write %s\n", qPrintable(file));
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
     list << "    <file alias=\"" << s.name << ".png\">" << file << "</file>\n";
   }
   list << "  </qresource>\n</RCC>\n";
-  if (argc == 3 && !ReviewSheet(AllSymbols()).save(QString::fromLocal8Bit(argv[2]))) {
+  if (argc == 3 && !ReviewSheet(symbols).save(QString::fromLocal8Bit(argv[2]))) {
     std::fprintf(stderr, "symbolgen: cannot write %s\n", argv[2]);
     return 1;
   }
