@@ -11,24 +11,14 @@
 namespace kes {
 namespace {
 
-std::string Num(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  std::string s = buffer;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
-}
-
 constexpr int kRowGap = 12;     // between two equations of the list
 constexpr int kColumnGap = 24;  // between the unknowns and the equations
 constexpr int kMargin = 6;
 
 std::string SvgText(std::string_view text, double x, double y, double pixels) {
-  return "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" font-size=\"" + Num(pixels) +
-         "\" fill=\"#000000\" stroke=\"none\" xml:space=\"preserve\">" + XmlEscaped(text) +
-         "</text>\n";
+  return "<text x=\"" + SvgNumber(x) + "\" y=\"" + SvgNumber(y) + "\" font-size=\"" +
+         SvgNumber(pixels) + "\" fill=\"#000000\" stroke=\"none\" xml:space=\"preserve\">" +
+         XmlEscaped(text) + "</text>\n";
 }
 
 std::string SvgOp(const EqOp& op, const EqFonts& fonts) {
@@ -38,19 +28,20 @@ std::string SvgOp(const EqOp& op, const EqFonts& fonts) {
     case EqOp::Kind::ExponentText:
       return SvgText(op.text, op.x0, op.y0 + fonts.exponentAscent, fonts.exponentPixels);
     case EqOp::Kind::Line:
-      return "<path d=\"M" + Num(op.x0) + " " + Num(op.y0) + " L" + Num(op.x1) + " " + Num(op.y1) +
-             "\"/>\n";
+      return "<path d=\"M" + SvgNumber(op.x0) + " " + SvgNumber(op.y0) + " L" + SvgNumber(op.x1) +
+             " " + SvgNumber(op.y1) + "\"/>\n";
     case EqOp::Kind::Arc: {
       // Counter-clockwise on screen, y pointing down: SVG's sweep flag 0. More than half a
       // turn is drawn as two arcs, each less than half a turn.
       const auto at = [&](double a) {
-        return Num(op.x0 + op.r * std::cos(a)) + " " + Num(op.y0 - op.r * std::sin(a));
+        return SvgNumber(op.x0 + op.r * std::cos(a)) + " " + SvgNumber(op.y0 - op.r * std::sin(a));
       };
       std::string d = "M" + at(op.a0);
       const double span = std::min(op.a1 - op.a0, 2 * std::numbers::pi);
       const int parts = span > std::numbers::pi ? 2 : 1;
       for (int k = 1; k <= parts; ++k)
-        d += " A" + Num(op.r) + " " + Num(op.r) + " 0 0 0 " + at(op.a0 + span * k / parts);
+        d += " A" + SvgNumber(op.r) + " " + SvgNumber(op.r) + " 0 0 0 " +
+             at(op.a0 + span * k / parts);
       return "<path d=\"" + d + "\" stroke-linecap=\"round\"/>\n";
     }
   }

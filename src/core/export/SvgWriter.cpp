@@ -7,17 +7,6 @@
 namespace kes {
 namespace {
 
-// Short and exact enough: a hundredth of a pixel, trailing zeros dropped.
-std::string Num(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  std::string s = buffer;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
-}
-
 std::string Colour(Rgb c) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c.r, c.g, c.b);
@@ -33,16 +22,17 @@ std::string Paint(const VectorShape& s) {
 }  // namespace
 
 std::string VectorDrawingSvg(const VectorDrawing& drawing, const PictureView& view) {
-  const std::string w = Num(view.width), h = Num(view.height);
+  const std::string w = SvgNumber(view.width), h = SvgNumber(view.height);
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" +
-         h + "\" viewBox=\"" + Num(view.left) + " " + Num(view.top) + " " + w + " " + h + "\">\n";
-  out += "<rect x=\"" + Num(view.left) + "\" y=\"" + Num(view.top) + "\" width=\"" + w +
+         h + "\" viewBox=\"" + SvgNumber(view.left) + " " + SvgNumber(view.top) + " " + w + " " +
+         h + "\">\n";
+  out += "<rect x=\"" + SvgNumber(view.left) + "\" y=\"" + SvgNumber(view.top) + "\" width=\"" + w +
          "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
   out += "<g stroke-width=\"1\" stroke-linecap=\"square\" stroke-linejoin=\"miter\"";
   if (drawing.font.pixelSize > 0)
     out += " font-family=\"" + XmlEscaped(drawing.font.family) + "\" font-size=\"" +
-           Num(drawing.font.pixelSize) + "\"";
+           SvgNumber(drawing.font.pixelSize) + "\"";
   out += ">\n";
   for (const VectorShape& s : drawing.shapes) {
     const VectorPoint p = s.points.empty() ? VectorPoint{} : s.points[0];
@@ -50,19 +40,19 @@ std::string VectorDrawingSvg(const VectorDrawing& drawing, const PictureView& vi
       case VectorShape::Kind::Path: {
         std::string d;
         for (size_t i = 0; i < s.points.size(); ++i)
-          d += (i == 0 ? "M" : " L") + Num(s.points[i].x) + " " + Num(s.points[i].y);
+          d += (i == 0 ? "M" : " L") + SvgNumber(s.points[i].x) + " " + SvgNumber(s.points[i].y);
         if (s.closed) d += " Z";
         out += "<path d=\"" + d + "\"" + Paint(s) + "/>\n";
         break;
       }
       case VectorShape::Kind::Circle:
-        out += "<circle cx=\"" + Num(p.x) + "\" cy=\"" + Num(p.y) + "\" r=\"" + Num(s.radius) +
-               "\"" + Paint(s) + "/>\n";
+        out += "<circle cx=\"" + SvgNumber(p.x) + "\" cy=\"" + SvgNumber(p.y) + "\" r=\"" +
+               SvgNumber(s.radius) + "\"" + Paint(s) + "/>\n";
         break;
       case VectorShape::Kind::Text:
-        out += "<text x=\"" + Num(p.x) + "\" y=\"" + Num(p.y + drawing.font.ascent) + "\" fill=\"" +
-               Colour(s.fill.value_or(colours::Black)) + "\" xml:space=\"preserve\">" +
-               XmlEscaped(s.text) + "</text>\n";
+        out += "<text x=\"" + SvgNumber(p.x) + "\" y=\"" + SvgNumber(p.y + drawing.font.ascent) +
+               "\" fill=\"" + Colour(s.fill.value_or(colours::Black)) +
+               "\" xml:space=\"preserve\">" + XmlEscaped(s.text) + "</text>\n";
         break;
     }
   }

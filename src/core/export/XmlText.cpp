@@ -1,5 +1,7 @@
 #include "export/XmlText.h"
 
+#include <cstdio>
+
 namespace kes {
 namespace {
 
@@ -72,6 +74,16 @@ std::string XmlEscaped(std::string_view text) {
     text.remove_prefix(n);
   }
   return out;
+}
+
+std::string SvgNumber(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", v);
+  std::string s = buffer;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
 }
 
 }  // namespace kes

@@ -10,4 +10,8 @@ namespace kes {
 // user typed gives a well-formed document.
 std::string XmlEscaped(std::string_view text);
 
+// A coordinate or length for SVG: short and exact enough, a hundredth of a pixel with trailing
+// zeros dropped ("12.5", "3", never "-0").
+std::string SvgNumber(double v);
+
 }  // namespace kes
