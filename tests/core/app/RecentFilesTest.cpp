@@ -2,28 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <tuple>
+#include "support/MemorySettings.h"
 
 namespace kes::test {
 namespace {
 
-class MemoryStore final : public ISettingsStore {
- public:
-  std::string Get(const std::string& app, const std::string& section,
-                  const std::string& key) const override {
-    auto it = values.find({app, section, key});
-    return it == values.end() ? std::string() : it->second;
-  }
-  void Set(const std::string& app, const std::string& section, const std::string& key,
-           const std::string& value) override {
-    values[{app, section, key}] = value;
-  }
-  std::map<std::tuple<std::string, std::string, std::string>, std::string> values;
-};
-
 TEST(RecentFilesTest, MostRecentFirstWithoutDuplicatesAndAtMostTen) {
-  MemoryStore store;
+  MemorySettings store;
   RecentFiles recent(store);
   for (int i = 0; i < 12; ++i) recent.Add("/c/f" + std::to_string(i) + ".kcir");
   recent.Add("/c/sub/../f5.kcir");
