@@ -32,6 +32,7 @@
 #include "app/DocumentFiles.h"
 #include "app/MainForm.h"
 #include "app/Session.h"
+#include "base/FileAccess.h"
 #include "editor/EditorController.h"
 #include "editor/SchematicEditor.h"
 #include "fileformat/CircuitModelIO.h"
@@ -40,6 +41,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string Slurp(const fs::path& path) {
+  return kes::ReadWholeFile(path.string()).text;
+}
 
 // Answers the file choosers from queues; an empty queue is a cancelled chooser.
 class FakeChooser final : public kes::gui::IFileChooser {
@@ -65,13 +70,6 @@ class FakeChooser final : public kes::gui::IFileChooser {
   std::string lastFolder;
   int saveCalls = 0;
 };
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 fs::path Example(const char* name) {
   return fs::path(qEnvironmentVariable("KES_SOURCE_DIR").toStdString()) / "examples" / name;

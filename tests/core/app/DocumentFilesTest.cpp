@@ -9,19 +9,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/FileAccess.h"
 #include "fileformat/CircuitModelIO.h"
 
 namespace kes::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class DocumentFilesTest : public ::testing::Test {
  protected:
@@ -120,7 +114,7 @@ TEST_F(DocumentFilesTest, AFailedSaveKeepsTheDocumentModifiedAndTheOldFileIntact
     EXPECT_EQ(error.rfind(path.string() + ": ", 0), 0u) << error;
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(document.Path(), folder / "elsewhere.kcir");
-    EXPECT_EQ(Slurp(target), "old contents");
+    EXPECT_EQ(ReadWholeFile(target.string()).text, "old contents");
   };
   expectRefused(folder / "gone" / "new.kcir");
   {
