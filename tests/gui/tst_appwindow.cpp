@@ -562,7 +562,10 @@ class TestAppWindow : public QObject {
     for (int i = 0; i < 3; ++i) drawn.Parts.AddNew("R", false, 0, 100 + 100 * i, 200);
     QVERIFY(kes::DescribeCircuit(circuit) == kes::DescribeCircuit(drawn));
     // A clean exit leaves nothing to recover.
-    QVERIFY(fs::is_empty(autosaves));
+    QString left;
+    for (const auto& entry : fs::directory_iterator(autosaves))
+      left += QString::fromStdString(entry.path().filename().string()) + " ";
+    QVERIFY2(fs::is_empty(autosaves), qPrintable(left));
   }
 
   void threeButtonBoxesTakeTheirCaptionsFromTheLanguage() {
