@@ -537,8 +537,16 @@ class TestAppWindow : public QObject {
     first.start(program);
     QVERIFY(first.waitForStarted());
     QVERIFY(PressIn(display, recover, QStringLiteral("Return")));
-    // The recovered drawing becomes this run's autosave at once; then the run is killed.
-    QTRY_VERIFY_WITH_TIMEOUT(DrawingsOf(autosaves, first.processId()).size() == 1, 30000);
+    // The recovered drawing becomes this run's autosave at once, and then the crashed run's
+    // files go; once only this run's files are left, the run is killed.
+    const auto onlyFirstsFiles = [&] {
+      const std::string prefix = "autosave-" + std::to_string(first.processId()) + "-";
+      for (const auto& entry : fs::directory_iterator(autosaves))
+        if (entry.path().filename().string().rfind(prefix, 0) != 0) return false;
+      return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        DrawingsOf(autosaves, first.processId()).size() == 1 && onlyFirstsFiles(), 30000);
     ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
     QVERIFY(first.waitForFinished(20000));
 
