@@ -162,7 +162,8 @@ def main():
     # node equations, once, within a time limit.
     here = os.path.dirname(os.path.abspath(__file__))
     solver_times = {b["name"]: b["real_time"] * scale[b.get("time_unit", "ns")]
-                    for b in benchmarks if "error_occurred" not in b}
+                    for b in benchmarks
+                    if "error_occurred" not in b and b.get("run_type") != "aggregate"}
     for name, kind, n in (("SymbolicLadder/8", "ladder", 8), ("SymbolicLadder/10", "ladder", 10),
                           ("SymbolicGrid/3", "grid", 3), ("NumericLadder/100", "numeric-ladder", 100)):
         if name not in solver_times:
