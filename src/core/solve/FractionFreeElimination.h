@@ -6,7 +6,9 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <queue>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -53,29 +55,10 @@ struct EliminationOutcome {
 
 namespace elimination_detail {
 
-// Divides a row by the gcd of its entries: fraction-free elimination stays exact, and this one
-// gcd per new row keeps the entries from growing with every step.
-template <class Poly>
-void MakePrimitive(LinearRow<Poly>& row) {
-  std::vector<const Poly*> entries;
-  for (const auto& term : row.terms) entries.push_back(&term.second);
-  if (!IsZero(row.constant)) entries.push_back(&row.constant);
-  if (entries.empty()) return;
-  // The smallest entries first: their gcd is the cheapest to find and is most often 1.
-  std::sort(entries.begin(), entries.end(),
-            [](const Poly* a, const Poly* b) { return Terms(*a) < Terms(*b); });
-  Poly common = *entries.front();
-  for (std::size_t k = 1; k < entries.size() && !IsOne(common); ++k)
-    common = Gcd(common, *entries[k]);
-  if (IsOne(common)) return;
-  for (auto& term : row.terms) term.second = Divexact(term.second, common);
-  if (!IsZero(row.constant)) row.constant = Divexact(row.constant, common);
-}
-
 // Divides every entry by d when d divides them all; the smallest entries are tried first, where a
-// failure costs least.
+// failure costs least. True when it did.
 template <class Poly>
-void DivideOut(LinearRow<Poly>& row, const Poly& d) {
+bool DivideOut(LinearRow<Poly>& row, const Poly& d) {
   std::vector<Poly*> entries;
   for (auto& term : row.terms) entries.push_back(&term.second);
   if (!IsZero(row.constant)) entries.push_back(&row.constant);
@@ -85,9 +68,56 @@ void DivideOut(LinearRow<Poly>& row, const Poly& d) {
   quotients.reserve(entries.size());
   for (const Poly* entry : entries) {
     quotients.push_back(d);
-    if (!Divides(*entry, d, quotients.back())) return;
+    if (!Divides(*entry, d, quotients.back())) return false;
   }
   for (std::size_t k = 0; k < entries.size(); ++k) *entries[k] = std::move(quotients[k]);
+  return true;
+}
+
+// Divides a row by the gcd of its entries: fraction-free elimination stays exact, and this one
+// gcd per new row keeps the entries from growing with every step. The common factors of new
+// rows are most often factors that earlier rows shared (factors of earlier pivots): with
+// `factors`, those found so far are tried first, as a trial division stops at the first
+// remainder and costs far less than a gcd; the gcd then runs between smaller entries, and what
+// it finds joins them.
+template <class Poly>
+void MakePrimitive(LinearRow<Poly>& row, std::vector<Poly>* factors = nullptr) {
+  auto Smallest = [&] {
+    std::size_t n =
+        IsZero(row.constant) ? std::numeric_limits<std::size_t>::max() : Terms(row.constant);
+    for (const auto& term : row.terms) n = std::min(n, Terms(term.second));
+    return n;
+  };
+  if (row.terms.empty() && IsZero(row.constant)) return;
+  if (factors) {
+    for (const Poly& factor : *factors) {
+      if (Terms(factor) > Smallest()) break;
+      while (DivideOut(row, factor)) {
+      }
+    }
+  }
+  std::vector<const Poly*> entries;
+  for (const auto& term : row.terms) entries.push_back(&term.second);
+  if (!IsZero(row.constant)) entries.push_back(&row.constant);
+  // The smallest entries first: their gcd is the cheapest to find and is most often 1.
+  std::sort(entries.begin(), entries.end(),
+            [](const Poly* a, const Poly* b) { return Terms(*a) < Terms(*b); });
+  Poly common = *entries.front();
+  Poly quotient = common;
+  for (std::size_t k = 1; k < entries.size() && !IsOne(common); ++k) {
+    // A common factor of the smaller entries most often divides the larger ones too.
+    if (Terms(common) < Terms(*entries[k]) && Divides(*entries[k], common, quotient)) continue;
+    common = Gcd(common, *entries[k]);
+  }
+  if (IsOne(common)) return;
+  for (auto& term : row.terms) term.second = Divexact(term.second, common);
+  if (!IsZero(row.constant)) row.constant = Divexact(row.constant, common);
+  if (factors && Terms(common) > 1) {
+    const auto at =
+        std::upper_bound(factors->begin(), factors->end(), common,
+                         [](const Poly& a, const Poly& b) { return Terms(a) < Terms(b); });
+    factors->insert(at, std::move(common));
+  }
 }
 
 // pivotEntry * target - factor * pivot, without the pivot's unknown. As in Bareiss's
@@ -96,7 +126,8 @@ void DivideOut(LinearRow<Poly>& row, const Poly& d) {
 template <class Poly>
 LinearRow<Poly> Eliminate(const LinearRow<Poly>& target, const LinearRow<Poly>& pivot,
                           std::size_t unknown, const Poly& pivotEntry, const Poly& factor,
-                          const Poly* previousPivot = nullptr) {
+                          const Poly* previousPivot = nullptr,
+                          std::vector<Poly>* factors = nullptr) {
   LinearRow<Poly> out{{}, Sub(Mul(pivotEntry, target.constant), Mul(factor, pivot.constant))};
   std::size_t i = 0, j = 0;
   const auto& a = target.terms;
@@ -119,7 +150,7 @@ LinearRow<Poly> Eliminate(const LinearRow<Poly>& target, const LinearRow<Poly>& 
     if (column != unknown && !IsZero(*value)) out.terms.emplace_back(column, std::move(*value));
   }
   if (previousPivot && Terms(*previousPivot) > 1) DivideOut(out, *previousPivot);
-  MakePrimitive(out);
+  MakePrimitive(out, factors);
   return out;
 }
 
@@ -161,7 +192,8 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
     outcome.cancelled = control && control->Cancelled();
     return outcome.cancelled;
   };
-  for (auto& row : rows) MakePrimitive(row);
+  std::vector<Poly> factors;  // shared by rows so far, fewest terms first
+  for (auto& row : rows) MakePrimitive(row, &factors);
   // The equations as given: their entries stay small where the pivot rows' grow with every step,
   // so that a value they determine once the others are known costs far less from them.
   const std::vector<LinearRow<Poly>> given = rows;
@@ -210,11 +242,19 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
     const LinearRow<Poly>& pivot = rows[bestRow];
     // The pivot row is inactive from now on and rows never moves: references stay valid.
     const Poly& pivotEntry = *Entry(pivot, bestUnknown);
+    // The rows it changes most often share a factor of it. (In s alone the gcds are quick.)
+    if (!std::is_same_v<Poly, UPoly> && Terms(pivotEntry) > 1) {
+      const auto at =
+          std::upper_bound(factors.begin(), factors.end(), pivotEntry,
+                           [](const Poly& a, const Poly& b) { return Terms(a) < Terms(b); });
+      factors.insert(at, pivotEntry);
+    }
     for (std::size_t r = 0; r < rows.size(); ++r) {
       if (!active[r]) continue;
       const Poly* factor = Entry(rows[r], bestUnknown);
       if (!factor) continue;
-      rows[r] = Eliminate(rows[r], pivot, bestUnknown, pivotEntry, *factor, previousPivot);
+      rows[r] =
+          Eliminate(rows[r], pivot, bestUnknown, pivotEntry, *factor, previousPivot, &factors);
       rowSize[r] = Size(rows[r]);
     }
     previousPivot = &pivotEntry;
@@ -233,6 +273,9 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
       if (wanted[unknown])
         for (const auto& term : rows[r].terms) wanted[term.first] = true;
   }
+  // Which values the rows determine, from their shapes alone: from the last pivot back, each
+  // from its pivot row, or from a given equation whose other unknowns are all known when that
+  // is smaller, provided that every other unknown of the row is determined.
   std::vector<std::size_t> open(given.size()), givenSize(given.size());  // unknowns not yet known
   std::vector<std::vector<std::size_t>> givenOf(unknowns);
   for (std::size_t g = 0; g < given.size(); ++g) {
@@ -240,13 +283,10 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
     givenSize[g] = Size(given[g]);
     for (const auto& term : given[g].terms) givenOf[term.first].push_back(g);
   }
+  std::vector<bool> determined(unknowns, false);
   for (auto it = pivots.rbegin(); it != pivots.rend(); ++it) {
     const auto [r, unknown] = *it;
     if (!wanted.empty() && !wanted[unknown]) continue;
-    if (Stop()) return outcome;
-    if (control)
-      control->Report(0.6 + 0.3 * static_cast<double>(it - pivots.rbegin()) /
-                                static_cast<double>(pivots.size()));
     const LinearRow<Poly>* chosen = &rows[r];
     std::size_t size = rowSize[r];
     for (std::size_t g : givenOf[unknown]) {
@@ -255,37 +295,81 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
         size = givenSize[g];
       }
     }
-    const LinearRow<Poly>& row = *chosen;
-    // The value so far: -(constant + the known terms) / pivot, kept as sum / common.
+    if (!std::all_of(chosen->terms.begin(), chosen->terms.end(), [&](const auto& term) {
+          return term.first == unknown || determined[term.first];
+        }))
+      continue;
+    determined[unknown] = true;
+    for (std::size_t g : givenOf[unknown]) --open[g];
+  }
+
+  // The values themselves, each as soon as a row holding it names no other unknown still to
+  // find, from the smallest such row: a given equation often determines a value from a few
+  // others at a fraction of the cost of its pivot row, whose entries have grown. Every row used
+  // names only determined unknowns, so that each value is the one the equations force.
+  struct Source {
+    const LinearRow<Poly>* row;
+    std::size_t size;
+    std::size_t missing;  // determined unknowns of the row not yet found
+  };
+  std::vector<Source> sources;
+  std::vector<std::vector<std::size_t>> sourcesOf(unknowns);
+  auto AddSource = [&](const LinearRow<Poly>& row, std::size_t size) {
+    std::size_t missing = 0;
+    for (const auto& term : row.terms) {
+      if (!determined[term.first]) return;
+      ++missing;
+    }
+    for (const auto& term : row.terms) sourcesOf[term.first].push_back(sources.size());
+    sources.push_back({&row, size, missing});
+  };
+  std::size_t count = 0;
+  for (const auto& [r, unknown] : pivots) {
+    if (!determined[unknown]) continue;
+    ++count;
+    AddSource(rows[r], rowSize[r]);
+  }
+  for (std::size_t g = 0; g < given.size(); ++g) AddSource(given[g], givenSize[g]);
+  // Sources with one value left to find, smallest first; ties in the order they were added.
+  using Ready = std::pair<std::size_t, std::size_t>;  // size, source
+  std::priority_queue<Ready, std::vector<Ready>, std::greater<>> ready;
+  for (std::size_t k = 0; k < sources.size(); ++k)
+    if (sources[k].missing == 1) ready.emplace(sources[k].size, k);
+  std::size_t found = 0;
+  while (!ready.empty()) {
+    const LinearRow<Poly>& row = *sources[ready.top().second].row;
+    ready.pop();
+    std::size_t unknown = unknowns;
+    for (const auto& term : row.terms)
+      if (!outcome.values[term.first]) unknown = term.first;
+    if (unknown == unknowns) continue;  // found meanwhile from another row
+    if (Stop()) return outcome;
+    if (control)
+      control->Report(0.6 + 0.3 * static_cast<double>(found) / static_cast<double>(count));
+    // The value: -(constant + the known terms) / pivot, kept as sum / common.
     Poly sum = row.constant;
     Poly common = one;
     Poly pivotEntry = one;
-    bool determined = true;
     for (const auto& [other, entry] : row.terms) {
       if (other == unknown) {
         pivotEntry = entry;
         continue;
       }
-      const auto& known = outcome.values[other];
-      if (!known) {
-        determined = false;
-        break;
-      }
+      const auto& known = *outcome.values[other];
       // Most values share one denominator: the common cases skip the gcd.
-      if (IsOne(common) || Equal(common, known->denominator)) {
+      if (IsOne(common) || Equal(common, known.denominator)) {
         if (IsOne(common)) {
-          sum = Mul(sum, known->denominator);
-          common = known->denominator;
+          sum = Mul(sum, known.denominator);
+          common = known.denominator;
         }
-        sum = Add(sum, Mul(entry, known->numerator));
+        sum = Add(sum, Mul(entry, known.numerator));
         continue;
       }
-      const Poly g = Gcd(common, known->denominator);
-      const Poly left = Divexact(known->denominator, g);
-      sum = Add(Mul(sum, left), Mul(Mul(entry, known->numerator), Divexact(common, g)));
+      const Poly g = Gcd(common, known.denominator);
+      const Poly left = Divexact(known.denominator, g);
+      sum = Add(Mul(sum, left), Mul(Mul(entry, known.numerator), Divexact(common, g)));
       common = Mul(common, left);
     }
-    if (!determined) continue;
     // The pivot most often divides the sum (the value's denominator is that of the others):
     // dividing it out first keeps the gcd below between far smaller polynomials.
     ReducedFraction<Poly> value{Neg(sum), common};
@@ -308,7 +392,9 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
       value.denominator = Neg(value.denominator);
     }
     outcome.values[unknown] = std::move(value);
-    for (std::size_t g : givenOf[unknown]) --open[g];
+    ++found;
+    for (std::size_t k : sourcesOf[unknown])
+      if (--sources[k].missing == 1) ready.emplace(sources[k].size, k);
   }
   return outcome;
 }
