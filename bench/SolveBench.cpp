@@ -91,6 +91,16 @@ void NumericLadder(benchmark::State& state) {
 }
 BENCHMARK(NumericLadder)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
+// One unknown of a long numeric ladder, as a user asks for when the whole answer is too large to
+// read (every value of 1,000 sections runs to gigabytes of text).
+void NumericLadderOneUnknown(benchmark::State& state) {
+  const Prepared p(Ladder(static_cast<int>(state.range(0))), kes::AnalysisMode::SDomain, true);
+  kes::SolveOptions options;
+  options.only = {p.result.equations[p.result.equations.size() / 2].unknown};
+  Solve(state, p, options);
+}
+BENCHMARK(NumericLadderOneUnknown)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 // The partial fractions of the last node of a numeric ladder, whose denominator has the degree
 // of the sections and one more (the step), with the solution of that node alone.
 void PartialFractionsOfLadder(benchmark::State& state) {

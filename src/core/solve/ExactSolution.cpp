@@ -156,8 +156,12 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     for (const std::string& name : options.only)
       if (auto u = unknowns.index.find(name); u != unknowns.index.end()) wanted[u->second] = true;
   }
+  // The mode checks read the values their parts need, which an elimination with the wanted
+  // unknowns last would not find.
+  const bool checksModes = input.Dc() && input.numeric && HasSemiconductors(input);
   EliminationOutcome<Poly> solved =
-      SolveRows(std::move(rows), unknowns.names.size(), ring.Constant(one.get()), &control, wanted);
+      SolveRows(std::move(rows), unknowns.names.size(), ring.Constant(one.get()), &control, wanted,
+                !checksModes);
   if (solved.cancelled) return Cancelled();
   if (solved.contradiction) return Refusal(input, "Solve_Contradiction_MsgBox_Prompt", "");
 
@@ -227,7 +231,7 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
   }
 
   ExactSolution out;
-  if (input.Dc() && input.numeric && ring.Names().empty() && HasSemiconductors(input))
+  if (checksModes && ring.Names().empty())
     out.modeChecks = CheckModes(input, NumericValues(unknowns, solved));
   std::size_t power = ring.Names().size();
   for (std::size_t k = 0; k < ring.Names().size(); ++k)

@@ -180,11 +180,12 @@ std::size_t Size(const LinearRow<Poly>& row) {
 // picks at each step the pivot that writes the fewest polynomial terms (fill weighted by the
 // entries' sizes), ties going to the smallest pivot row. Back substitution then forms each value
 // as a reduced fraction; with `wanted` (per unknown), only for the wanted unknowns and those their
-// values need. The control is read after every step.
+// values need, which with wantedLast are eliminated after all others. The control is read after
+// every step.
 template <class Poly>
 EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_t unknowns,
                                    const Poly& one, WorkControl* control = nullptr,
-                                   std::vector<bool> wanted = {}) {
+                                   std::vector<bool> wanted = {}, bool wantedLast = true) {
   using namespace elimination_detail;
   EliminationOutcome<Poly> outcome;
   outcome.values.resize(unknowns);
@@ -203,6 +204,8 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
   for (std::size_t r = 0; r < rows.size(); ++r) rowSize[r] = Size(rows[r]);
   std::vector<std::vector<std::size_t>> rowsOf(unknowns);  // active rows holding each unknown
   const Poly* previousPivot = nullptr;                     // inside its inactive row
+  constexpr std::size_t kNoRow = std::numeric_limits<std::size_t>::max();
+  std::size_t previousRow = kNoRow;  // a pivot row to let go after the next step
   for (;;) {
     for (auto& list : rowsOf) list.clear();
     for (std::size_t r = 0; r < rows.size(); ++r)
@@ -210,7 +213,7 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
         for (const auto& term : rows[r].terms) rowsOf[term.first].push_back(r);
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     std::size_t bestRow = kNone, bestUnknown = 0;
-    std::tuple<std::size_t, std::size_t, std::size_t> best{kNone, kNone, kNone};
+    std::tuple<bool, std::size_t, std::size_t, std::size_t> best{true, kNone, kNone, kNone};
     for (std::size_t r = 0; r < rows.size(); ++r) {
       if (!active[r]) continue;
       for (const auto& [unknown, entry] : rows[r].terms) {
@@ -223,7 +226,9 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
           written += Terms(entry) * rowSize[i] + Terms(*Entry(rows[i], unknown)) * rowSize[r];
         }
         const std::size_t fill = (rows[r].terms.size() - 1) * (rowsOf[unknown].size() - 1);
-        const std::tuple<std::size_t, std::size_t, std::size_t> cost{fill, written, rowSize[r]};
+        const bool later = wantedLast && !wanted.empty() && wanted[unknown];
+        const std::tuple<bool, std::size_t, std::size_t, std::size_t> cost{later, fill, written,
+                                                                           rowSize[r]};
         if (cost < best) {
           best = cost;
           bestRow = r;
@@ -257,6 +262,10 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
           Eliminate(rows[r], pivot, bestUnknown, pivotEntry, *factor, previousPivot, &factors);
       rowSize[r] = Size(rows[r]);
     }
+    // With the wanted unknowns last, the pivot row of another is not needed once the next step
+    // has divided by its entry: its polynomials, which grow along a chain, are let go.
+    if (previousRow != kNoRow) rows[previousRow] = {{}, one};
+    previousRow = wantedLast && !wanted.empty() && !wanted[bestUnknown] ? bestRow : kNoRow;
     previousPivot = &pivotEntry;
   }
   // What remains without unknowns must read 0 = 0.
@@ -265,6 +274,17 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
       outcome.contradiction = true;
       return outcome;
     }
+  }
+  if (wantedLast && !wanted.empty()) {
+    // The wanted unknowns were eliminated last, so that their values come from the last, short
+    // pivot rows rather than from all the others'. Where the equations leave an unknown free,
+    // which values they determine is read in the usual order instead.
+    std::vector<bool> pivoted(unknowns, false);
+    for (const auto& pivot : pivots) pivoted[pivot.second] = true;
+    for (const LinearRow<Poly>& row : given)
+      for (const auto& term : row.terms)
+        if (!pivoted[term.first])
+          return SolveRows(given, unknowns, one, control, std::move(wanted), false);
   }
   if (!wanted.empty()) {
     // A pivot row names only unknowns eliminated after it: one pass in pivot order closes the

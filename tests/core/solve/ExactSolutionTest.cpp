@@ -234,6 +234,12 @@ TEST(ExactSolution, ChecksTheAnswerAgainstEveryGatheredEquation) {
        "Solve_Contradiction_MsgBox_Prompt",
        {}},
       {"dependent", {{"x", "x + y = R"}, {"y", "2*x + 2*y = 2*R"}}, {}, "", {"x", "y"}},
+      // z is fixed although it shares equations with the free ones.
+      {"partly free",
+       {{"x", "x + y + z = R"}, {"y", "2*x + 2*y + z = 2*R"}, {"z", "z + w = 0"}, {"w", "w = 0"}},
+       {},
+       "",
+       {"x", "y"}},
   };
   const Circuit empty;
   for (const ListCase& c : cases) {
@@ -253,6 +259,21 @@ TEST(ExactSolution, ChecksTheAnswerAgainstEveryGatheredEquation) {
     const ExactSolution solution = SolveExactly(input, result);
     EXPECT_EQ(solution.refused ? solution.message.promptKey : "", c.refusal);
     EXPECT_EQ(solution.undetermined, c.undetermined);
+    // Each unknown alone, solved in another order: the same value, or left free the same way.
+    for (const auto& [unknown, equation] : c.listed) {
+      if (solution.refused) break;
+      SolveOptions only;
+      only.only = {unknown};
+      const ExactSolution alone = SolveExactly(input, result, only);
+      const auto whole = std::find_if(solution.solutions.begin(), solution.solutions.end(),
+                                      [&](const SolvedUnknown& s) { return s.unknown == unknown; });
+      if (whole == solution.solutions.end()) {
+        EXPECT_EQ(alone.undetermined, std::vector<std::string>{unknown});
+      } else {
+        ASSERT_EQ(alone.solutions.size(), 1u) << unknown;
+        EXPECT_EQ(alone.solutions[0], *whole);
+      }
+    }
     if (std::string(c.name) == "solved") {
       ASSERT_EQ(solution.solutions.size(), 2u);
       EXPECT_EQ(solution.solutions[0].expression, "2*R");
