@@ -178,10 +178,10 @@ std::size_t Size(const LinearRow<Poly>& row) {
 
 // Solves the rows for the unknowns 0 .. unknowns-1 exactly. Forward elimination, fraction-free,
 // picks at each step the pivot that writes the fewest polynomial terms (fill weighted by the
-// entries' sizes), ties going to the smallest pivot row. Back substitution then forms each value
-// as a reduced fraction; with `wanted` (per unknown), only for the wanted unknowns and those their
-// values need, which with wantedLast are eliminated after all others. The control is read after
-// every step.
+// entries' sizes; in s alone, the least fill first), ties going to the smallest pivot row. Back
+// substitution then forms each value as a reduced fraction; with `wanted` (per unknown), only for
+// the wanted unknowns and those their values need, which with wantedLast are eliminated after all
+// others. The control is read after every step.
 template <class Poly>
 EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_t unknowns,
                                    const Poly& one, WorkControl* control = nullptr,
@@ -227,8 +227,11 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
         }
         const std::size_t fill = (rows[r].terms.size() - 1) * (rowsOf[unknown].size() - 1);
         const bool later = wantedLast && !wanted.empty() && wanted[unknown];
-        const std::tuple<bool, std::size_t, std::size_t, std::size_t> cost{later, fill, written,
-                                                                           rowSize[r]};
+        // In s alone, a polynomial's terms say little of its size, which is mostly in its
+        // coefficients' digits: fill decides first there.
+        constexpr bool kFillFirst = std::is_same_v<Poly, UPoly>;
+        const std::tuple<bool, std::size_t, std::size_t, std::size_t> cost{
+            later, kFillFirst ? fill : written, kFillFirst ? written : fill, rowSize[r]};
         if (cost < best) {
           best = cost;
           bestRow = r;
