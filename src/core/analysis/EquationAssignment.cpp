@@ -239,6 +239,10 @@ class Elimination {
     for (std::size_t r = 0; r < rows_.size(); ++r) {
       if (!rows_[r].readable) continue;
       for (const auto& t : rows_[r].terms) columns_[t.unknown].push_back(r);
+      if (!rows_[r].terms.empty()) {
+        ++liveRows_;
+        liveTerms_ += rows_[r].terms.size();
+      }
     }
   }
 
@@ -247,12 +251,21 @@ class Elimination {
   const Row& At(std::size_t r) const { return rows_[r]; }
   std::size_t Count() const { return rows_.size(); }
   bool Usable(std::size_t r, std::size_t unknown) const {
-    return rows_[r].readable && !pivot_[r] && DependsOn(rows_[r], unknown);
+    if (!rows_[r].readable || pivot_[r]) return false;
+    if (!dense_) return DependsOn(rows_[r], unknown);
+    return slot_[r] != kNowhere && Cell(slot_[r], unknown - first_) != 0;
   }
 
   // The rows not yet chosen that held the unknown at some time, in ascending order, each once:
   // every row that holds it among them. Valid until the next call for the same unknown.
   const std::vector<std::size_t>& Column(std::size_t unknown) {
+    if (dense_) {
+      denseColumn_.clear();
+      for (std::size_t r : live_) {
+        if (Cell(slot_[r], unknown - first_) != 0) denseColumn_.push_back(r);
+      }
+      return denseColumn_;
+    }
     std::vector<std::size_t>& list = columns_[unknown];
     // The lists only grow while rows change; chosen and repeated entries are dropped here. A
     // row whose term vanished stays: its callers look for the term anyway, and a search of
@@ -265,12 +278,59 @@ class Elimination {
 
   // The elimination fills rows in as it goes: on a large mesh, or a network that no order keeps
   // sparse, the work grows with the cube of the unknowns and the rows with their square.
-  bool Exhausted(std::size_t budget) const { return work_ > budget; }
+  bool Exhausted(std::size_t budget) const { return !withinBudget_ && work_ > budget; }
+
+  // Before the unknown's choice. Once the rows still changing have filled in, they move to a
+  // table with a column per unknown from this one on (and one for the constant), which the
+  // pivots sweep without searching any row; but only when the elimination provably ends
+  // within the budget however it goes on, since the table does not count the terms touched.
+  void Prepare(std::size_t unknown, std::size_t budget) {
+    if (dense_) {
+      if (unknown - first_ >= panelEnd_) StartPanel(unknown - first_);
+      return;
+    }
+    if (!steps_.empty() || sparseOnly_ || liveRows_ == 0) return;
+    const std::size_t columns = columns_.size() - unknown;
+    if (liveTerms_ * 3 < liveRows_ * columns || !EndsWithin(budget, columns)) return;
+    ToTable(unknown);
+  }
+
+  // The unknown found no equation. A row the table holds that still depends on it (one of a
+  // class already taken) would keep the term where no pivot clears it: the rows go back to
+  // their lists, as the table assumes every row is empty before the pivot's column.
+  void Skip(std::size_t unknown) {
+    if (!dense_) return;
+    for (std::size_t r : live_) {
+      if (Cell(slot_[r], unknown - first_) != 0) {
+        FromTable();
+        sparseOnly_ = true;
+        for (auto& list : columns_) list.clear();
+        liveRows_ = 0;
+        liveTerms_ = 0;
+        for (std::size_t q = 0; q < rows_.size(); ++q) {
+          if (!rows_[q].readable || pivot_[q] || rows_[q].terms.empty()) continue;
+          for (const auto& t : rows_[q].terms) columns_[t.unknown].push_back(q);
+          ++liveRows_;
+          liveTerms_ += rows_[q].terms.size();
+        }
+        return;
+      }
+    }
+  }
+
+  // After the last unknown: every row as the elimination left it, for At().
+  void Finish() {
+    if (dense_) FromTable();
+  }
 
   // Eliminates unknown from every other row not yet chosen, with row r.
   void Pivot(std::size_t r, std::size_t unknown) {
     pivot_[r] = true;
     order_.push_back(r);
+    if (dense_) {
+      TablePivot(r, unknown - first_);
+      return;
+    }
     const Row& p = rows_[r];
     // A usable row holds the unknown with a nonzero coefficient.
     const Element pc = p.Find(unknown)->value;
@@ -286,6 +346,8 @@ class Elimination {
         if (t.unknown != unknown) scaled_.push_back({t.unknown, F::Mul(inverse, t.value)});
       }
       const Element constant = F::Mul(inverse, p.constant);
+      --liveRows_;
+      liveTerms_ -= p.terms.size();
       // The rows are reduced in any order, each alone: the column needs no sorting here, and
       // a row listed twice finds the term gone the second time.
       for (std::size_t target : columns_[unknown]) {
@@ -371,7 +433,8 @@ class Elimination {
       return;
     }
     const Element rc = found->value;
-    work_ += row.terms.size() + pivotSize;
+    const std::size_t held = row.terms.size();
+    work_ += held + pivotSize;
     row.constant = F::Sub(row.constant, F::Mul(rc, constant));
     for (const auto& t : scaled_) {
       const std::size_t at = place_[t.unknown];
@@ -389,10 +452,156 @@ class Elimination {
       place_[t.unknown] = kNowhere;
       if (t.unknown != unknown && t.value != 0) row.terms[kept++] = t;
     }
+    liveTerms_ = liveTerms_ + kept - held;
+    if (kept == 0) --liveRows_;
     row.terms.resize(kept);
   }
 
+  // Whether the work left, were it counted, could not take the total past the budget. Each
+  // pivot reduces at most every other live row, and a row and the pivot then hold at most the
+  // columns no pivot has cleared yet (no row holds an earlier unknown then: the rows only
+  // gain terms of the pivot's): the i-th pivot from now touches at most
+  // (liveRows_ - i) * 2 * (columns - i + 1) terms.
+  bool EndsWithin(std::size_t budget, std::size_t columns) const {
+    if (work_ > budget) return false;
+    const std::size_t left = budget - work_;
+    std::size_t sum = 0;
+    for (std::size_t i = 1; i < liveRows_ && i <= columns; ++i) {
+      const std::size_t most = (liveRows_ - i) * 2 * (columns - i + 1);
+      if (most > left - sum) return false;
+      sum += most;
+    }
+    return true;
+  }
+
+  Element& Cell(std::size_t slot, std::size_t column) { return table_[slot * stride_ + column]; }
+  Element Cell(std::size_t slot, std::size_t column) const {
+    return table_[slot * stride_ + column];
+  }
+
+  // Moves the live rows into the table, its first column the unknown's; stays with the lists
+  // for good when a row still holds an earlier unknown.
+  void ToTable(std::size_t unknown) {
+    live_.clear();
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+      if (!rows_[r].readable || pivot_[r] || rows_[r].terms.empty()) continue;
+      for (const auto& t : rows_[r].terms) {
+        if (t.unknown < unknown) {
+          sparseOnly_ = true;
+          return;
+        }
+      }
+      live_.push_back(r);
+    }
+    first_ = unknown;
+    width_ = columns_.size() - unknown;
+    stride_ = width_ + 1;
+    table_.assign(live_.size() * stride_, 0);
+    factors_.assign(live_.size() * kPanel, 0);
+    slot_.assign(rows_.size(), kNowhere);
+    for (std::size_t k = 0; k < live_.size(); ++k) {
+      Row& row = rows_[live_[k]];
+      slot_[live_[k]] = k;
+      for (const auto& t : row.terms) Cell(k, t.unknown - first_) = t.value;
+      Cell(k, width_) = row.constant;
+      row.terms = {};
+    }
+    for (auto& list : columns_) list = {};
+    dense_ = true;
+    withinBudget_ = true;
+    StartPanel(0);
+  }
+
+  // Writes the table's rows back, the pending reductions applied first.
+  void FromTable() {
+    Flush();
+    for (std::size_t r : live_) Store(r);
+    dense_ = false;
+  }
+
+  // Row r as the table holds it, into its terms: only columns from its own lowest unknown on
+  // can be nonzero.
+  void Store(std::size_t r) {
+    Row& row = rows_[r];
+    row.terms.clear();
+    for (std::size_t c = 0; c < width_; ++c) {
+      const Element value = Cell(slot_[r], c);
+      if (value != 0) row.terms.push_back({first_ + c, value});
+    }
+    row.constant = Cell(slot_[r], width_);
+  }
+
+  // The pivots of a panel of kPanel columns reduce the rows at once past the panel: there the
+  // products of a row's factors and the pivot rows are summed before a single reduction
+  // (PrimeField::DotProduct). Within the panel the rows are reduced pivot by pivot, so that
+  // each column is exact when its unknown is chosen.
+  void StartPanel(std::size_t column) {
+    Flush();
+    panelEnd_ = std::min(width_, column + kPanel);
+  }
+
+  // Eliminates the column's unknown within the panel, keeping each row's factor for Flush().
+  void TablePivot(std::size_t r, std::size_t column) {
+    const std::size_t i = panelRows_.size();
+    const std::size_t ps = slot_[r];
+    const Element inverse = *F::Inverse(Cell(ps, column));
+    panelRows_.push_back(r);
+    panelInverses_.push_back(inverse);
+    live_.erase(std::find(live_.begin(), live_.end(), r));
+    // The pivot's row within the panel past its column, divided by its coefficient.
+    panelScaled_.clear();
+    for (std::size_t c = column + 1; c < panelEnd_; ++c)
+      panelScaled_.push_back(F::Mul(inverse, Cell(ps, c)));
+    for (std::size_t t : live_) {
+      const std::size_t ts = slot_[t];
+      const Element rc = Cell(ts, column);
+      if (rc == 0) continue;
+      factors_[ts * kPanel + i] = rc;
+      Cell(ts, column) = 0;
+      Element* cells = &Cell(ts, column + 1);
+      for (std::size_t k = 0; k < panelScaled_.size(); ++k)
+        cells[k] = F::Sub(cells[k], F::Mul(rc, panelScaled_[k]));
+    }
+  }
+
+  // Applies the panel's pivots past it: each pivot row first gets the reductions of the earlier
+  // pivots, which it had within the panel only, then every live row with a factor gets them
+  // all; the pivot rows, final then, go back to their terms.
+  void Flush() {
+    const std::size_t q = panelRows_.size();
+    if (q == 0) return;
+    const std::size_t from = panelEnd_;
+    const std::size_t count = stride_ - from;
+    pivotsPast_.assign(count * q, 0);  // per column past the panel, the divided pivot rows
+    for (std::size_t i = 0; i < q; ++i) {
+      const std::size_t ps = slot_[panelRows_[i]];
+      const Element* factors = &factors_[ps * kPanel];
+      for (std::size_t c = 0; c < count; ++c) {
+        Element& cell = Cell(ps, from + c);
+        if (i > 0) cell = F::Sub(cell, F::DotProduct(factors, &pivotsPast_[c * q], i));
+        pivotsPast_[c * q + i] = F::Mul(panelInverses_[i], cell);
+      }
+    }
+    for (std::size_t t : live_) {
+      const std::size_t ts = slot_[t];
+      Element* factors = &factors_[ts * kPanel];
+      if (std::all_of(factors, factors + q, [](Element f) { return f == 0; })) continue;
+      for (std::size_t c = 0; c < count; ++c) {
+        Element& cell = Cell(ts, from + c);
+        cell = F::Sub(cell, F::DotProduct(factors, &pivotsPast_[c * q], q));
+      }
+      std::fill_n(factors, q, Element{0});
+    }
+    for (std::size_t r : panelRows_) {
+      Store(r);
+      std::fill_n(&factors_[slot_[r] * kPanel], kPanel, Element{0});
+    }
+    panelRows_.clear();
+    panelInverses_.clear();
+  }
+
   static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kPanel = 16;  // DotProduct sums sixteen products at a time
 
  private:
   std::size_t work_ = 0;
@@ -403,6 +612,27 @@ class Elimination {
   std::vector<std::size_t> order_;        // the chosen rows, as they were chosen
   std::vector<std::vector<Step>> steps_;  // per row, with the log
   std::vector<Coefficient> scaled_;       // the pivot row being applied, without the log
+  // The rows not chosen that hold terms, and the sum of their terms, before the table.
+  std::size_t liveRows_ = 0;
+  std::size_t liveTerms_ = 0;
+  bool withinBudget_ = false;  // proven: the budget no longer needs counting
+  bool sparseOnly_ = false;    // the table is out of the question
+  // The table: per live row at its slot, stride_ cells, the unknowns from first_ on and then
+  // the constant.
+  bool dense_ = false;
+  std::size_t first_ = 0;
+  std::size_t width_ = 0;
+  std::size_t stride_ = 0;
+  std::vector<Element> table_;
+  std::vector<std::size_t> slot_;         // per row, or kNowhere
+  std::vector<std::size_t> live_;         // the table's rows not chosen, ascending
+  std::vector<std::size_t> denseColumn_;  // Column() from the table
+  std::size_t panelEnd_ = 0;              // past the current panel's columns
+  std::vector<std::size_t> panelRows_;    // its pivots, in order
+  std::vector<Element> panelInverses_;    // of their coefficients
+  std::vector<Element> factors_;          // per slot, kPanel: the row's coefficient at each pivot
+  std::vector<Element> panelScaled_;      // TablePivot()
+  std::vector<Element> pivotsPast_;       // Flush()
 };
 
 // The unknowns the chosen rows leave free to vary: the free ones (out.undetermined) set at random
@@ -463,6 +693,7 @@ AssignmentOutcome Assign(const AssignmentInput& input, bool logged) {
       out.uncheckedFrom = u;
     }
     if (blind) continue;
+    elimination.Prepare(u, input.workBudget);
     if (reduced && !elimination.Readable(*reduced)) {
       taken[input.classOf[*reduced]] = true;
       blind = true;
@@ -487,12 +718,14 @@ AssignmentOutcome Assign(const AssignmentInput& input, bool logged) {
     }
     if (!pick) {
       out.undetermined.push_back(u);
+      elimination.Skip(u);
       continue;
     }
     out.chosen[u] = pick;
     taken[input.classOf[*pick]] = true;
     elimination.Pivot(*pick, u);
   }
+  elimination.Finish();
   if (!out.undetermined.empty()) {
     out.undetermined = Undetermined(elimination, out, out.uncheckedFrom.value_or(n), bindings);
   }

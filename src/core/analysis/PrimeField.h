@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -47,6 +48,8 @@ class PrimeField {
   static constexpr Element Sub(Element a, Element b) { return a >= b ? a - b : a + Modulus - b; }
   static constexpr Element Negate(Element a) { return a == 0 ? 0 : Modulus - a; }
   static Element Mul(Element a, Element b) { return Reduce(Multiply(a, b)); }
+  // The sum of Mul(a[k], b[k]) for k < count <= 16, with a single reduction.
+  static Element DotProduct(const Element* a, const Element* b, std::size_t count);
   static constexpr Element One() { return kOne; }
   static Element ImaginaryUnit();
   static Element FromInteger(std::uint64_t value);
@@ -96,6 +99,26 @@ class PrimeField {
   static constexpr Element kOne = prime_field_detail::PowerOfTwo(64);
   static constexpr Element kSquaredRadix = prime_field_detail::PowerOfTwo(128);
 };
+
+inline PrimeField::Element PrimeField::DotProduct(const Element* a, const Element* b,
+                                                  std::size_t count) {
+#if defined(__SIZEOF_INT128__)
+  // Each product is below Modulus^2 < 2^124: sixteen of them fit in 128 bits. The high word comes
+  // below Modulus (2^62 - 87), as Reduce needs, by subtracting it once per 2^62 it holds and once
+  // more at most.
+  __extension__ using U128 = unsigned __int128;
+  U128 sum = 0;
+  for (std::size_t k = 0; k < count; ++k) sum += static_cast<U128>(a[k]) * b[k];
+  std::uint64_t high = static_cast<std::uint64_t>(sum >> 64);
+  high -= Modulus * (high >> 62);
+  if (high >= Modulus) high -= Modulus;
+  return Reduce({high, static_cast<std::uint64_t>(sum)});
+#else
+  Element total = 0;
+  for (std::size_t k = 0; k < count; ++k) total = Add(total, Mul(a[k], b[k]));
+  return total;
+#endif
+}
 
 // A value kept as numerator over a nonzero denominator, so that evaluating divides nothing.
 struct FieldFraction {

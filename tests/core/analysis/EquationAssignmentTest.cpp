@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,72 @@ TEST(EquationAssignment, UndeterminedAreAllTheUnknownsTheChosenEquationsLeaveFre
   }
 }
 
+// Random integer systems that fill in as they are eliminated, over more unknowns than one sweep
+// of the rows takes at once: the choices, the contradiction and the free unknowns come out as
+// exactly as on sparse ones.
+TEST(EquationAssignment, SystemsThatFillInAreCheckedExactly) {
+  constexpr int kUnknowns = 40;
+  std::mt19937 random(7);
+  std::vector<std::vector<int>> rows(kUnknowns, std::vector<int>(kUnknowns + 1, 0));
+  for (int r = 0; r < kUnknowns; ++r) {
+    for (int c = 0; c <= kUnknowns; ++c) {
+      // Half the coefficients zero, the own one never: the rows start sparse.
+      if (c != r && c < kUnknowns && random() % 2 == 0) continue;
+      rows[r][c] = static_cast<int>(random() % 9 + 1) * (random() % 2 == 0 ? 1 : -1);
+    }
+  }
+  auto text = [](const std::vector<int>& row) {
+    std::string left;
+    for (int c = 0; c < kUnknowns; ++c) {
+      if (row[c] != 0) left += " + " + std::to_string(row[c]) + "*x" + std::to_string(c);
+    }
+    return "'" + left + " = " + std::to_string(row[kUnknowns]) + "';";
+  };
+  auto sum = [](const std::vector<int>& a, const std::vector<int>& b) {
+    std::vector<int> out(a.size());
+    for (std::size_t c = 0; c < a.size(); ++c) out[c] = a[c] + b[c];
+    return out;
+  };
+  Synthetic full;
+  for (int u = 0; u < kUnknowns; ++u) {
+    full.gathered.push_back(text(rows[u]));
+    full.names.push_back("x" + std::to_string(u));
+    full.reduced.push_back(static_cast<std::size_t>(u));
+  }
+  std::vector<std::size_t> all(kUnknowns);
+  std::iota(all.begin(), all.end(), std::size_t{0});
+
+  struct Case {
+    const char* what;
+    Synthetic set;
+    std::optional<Contradiction> contradiction;
+    std::vector<std::size_t> undetermined;
+  };
+  Case cases[] = {
+      {"every unknown fixed by its own equation", full, {}, {}},
+      {"a sum of two equations with another constant", full, Contradiction{kUnknowns, {0, 5}}, {}},
+      {"one equation the sum of two earlier ones", full, {}, all},
+  };
+  std::vector<int> contradicted = sum(rows[0], rows[5]);
+  contradicted[kUnknowns] += 1;
+  cases[1].set.gathered.push_back(text(contradicted));
+  cases[2].set.gathered[7] = text(sum(rows[3], rows[4]));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AssignmentOutcome out = c.set.Assign();
+    EXPECT_FALSE(out.uncheckedFrom);
+    EXPECT_EQ(out.undetermined, c.undetermined);
+    ASSERT_EQ(out.contradiction.has_value(), c.contradiction.has_value());
+    if (c.contradiction) {
+      EXPECT_EQ(out.contradiction->equation, c.contradiction->equation);
+      EXPECT_EQ(out.contradiction->chosen, c.contradiction->chosen);
+    }
+    if (c.undetermined.empty()) {
+      for (std::size_t u = 0; u < kUnknowns; ++u) EXPECT_EQ(out.chosen[u], u);
+    }
+  }
+}
+
 // Values of formulas in the field, with every name bound to the same random element per name.
 std::optional<PrimeField::Element> InField(const std::string& text) {
   std::vector<std::string> names;
@@ -214,6 +282,24 @@ std::optional<PrimeField::Element> InField(const std::string& text) {
   std::vector<FieldFraction> values;
   if (!program->Evaluate(slots, 1, scratch, values)) return std::nullopt;
   return PrimeField::Mul(values[0].numerator, *PrimeField::Inverse(values[0].denominator));
+}
+
+// Sixteen products of the largest elements are the most a single reduction takes.
+TEST(PrimeField, DotProductsAreSumsOfProducts) {
+  using F = PrimeField;
+  std::mt19937_64 random(3);
+  for (const bool largest : {true, false}) {
+    std::vector<F::Element> a, b;
+    for (int k = 0; k < 16; ++k) {
+      a.push_back(largest ? F::Modulus - 1 : random() % F::Modulus);
+      b.push_back(largest ? F::Modulus - 1 - k : random() % F::Modulus);
+    }
+    for (std::size_t count = 0; count <= a.size(); ++count) {
+      F::Element sum = 0;
+      for (std::size_t k = 0; k < count; ++k) sum = F::Add(sum, F::Mul(a[k], b[k]));
+      EXPECT_EQ(F::DotProduct(a.data(), b.data(), count), sum) << count;
+    }
+  }
 }
 
 TEST(PrimeField, FormulasAreEqualExactlyWhenTheyAreEqualAsFormulas) {
