@@ -11,6 +11,8 @@ run_case() {
   local folder=$1 file=$2 line=$3 expected=$4
   rm -rf "$tmp/core"
   mkdir -p "$tmp/core/$folder" "$tmp/core/model" "$tmp/core/base"
+  # The layers and their links, as the real core declares them.
+  cp "$(dirname "$check")/../src/core/CMakeLists.txt" "$tmp/core/"
   printf '#include <vector>\n%s\n' "$line" > "$tmp/core/$folder/$file"
   local out rc=0
   out=$("$check" "$tmp/core" 2>&1) || rc=$?
@@ -38,7 +40,10 @@ run_case fileformat Reader.cpp '#include <nlohmann/json.hpp>' ''
 run_case fileformat Reader.cpp '#include "nlohmann/json.hpp"' ''
 run_case app Shell.cpp '#include "editor/SchematicEditor.h"' ''
 run_case widgets Button.cpp '#include "model/clsPart.h"' \
-  'widgets: a folder the layer table does not know (add it to scripts/layercheck)'
+  "widgets: a folder without a kes_core_layer line in the core's CMakeLists.txt"
+# Includes follow the link lines, not a table of their own: document does not link analysis.
+run_case document Store.cpp '#include "analysis/SEquations.h"' \
+  'document/Store.cpp:2: document may not include analysis/SEquations.h'
 
 # The real tree is clean.
 "$check" >/dev/null || { echo "FAIL: the source tree breaks its layers"; failures=$((failures + 1)); }
