@@ -45,6 +45,7 @@ struct Terminal {
   int orientation = 0;
   int cellX = 0;  // centre of the part's cell
   int cellY = 0;
+  clsPin* modelPin = nullptr;  // the pin itself, when the netlist is built straight into a model
 };
 
 // The classes a netlist becomes, and the two symbols the layout adds.
@@ -455,7 +456,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
         attached.push_back(
             {net,
              {partIndex, pinDef.Key, part.left + pinDef.X, part.top + pinDef.Y, pinDef.Orientation,
-              part.left + info.width / 2, part.top + info.height / 2}});
+              part.left + info.width / 2, part.top + info.height / 2, nullptr}});
   };
 
   for (size_t i = 0; i < count; ++i) {
@@ -499,7 +500,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
   auto dotEnd = [&](size_t dot, int pin) {
     const auto& d = circuit.parts[dot];
     int cx = d.left + 12, cy = d.top + 12;
-    return Terminal{dot, kDotPins[static_cast<size_t>(pin - 1)], cx, cy, 180, cx, cy};
+    return Terminal{dot, kDotPins[static_cast<size_t>(pin - 1)], cx, cy, 180, cx, cy, nullptr};
   };
   const bool drawing = detail == LayoutDetail::Drawing;
   circuit.nodes.reserve(netCount);
@@ -599,15 +600,17 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNet
                           "the model refused the name " + name}};
     placed.push_back(added);
   };
+  // The model's pins are those of the catalogue, in its order.
   auto attach = [&](size_t partIndex, size_t cls, std::string_view pin, size_t net) {
-    const clsPart& part = *placed[partIndex];
+    clsPart& part = *placed[partIndex];
     const ClassInfo& info = classes.Of(cls);
-    for (const auto& pinDef : info.pins)
-      if (pinDef.Key == pin)
+    for (size_t k = 0; k < info.pins.size(); ++k)
+      if (const PinSpec& pinDef = info.pins[k]; pinDef.Key == pin)
         attached.push_back(
             {net,
              {partIndex, pinDef.Key, part.Left + pinDef.X, part.Top + pinDef.Y, pinDef.Orientation,
-              part.Left + info.width / 2, part.Top + info.height / 2}});
+              part.Left + info.width / 2, part.Top + info.height / 2,
+              &part.Pins.Item(static_cast<int>(k) + 1)}});
   };
   auto setValue = [](clsPart& part, std::string_view key, const std::string& value) {
     for (clsValue& v : part.Values)
@@ -653,13 +656,14 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNet
       return placed.size() - 1;
     };
     auto dotEnd = [&](size_t dot, int pin) {
-      return Terminal{dot, kDotPins[static_cast<size_t>(pin - 1)], 0, 0, 180, 0, 0};
+      const std::string_view key = kDotPins[static_cast<size_t>(pin - 1)];
+      return Terminal{dot, key, 0, 0, 180, 0, 0, placed[dot]->Pins.Find(key)};
     };
     std::vector<std::pair<clsPin*, clsPin*>> ends;
     ends.reserve(terminalNets.size() + partCount);
     std::vector<size_t> firstEnd(netCount + 1, 0);
     auto wire = [&](const Terminal& a, const Terminal& b) {
-      ends.emplace_back(placed[a.part]->Pins.Find(a.pin), placed[b.part]->Pins.Find(b.pin));
+      ends.emplace_back(a.modelPin, b.modelPin);
     };
     for (size_t n = 0; n < netCount; ++n) {
       WireNet(std::span<const Terminal>(byNet.data() + firstOf[n], firstOf[n + 1] - firstOf[n]),
