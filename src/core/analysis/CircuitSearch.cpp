@@ -170,7 +170,7 @@ void CircuitSearch::NodeCurrentSum(const clsPin* pin, const clsPin* entry, std::
     } else if (kind == PartKind::GND) {
       f.phase = Phase::Grounds;
       f.ground = 0;
-    } else if (const std::string& current = Currents.Of(r); !current.empty()) {
+    } else if (const std::string_view current = Currents.Of(r); !current.empty()) {
       sum += current;
     }
   }

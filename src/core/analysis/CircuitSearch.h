@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/AnalysisInput.h"
@@ -17,28 +18,36 @@ class clsParts;
 class clsPin;
 
 // The current each pin's branch carries into its node, as the gathering writes it for the
-// current laws: " + " or " - " and a term. A pin without one carries none.
+// current laws: " + " or " - " and a term. A pin without one carries none. The texts share one
+// buffer: a circuit has a text for nearly every pin.
 class PinCurrents {
  public:
-  const std::string& Of(const clsPin* pin) const {
+  std::string_view Of(const clsPin* pin) const {
     const std::size_t k = index_.Find(pin);
-    return k == PointerIndex::npos ? none_ : texts_[k];
+    if (k == PointerIndex::npos) return {};
+    return std::string_view(texts_).substr(spans_[k].begin, spans_[k].size);
   }
-  // The pin's text, to be replaced.
-  std::string& Edit(const clsPin* pin) {
+  // Sets the pin's text, replacing the one it had.
+  void Set(const clsPin* pin, std::string_view text) {
     const std::size_t k = index_.Add(pin);
-    if (k == texts_.size()) texts_.emplace_back();
-    return texts_[k];
+    if (k == spans_.size()) spans_.emplace_back();
+    spans_[k] = {texts_.size(), text.size()};
+    texts_.append(text);
   }
   void Reserve(std::size_t pins) {
     index_.Reserve(pins);
-    texts_.reserve(pins);
+    spans_.reserve(pins);
+    texts_.reserve(16 * pins);  // about the length of a resistor's current
   }
 
  private:
+  struct Span {
+    std::size_t begin = 0;
+    std::size_t size = 0;
+  };
   PointerIndex index_;
-  std::vector<std::string> texts_;  // by the pins' numbers
-  std::string none_;
+  std::vector<Span> spans_;  // by the pins' numbers, into texts_
+  std::string texts_;
 };
 
 // Which parts the path search may pass.

@@ -237,8 +237,8 @@ class Gatherer {
         return Refuse(k + ": ", "CurrentSourceOpen_MsgBox_Prompt", "MathImpasse_MsgBox_title");
       }
       if (dc_ && (kind == PartKind::IAC || kind == PartKind::IDIRAC)) return true;
-      SetText(Current(second), " + ", z);
-      SetText(Current(first), " - ", z);
+      SetCurrent(second, " + ", z);
+      SetCurrent(first, " - ", z);
       return true;
     }
     if (kind == PartKind::R || kind == PartKind::L || kind == PartKind::C) {
@@ -248,8 +248,8 @@ class Gatherer {
         return true;
       }
       const std::string_view a = V(first), b = V(second);
-      SetText(Current(second), " + (", a, " - ", b, ")/", z);
-      SetText(Current(first), " - (", a, " - ", b, ")/", z);
+      SetCurrent(second, " + (", a, " - ", b, ")/", z);
+      SetCurrent(first, " - (", a, " - ", b, ")/", z);
       return true;
     }
     if (kind == PartKind::D) return TreatDiode(part, z, first, second);
@@ -313,9 +313,9 @@ class Gatherer {
     const std::string_view vc = V(c);
     const std::string& k = part.Key;
     if (ModeIs(part, "active")) {
-      Current(e) = (npn ? " + (" : " - (") + beta + "+1) * IB_" + k;
-      Current(b) = (npn ? " - IB_" : " + IB_") + k;
-      Current(c) = (npn ? " - " : " + ") + beta + " * IB_" + k;
+      SetCurrent(e, npn ? " + (" : " - (", beta, "+1) * IB_", k);
+      SetCurrent(b, npn ? " - IB_" : " + IB_", k);
+      SetCurrent(c, npn ? " - " : " + ", beta, " * IB_", k);
     } else if (saturated) {
       if (npn) {
         Add(Difference(vc, ve, "0.2"));
@@ -328,7 +328,11 @@ class Gatherer {
     return true;
   }
 
-  std::string& Current(const clsPin* pin) { return search_.Currents.Edit(pin); }
+  template <class... Pieces>
+  void SetCurrent(const clsPin* pin, const Pieces&... pieces) {
+    SetText(current_, pieces...);
+    search_.Currents.Set(pin, current_);
+  }
 
   const AnalysisInput& in_;
   CircuitSearch& search_;
@@ -339,6 +343,7 @@ class Gatherer {
   GatherOutcome out_;
   const clsPart* treated_ = nullptr;  // the part whose equations are being added
   std::string scratch_;
+  std::string current_;             // a pin current being written
   std::vector<std::string> texts_;  // the rebuilt values of the part being treated
   KnownName knownName_ = [this](std::string_view name) { return IsKnownName(name); };
 };

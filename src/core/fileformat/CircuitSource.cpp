@@ -37,13 +37,23 @@ std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& 
     loaded.circuit = std::move(std::get<std::unique_ptr<Circuit>>(result));
     return loaded;
   }
-  const bool analysisOnly = purpose == LoadPurpose::AnalysisOnly;
+  if (purpose == LoadPurpose::AnalysisOnly) {
+    // Nothing draws or saves this model: it is built straight from the netlist, which is let go
+    // once the model stands.
+    auto parsed = ParseSpiceNetlist(text);
+    if (auto* error = std::get_if<SpiceError>(&parsed)) return path + ": " + error->Describe();
+    loaded.circuit = std::make_unique<Circuit>();
+    auto built = BuildNetlistModel(std::get<SpiceNetlist>(parsed), *loaded.circuit);
+    if (auto* error = std::get_if<CircuitFileError>(&built))
+      return path + ": the netlist could not be laid out: " + error->Describe();
+    loaded.import = std::move(std::get<ImportedCircuit>(built));
+    return loaded;
+  }
   {
     // The netlist is let go once it is laid out: the model is built from the layout alone.
     auto parsed = ParseSpiceNetlist(text);
     if (auto* error = std::get_if<SpiceError>(&parsed)) return path + ": " + error->Describe();
-    auto laid = LayOutNetlist(std::get<SpiceNetlist>(parsed),
-                              analysisOnly ? LayoutDetail::Topology : LayoutDetail::Drawing);
+    auto laid = LayOutNetlist(std::get<SpiceNetlist>(parsed));
     if (auto* error = std::get_if<SpiceError>(&laid)) return path + ": " + error->Describe();
     loaded.import = std::move(std::get<ImportedCircuit>(laid));
   }
@@ -51,15 +61,8 @@ std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& 
   BuildOptions options;
   options.canvasLimits = false;
   options.keepOrder = false;
-  auto error = analysisOnly ? BuildImportedCircuit(loaded.import->circuit, *loaded.circuit,
-                                                   loaded.import->endParts)
-                            : BuildCircuit(loaded.import->circuit, *loaded.circuit, options);
+  auto error = BuildCircuit(loaded.import->circuit, *loaded.circuit, options);
   if (error) return path + ": the netlist could not be laid out: " + error->Describe();
-  if (analysisOnly) {
-    // Nothing draws or saves this model, and its description is as large as the model.
-    loaded.import->circuit = {};
-    loaded.import->endParts = {};
-  }
   return loaded;
 }
 

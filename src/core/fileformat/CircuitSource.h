@@ -24,9 +24,10 @@ enum class CircuitFileKind { CircuitFile, Netlist };
 // object, anything else is read as a netlist.
 CircuitFileKind KindOfCircuitFile(std::string_view path, std::string_view text);
 
-// What the model is read for. A netlist read only to be analysed is laid out without wire
-// segments (its model has the same parts, nodes and branches), and the import trusts its own
-// layout instead of checking it as a circuit file. A circuit file is always checked in full.
+// What the model is read for. A netlist read only to be analysed is built straight into the
+// model without wire segments (the same parts, nodes and branches) and without the layout's
+// description between them, trusting its own layout instead of checking it as a circuit file.
+// A circuit file is always checked in full.
 enum class LoadPurpose { Drawing, AnalysisOnly };
 
 // Reads a circuit file or a netlist into a new model. A netlist may be larger than the canvas.

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -12,7 +13,12 @@
 #include "base/TextCase.h"
 #include "fileformat/NameRules.h"
 #include "model/Catalogue.h"
+#include "model/Circuit.h"
 #include "model/Geometry.h"
+#include "model/clsBranch.h"
+#include "model/clsNode.h"
+#include "model/clsPart.h"
+#include "model/clsPin.h"
 
 namespace kes {
 
@@ -39,6 +45,7 @@ struct Terminal {
   int orientation = 0;
   int cellX = 0;  // centre of the part's cell
   int cellY = 0;
+  clsPin* modelPin = nullptr;  // the pin itself, when the netlist is built straight into a model
 };
 
 // The classes a netlist becomes, and the two symbols the layout adds.
@@ -92,6 +99,7 @@ std::span<const std::string_view> PinsOf(const SpiceElement& e) {
 // What the layout reads from the catalogue for a class, asked once for each class it uses.
 struct ClassInfo {
   bool known = false;
+  const Catalogue::ClassEntry* entry = nullptr;
   int width = 0;
   int height = 0;
   std::span<const PinSpec> pins;
@@ -104,6 +112,7 @@ class ClassInfos {
     ClassInfo& info = infos_[cls];
     if (!info.known) {
       const Catalogue::ClassEntry& entry = *Catalogue::FindClass(kClasses[cls]);
+      info.entry = &entry;
       auto size = Catalogue::SizeOf(entry, 0);
       info.width = size->Width;
       info.height = size->Height;
@@ -259,18 +268,116 @@ bool Fits(const CircuitDescription& circuit) {
   return true;
 }
 
-}  // namespace
+// A terminal with its net, noted as the parts are placed.
+struct Attached {
+  size_t net;
+  Terminal terminal;
+};
 
-std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netlist,
-                                                        LayoutDetail detail) {
-  ImportedCircuit result;
-  result.notes = netlist.notes;
-  CircuitDescription& circuit = result.circuit;
+// The terminals of each net in the order they were attached: those of net n from firstOf[n] to
+// firstOf[n + 1].
+std::vector<Terminal> GroupByNet(const std::vector<Attached>& attached, size_t netCount,
+                                 std::vector<size_t>& firstOf) {
+  firstOf.assign(netCount + 1, 0);
+  for (const Attached& a : attached) ++firstOf[a.net + 1];
+  for (size_t n = 0; n < netCount; ++n) firstOf[n + 1] += firstOf[n];
+  std::vector<Terminal> byNet(attached.size());
+  std::vector<size_t> fill(firstOf.begin(), firstOf.end() - 1);
+  for (const Attached& a : attached) byNet[fill[a.net]++] = a.terminal;
+  return byNet;
+}
+
+// The values an element gives its part: first(value) sets the part's first value, set(key,
+// value) the value of that key. E and G get theirs from ControlFormula once the nets have names.
+template <class First, class Set>
+void SetElementValues(const SpiceElement& e, First&& first, Set&& set) {
+  switch (e.kind) {
+    case 'R':
+    case 'L':
+    case 'C':
+      first(e.value);
+      break;
+    case 'V':
+    case 'I':
+      if (e.sine) {
+        first(e.amplitude);
+        set("frequency", e.frequency);
+      } else if (e.impulse) {
+        first(e.weight);
+      } else {
+        first(e.value);
+      }
+      break;
+    case 'D':
+    case 'Q':
+      for (const auto& [key, value] : e.params) set(key, value);
+      break;
+    default:
+      break;
+  }
+}
+
+// The formula of a controlled source (E, G): its gain times the voltage between its
+// controlling nets, by their node names.
+std::string ControlFormula(const SpiceElement& e, const NetTable& nets,
+                           const std::vector<std::pair<std::string, std::string>>& nodeNames) {
+  std::string voltages[2];
+  for (int k = 0; k < 2; ++k) {
+    const std::string& net = e.nets[2 + static_cast<size_t>(k)];
+    // The reader has made sure that every controlling net is connected.
+    voltages[k] = net == "0" ? "0" : nodeNames[nets.Find(net).value()].second;
+  }
+  return e.value + "*(" + voltages[0] + " - " + voltages[1] + ")";
+}
+
+// The pins of a junction dot, as its wires take them.
+constexpr std::array<std::string_view, 4> kDotPins{"1", "2", "3", "4"};
+
+// Wires the terminals of one net as a tree: two terminals by one wire; a single one to a dot of
+// its own; more hang off a chain of dots, each dot taking up to four branches. addDot() adds a
+// dot and gives its part index, dotEnd(dot, pin) is the end of a wire at the dot's pin (1 to 4)
+// and wire(a, b) puts down one wire.
+template <class AddDot, class DotEnd, class Wire>
+void WireNet(std::span<const Terminal> t, AddDot& addDot, DotEnd& dotEnd, Wire& wire) {
+  if (t.size() == 2) {
+    wire(t[0], t[1]);
+    return;
+  }
+  size_t next = 0;
+  size_t previous = 0;
+  bool first = true;
+  while (next < t.size()) {
+    size_t dot = addDot();
+    int pin = 1;
+    if (!first) wire(dotEnd(previous, 4), dotEnd(dot, pin++));
+    size_t left = t.size() - next;
+    size_t room = first ? 4 : 3;
+    size_t take = left <= room ? left : room - 1;
+    for (size_t k = 0; k < take; ++k) wire(t[next++], dotEnd(dot, pin++));
+    previous = dot;
+    first = false;
+  }
+}
+
+// The dots WireNet adds for a net of `terminals` terminals.
+size_t DotsOfNet(size_t terminals) {
+  if (terminals == 2) return 0;
+  size_t dots = 0;
+  for (size_t next = 0; next < terminals; ++dots) {
+    const size_t room = dots == 0 ? 4 : 3;
+    const size_t left = terminals - next;
+    next += left <= room ? left : room - 1;
+  }
+  return dots;
+}
+
+// The part name of each element: first every netlist name the naming rules allow is kept, then
+// the others are derived, so that a kept name is never taken by a derived one. Derived names are
+// kept in `derived`, which the views point into.
+std::vector<std::string_view> PartNames(const SpiceNetlist& netlist,
+                                        std::vector<std::string>& derived) {
   NameRules rules;
   const size_t count = netlist.elements.size();
-
-  // Names: first keep every netlist name the naming rules allow, then derive the others, so that
-  // a kept name is never taken by a derived one.
   std::vector<std::string_view> names(count);
   size_t derivedCount = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -280,7 +387,6 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
     else
       ++derivedCount;
   }
-  std::vector<std::string> derived;  // reserved: the names above view into it
   if (derivedCount > 0) {
     derived.reserve(derivedCount);
     FoldedIndex<const std::string_view> taken;
@@ -306,12 +412,23 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
     }
   }
 
+  return names;
+}
+
+}  // namespace
+
+std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netlist,
+                                                        LayoutDetail detail) {
+  ImportedCircuit result;
+  result.notes = netlist.notes;
+  CircuitDescription& circuit = result.circuit;
+  const size_t count = netlist.elements.size();
+
+  std::vector<std::string> derived;  // the names below view into it
+  const std::vector<std::string_view> names = PartNames(netlist, derived);
+
   // Parts in netlist order, nets in order of first use. Each terminal is noted with its net, and
   // the terminals are gathered by net once all are known.
-  struct Attached {
-    size_t net;
-    Terminal terminal;
-  };
   Placement place;
   ClassInfos classes;
   NetTable nets(count);
@@ -339,7 +456,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
         attached.push_back(
             {net,
              {partIndex, pinDef.Key, part.left + pinDef.X, part.top + pinDef.Y, pinDef.Orientation,
-              part.left + info.width / 2, part.top + info.height / 2}});
+              part.left + info.width / 2, part.top + info.height / 2, nullptr}});
   };
 
   for (size_t i = 0; i < count; ++i) {
@@ -347,30 +464,9 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
     const size_t cls = ClassOf(e);
     PartDescription& part = addPart(std::string(names[i]), cls);
     result.partNames.emplace_back(e.name, part.name);
-    switch (e.kind) {
-      case 'R':
-      case 'L':
-      case 'C':
-        part.values[0].value = e.value;
-        break;
-      case 'V':
-      case 'I':
-        if (e.sine) {
-          part.values[0].value = e.amplitude;
-          SetValue(part, "frequency", e.frequency);
-        } else if (e.impulse) {
-          part.values[0].value = e.weight;
-        } else {
-          part.values[0].value = e.value;
-        }
-        break;
-      case 'D':
-      case 'Q':
-        for (const auto& [key, value] : e.params) SetValue(part, key, value);
-        break;
-      default:
-        break;  // E and G get their formula once the nets have names
-    }
+    SetElementValues(
+        e, [&](const std::string& value) { part.values[0].value = value; },
+        [&](std::string_view key, const std::string& value) { SetValue(part, key, value); });
     std::span<const std::string_view> pins = PinsOf(e);
     for (size_t k = 0; k < pins.size(); ++k) attach(i, cls, pins[k], nets.Use(e.nets[k]));
   }
@@ -387,29 +483,14 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
 
   for (size_t i = 0; i < count; ++i) {
     const auto& e = netlist.elements[i];
-    if (e.kind != 'E' && e.kind != 'G') continue;
-    std::string voltages[2];
-    for (int k = 0; k < 2; ++k) {
-      const std::string& net = e.nets[2 + k];
-      // The reader has made sure that every controlling net is connected.
-      voltages[k] = net == "0" ? "0" : result.nodeNames[nets.Find(net).value()].second;
-    }
-    circuit.parts[i].values[0].value = e.value + "*(" + voltages[0] + " - " + voltages[1] + ")";
+    if (e.kind == 'E' || e.kind == 'G')
+      circuit.parts[i].values[0].value = ControlFormula(e, nets, result.nodeNames);
   }
 
-  // The terminals of each net in the order they were attached.
-  std::vector<size_t> firstOf(netCount + 1, 0);
-  for (const Attached& a : attached) ++firstOf[a.net + 1];
-  for (size_t n = 0; n < netCount; ++n) firstOf[n + 1] += firstOf[n];
-  std::vector<Terminal> byNet(attached.size());
-  {
-    std::vector<size_t> fill(firstOf.begin(), firstOf.end() - 1);
-    for (const Attached& a : attached) byNet[fill[a.net]++] = a.terminal;
-  }
+  std::vector<size_t> firstOf;
+  const std::vector<Terminal> byNet = GroupByNet(attached, netCount, firstOf);
 
-  // Each net becomes one node. Two terminals are joined by one wire; a single one is wired to a
-  // dot of its own; more hang off a chain of dots, each dot taking up to four branches.
-  static constexpr std::array<std::string_view, 4> kDotPins{"1", "2", "3", "4"};
+  // Each net becomes one node.
   size_t dots = 0;
   auto addDot = [&]() -> size_t {
     addPart(Numbered("DOT", dots++), kDot);
@@ -419,7 +500,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
   auto dotEnd = [&](size_t dot, int pin) {
     const auto& d = circuit.parts[dot];
     int cx = d.left + 12, cy = d.top + 12;
-    return Terminal{dot, kDotPins[static_cast<size_t>(pin - 1)], cx, cy, 180, cx, cy};
+    return Terminal{dot, kDotPins[static_cast<size_t>(pin - 1)], cx, cy, 180, cx, cy, nullptr};
   };
   const bool drawing = detail == LayoutDetail::Drawing;
   circuit.nodes.reserve(netCount);
@@ -446,26 +527,169 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
         branch.end.pin = b.pin;
       }
     };
-    if (t.size() == 2) {
-      wire(t[0], t[1]);
-    } else {
-      size_t next = 0;
-      size_t previous = 0;
-      bool first = true;
-      while (next < t.size()) {
-        size_t dot = addDot();
-        int pin = 1;
-        if (!first) wire(dotEnd(previous, 4), dotEnd(dot, pin++));
-        size_t left = t.size() - next;
-        size_t room = first ? 4 : 3;
-        size_t take = left <= room ? left : room - 1;
-        for (size_t k = 0; k < take; ++k) wire(t[next++], dotEnd(dot, pin++));
-        previous = dot;
-        first = false;
-      }
-    }
+    WireNet(t, addDot, dotEnd, wire);
   }
   result.fitsCanvas = drawing && Fits(circuit);
+  return result;
+}
+
+namespace {
+
+// A part or node name the model would not take; BuildNetlistModel stops at the first.
+struct ModelRefusal {
+  CircuitFileError error;
+};
+
+}  // namespace
+
+std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNetlist& netlist,
+                                                                  Circuit& fresh) {
+  if (fresh.Parts.Count() != 0 || fresh.Nodes.Count() != 0)
+    return CircuitFileError{"", "a circuit is built into an empty schematic only"};
+  ImportedCircuit result;
+  result.notes = netlist.notes;
+  result.fitsCanvas = false;
+  const size_t count = netlist.elements.size();
+  std::vector<std::string> derived;  // the names below view into it
+  const std::vector<std::string_view> names = PartNames(netlist, derived);
+
+  // The nets of every terminal first, in the layout's order of first use, so that the model's
+  // collections are reserved at their final sizes.
+  NetTable nets(count);
+  std::vector<size_t> terminalNets;
+  terminalNets.reserve(2 * count);
+  for (const SpiceElement& e : netlist.elements) {
+    const size_t pins = PinsOf(e).size();
+    for (size_t k = 0; k < pins; ++k) terminalNets.push_back(nets.Use(e.nets[k]));
+  }
+  const size_t netCount = nets.Count();
+  const std::optional<size_t> ground = nets.Find("0");
+  std::vector<size_t> terminalsOf(netCount, 0);
+  for (size_t net : terminalNets) ++terminalsOf[net];
+  if (ground) ++terminalsOf[*ground];
+  size_t partCount = count + (ground ? 1 : 0);
+  for (size_t terminals : terminalsOf) partCount += DotsOfNet(terminals);
+
+  Placement place;
+  ClassInfos classes;
+  std::vector<clsPart*> placed;
+  placed.reserve(partCount);
+  std::vector<Attached> attached;
+  attached.reserve(terminalNets.size() + 1);
+  fresh.Parts.Reserve(static_cast<int>(partCount));
+  fresh.Nodes.Reserve(static_cast<int>(netCount));
+  result.partNames.reserve(count);
+
+  // A new part as the layout places it, its values still the catalogue's; added to the model by
+  // Add once they are set.
+  auto makePart = [&](std::string_view name, size_t cls) {
+    auto [cx, cy] = place.Next();
+    const ClassInfo& info = classes.Of(cls);
+    auto part = std::make_unique<clsPart>();
+    part->Key = name;
+    part->Class(*info.entry);
+    part->Left = cx - info.width / 2;
+    part->Top = cy - info.height / 2;
+    return part;
+  };
+  auto add = [&](std::unique_ptr<clsPart>&& part) {
+    const std::string name = part->Key;
+    Added<clsPart> added = fresh.Parts.Add(std::move(part));
+    if (!added)
+      throw ModelRefusal{{"/parts/" + std::to_string(placed.size()) + "/name",
+                          "the model refused the name " + name}};
+    placed.push_back(added);
+  };
+  // The model's pins are those of the catalogue, in its order.
+  auto attach = [&](size_t partIndex, size_t cls, std::string_view pin, size_t net) {
+    clsPart& part = *placed[partIndex];
+    const ClassInfo& info = classes.Of(cls);
+    for (size_t k = 0; k < info.pins.size(); ++k)
+      if (const PinSpec& pinDef = info.pins[k]; pinDef.Key == pin)
+        attached.push_back(
+            {net,
+             {partIndex, pinDef.Key, part.Left + pinDef.X, part.Top + pinDef.Y, pinDef.Orientation,
+              part.Left + info.width / 2, part.Top + info.height / 2,
+              &part.Pins.Item(static_cast<int>(k) + 1)}});
+  };
+  auto setValue = [](clsPart& part, std::string_view key, const std::string& value) {
+    for (clsValue& v : part.Values)
+      if (EqualsNoCase(v.Key, key)) v.Value = value;
+  };
+
+  try {
+    size_t terminal = 0;
+    for (size_t i = 0; i < count; ++i) {
+      const SpiceElement& e = netlist.elements[i];
+      const size_t cls = ClassOf(e);
+      std::unique_ptr<clsPart> part = makePart(names[i], cls);
+      result.partNames.emplace_back(e.name, part->Key);
+      clsPart& made = *part;
+      SetElementValues(
+          e, [&](const std::string& value) { made.Values.Item(1).Value = value; },
+          [&](std::string_view key, const std::string& value) { setValue(made, key, value); });
+      add(std::move(part));
+      std::span<const std::string_view> pins = PinsOf(e);
+      for (size_t k = 0; k < pins.size(); ++k) attach(i, cls, pins[k], terminalNets[terminal++]);
+    }
+
+    result.nodeNames.reserve(netCount);
+    for (size_t n = 0; n < netCount; ++n)
+      result.nodeNames.emplace_back(std::string(nets.Name(n)), Numbered("v", n));
+    if (ground) {
+      add(makePart("GND0", kGround));
+      attach(placed.size() - 1, kGround, "G", *ground);
+    }
+    for (size_t i = 0; i < count; ++i) {
+      const SpiceElement& e = netlist.elements[i];
+      if (e.kind == 'E' || e.kind == 'G')
+        placed[i]->Values.Item(1).Value = ControlFormula(e, nets, result.nodeNames);
+    }
+
+    std::vector<size_t> firstOf;
+    const std::vector<Terminal> byNet = GroupByNet(attached, netCount, firstOf);
+    // The dots go into the model with the other parts, before any node: the ends of every
+    // branch, node by node, and where each node's branches begin among them.
+    size_t dots = 0;
+    auto addDot = [&]() -> size_t {
+      add(makePart(Numbered("DOT", dots++), kDot));
+      return placed.size() - 1;
+    };
+    auto dotEnd = [&](size_t dot, int pin) {
+      const std::string_view key = kDotPins[static_cast<size_t>(pin - 1)];
+      return Terminal{dot, key, 0, 0, 180, 0, 0, placed[dot]->Pins.Find(key)};
+    };
+    std::vector<std::pair<clsPin*, clsPin*>> ends;
+    ends.reserve(terminalNets.size() + partCount);
+    std::vector<size_t> firstEnd(netCount + 1, 0);
+    auto wire = [&](const Terminal& a, const Terminal& b) {
+      ends.emplace_back(a.modelPin, b.modelPin);
+    };
+    for (size_t n = 0; n < netCount; ++n) {
+      WireNet(std::span<const Terminal>(byNet.data() + firstOf[n], firstOf[n + 1] - firstOf[n]),
+              addDot, dotEnd, wire);
+      firstEnd[n + 1] = ends.size();
+    }
+
+    for (size_t n = 0; n < netCount; ++n) {
+      auto node = std::make_unique<clsNode>();
+      node->Key = result.nodeNames[n].second;
+      Added<clsNode> added = fresh.Nodes.Add(std::move(node));
+      if (!added)
+        throw ModelRefusal{{"/nodes/" + std::to_string(n) + "/name",
+                            "the model refused the name " + result.nodeNames[n].second}};
+      added->Branches.Reserve(static_cast<int>(firstEnd[n + 1] - firstEnd[n]));
+      for (size_t k = firstEnd[n]; k < firstEnd[n + 1]; ++k) {
+        clsBranch& branch = added->Branches.AddNew();
+        branch.StartPin(ends[k].first);
+        branch.EndPin(ends[k].second);
+      }
+    }
+  } catch (const ModelRefusal& refusal) {
+    fresh.Nodes.Clear();
+    fresh.Parts.Clear();
+    return refusal.error;
+  }
   return result;
 }
 

@@ -11,6 +11,8 @@
 
 namespace kes {
 
+class Circuit;
+
 // A netlist laid out as a schematic: a part per element, a ground symbol on the ground net,
 // a node per net whose branches form a tree through junction dots, parts in a grid.
 struct ImportedCircuit {
@@ -33,5 +35,13 @@ enum class LayoutDetail { Drawing, Topology };
 // Linear in the size of the netlist.
 std::variant<ImportedCircuit, SpiceError> LayOutNetlist(
     const SpiceNetlist& netlist, LayoutDetail detail = LayoutDetail::Drawing);
+
+// For a netlist that is only analysed: builds into `fresh`, which must be empty, the model that
+// BuildImportedCircuit makes of LayOutNetlist(netlist, LayoutDetail::Topology), straight from the
+// netlist, without the description between them (its circuit and endParts stay empty). Refuses
+// what the model would refuse (a name in use), as BuildImportedCircuit does, leaving `fresh`
+// empty. Linear in the size of the netlist.
+std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNetlist& netlist,
+                                                                  Circuit& fresh);
 
 }  // namespace kes
