@@ -328,8 +328,6 @@ QList<QGlyphRun> ShapeLine(const QString& line, const QFont& font, bool& cached,
 }
 
 void QtCanvas::Text(double x, double y, std::string_view text, Rgb colour) {
-  QPainter& p = Painter();
-  p.setPen(QColor(ToQRgb(colour)));
   const QPoint baseline(int(RoundHalfEven(x)), int(RoundHalfEven(y)) + metrics_.ascent());
   auto it = shaped_.find(text);
   if (it == shaped_.end()) {
@@ -338,21 +336,99 @@ void QtCanvas::Text(double x, double y, std::string_view text, Rgb colour) {
     shapedText.runs = ShapeLine(ToQString(text), font_, shapedText.cached, shapedText.bounds);
     it = shaped_.emplace(std::string(text), std::move(shapedText)).first;
   }
+  ShapedText& shaped = it->second;
   if (recording_) {
     const QRect bounds =
-        it->second.cached
-            ? it->second.bounds.translated(baseline)
+        shaped.cached
+            ? shaped.bounds.translated(baseline)
             : QRect(0, 0, width_, height_);  // placed by the layout: anywhere, for all we know
     Record({Drawn::Kind::Text, baseline.x(), baseline.y(), 0, 0, ToQRgb(colour), 0, bounds,
             std::string(text)});
   }
-  if (!it->second.cached) {
+  if (!shaped.cached) {
     TouchAll();
+    QPainter& p = Painter();
+    p.setPen(QColor(ToQRgb(colour)));
     p.drawText(baseline, ToQString(text));
     return;
   }
-  Touch(it->second.bounds.translated(baseline));
-  for (const QGlyphRun& run : it->second.runs) p.drawGlyphRun(baseline, run);
+  Touch(shaped.bounds.translated(baseline));
+  switch (shaped.drawing) {
+    case TextDrawing::Blended:
+      shaped.coverage.Blend(Pixels(), stride_, width_, height_, baseline, ToQRgb(colour));
+      break;
+    case TextDrawing::Painted:
+      DrawGlyphs(shaped, baseline, ToQRgb(colour));
+      break;
+    case TextDrawing::Unchecked:
+      DrawAndCheck(shaped, baseline, ToQRgb(colour));
+      break;
+  }
+}
+
+void QtCanvas::DrawGlyphs(const ShapedText& text, QPoint baseline, QRgb colour) {
+  QPainter& p = Painter();
+  p.setPen(QColor(colour));
+  for (const QGlyphRun& run : text.runs) p.drawGlyphRun(baseline, run);
+}
+
+void QtCanvas::DrawAndCheck(ShapedText& text, QPoint baseline, QRgb colour) {
+  if (!BlendMatchesPainter()) {
+    text.drawing = TextDrawing::Painted;
+    DrawGlyphs(text, baseline, colour);
+    return;
+  }
+  if (!text.coverageFound) {
+    text.coverage = GlyphCoverage::Of(text.runs, text.bounds);
+    text.coverageFound = true;
+  }
+  // A margin around the bounds: a pixel the painter drew beyond them shows as a difference.
+  const QRect area =
+      text.bounds.translated(baseline).adjusted(-4, -4, 4, 4).intersected(image_.rect());
+  // Off the image: nothing to compare, until a drawing that shows.
+  if (area.isEmpty()) return;
+  QImage blended = image_.copy(area);
+  DrawGlyphs(text, baseline, colour);
+  text.coverage.Blend(reinterpret_cast<QRgb*>(blended.bits()),
+                      blended.bytesPerLine() / std::ptrdiff_t(sizeof(QRgb)), blended.width(),
+                      blended.height(), baseline - area.topLeft(), colour);
+  bool same = true;
+  for (int y = 0; same && y < area.height(); ++y) {
+    same = std::memcmp(blended.constScanLine(y),
+                       image_.constScanLine(area.top() + y) + std::size_t(area.left()) * 4,
+                       std::size_t(area.width()) * 4) == 0;
+  }
+  text.drawing = same ? TextDrawing::Blended : TextDrawing::Painted;
+}
+
+bool QtCanvas::BlendMatchesPainter() {
+  if (blendCheck_ != BlendCheck::NotYet) return blendCheck_ == BlendCheck::Matches;
+  blendCheck_ = BlendCheck::Differs;
+  bool cached = false;
+  QRect bounds;
+  // Kerned pairs, descenders, thin strokes and the symbols of the labels.
+  const QList<QGlyphRun> runs =
+      ShapeLine(QStringLiteral("Wy AV,;gq fi 1 k\u03a9 2,2 \u00b5F \u03b2"), font_, cached, bounds);
+  if (!cached) return false;
+  QImage painted(bounds.size(), QImage::Format_RGB32);
+  for (int y = 0; y < painted.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(painted.scanLine(y));
+    for (int x = 0; x < painted.width(); ++x)
+      line[x] = qRgb((x * 37 + y * 11) & 255, (x * 5 + y * 73) & 255, (x * 91 + y * 29) & 255);
+  }
+  QImage blended = painted.copy();
+  const QRgb colour = qRgb(200, 40, 120);
+  {
+    QPainter p(&painted);
+    p.setPen(QColor(colour));
+    for (const QGlyphRun& run : runs) p.drawGlyphRun(-bounds.topLeft(), run);
+  }
+  GlyphCoverage::Of(runs, bounds)
+      .Blend(reinterpret_cast<QRgb*>(blended.bits()),
+             blended.bytesPerLine() / std::ptrdiff_t(sizeof(QRgb)), blended.width(),
+             blended.height(), -bounds.topLeft(), colour);
+  if (blended == painted) blendCheck_ = BlendCheck::Matches;
+  return blendCheck_ == BlendCheck::Matches;
 }
 
 double QtCanvas::TextWidth(std::string_view text) const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "drawing/Canvas.h"
+#include "drawing/GlyphCoverage.h"
 
 namespace kes::gui {
 
@@ -120,12 +121,26 @@ class QtCanvas final : public ICanvas {
   mutable TextMap<double> widths_;
   // Texts as shaped, by text, their glyphs placed on the baseline at x = 0: shaping a label
   // again at every redraw was most of the redraw's time. Empty for a text drawn unshaped.
+  // A cached text is blended from its coverage once its first drawing by the painter has shown
+  // that blend to give the painter's pixels; otherwise the painter draws it every time.
+  enum class TextDrawing : std::uint8_t { Unchecked, Blended, Painted };
   struct ShapedText {
     bool cached = false;
     QList<QGlyphRun> runs;
     QRect bounds;  // of the runs' pixels, around the start of the baseline
+    TextDrawing drawing = TextDrawing::Unchecked;
+    bool coverageFound = false;
+    GlyphCoverage coverage;
   };
   TextMap<ShapedText> shaped_;
+  void DrawGlyphs(const ShapedText& text, QPoint baseline, QRgb colour);
+  // Draws a text with the painter the first time, and finds whether the blend gives the same.
+  void DrawAndCheck(ShapedText& text, QPoint baseline, QRgb colour);
+  // Whether the blend of glyph coverage gives the painter's pixels on this platform and font,
+  // for a text of every kind of glyph over pixels of every colour; found once.
+  bool BlendMatchesPainter();
+  enum class BlendCheck : std::uint8_t { NotYet, Matches, Differs };
+  BlendCheck blendCheck_ = BlendCheck::NotYet;
   struct SymbolPicture {
     QImage image;  // null when there is no such symbol
     bool cutOut;   // every pixel opaque or transparent: copied, not blended

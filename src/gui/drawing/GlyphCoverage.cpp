@@ -1,0 +1,106 @@
+#include "drawing/GlyphCoverage.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
+namespace kes::gui {
+namespace {
+
+// Each 8-bit channel of x times a / 255, rounded as the raster painter rounds it.
+inline std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a) {
+  std::uint32_t t = (x & 0xff00ffu) * a;
+  t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+  x = ((x >> 8) & 0xff00ffu) * a;
+  x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+  return x | t;
+}
+
+}  // namespace
+
+GlyphCoverage GlyphCoverage::Of(const QList<QGlyphRun>& runs, const QRect& bounds) {
+  GlyphCoverage out;
+  if (bounds.isEmpty()) return out;
+  const int w = bounds.width(), h = bounds.height();
+  // One glyph at a time on a transparent picture: an opaque pen leaves its coverage in alpha.
+  QImage scratch(w, h, QImage::Format_ARGB32_Premultiplied);
+  scratch.fill(Qt::transparent);
+  std::vector<std::uint8_t> glyph(std::size_t(w) * std::size_t(h));
+  std::vector<std::uint8_t> layer(glyph.size());
+  bool layerUsed = false;
+  auto keep = [&] {
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (!layer[std::size_t(y) * w + x]) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    if (right < 0) return;
+    Layer kept{QRect(QPoint(left, top), QPoint(right, bottom)).translated(bounds.topLeft()), {}};
+    kept.coverage.reserve(std::size_t(right - left + 1) * std::size_t(bottom - top + 1));
+    for (int y = top; y <= bottom; ++y) {
+      const auto row = layer.begin() + std::ptrdiff_t(y) * w;
+      kept.coverage.insert(kept.coverage.end(), row + left, row + right + 1);
+    }
+    out.layers_.push_back(std::move(kept));
+  };
+  QPainter p(&scratch);
+  p.setPen(Qt::black);
+  const QPointF origin(-bounds.left(), -bounds.top());
+  for (const QGlyphRun& run : runs) {
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k) {
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.fillRect(scratch.rect(), Qt::transparent);
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      QGlyphRun one;
+      one.setRawFont(run.rawFont());
+      one.setGlyphIndexes({indexes[k]});
+      one.setPositions({positions[k]});
+      p.drawGlyphRun(origin, one);
+      bool overlaps = false;
+      for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+          const std::size_t at = std::size_t(y) * w + x;
+          glyph[at] = std::uint8_t(qAlpha(line[x]));
+          overlaps = overlaps || (glyph[at] && layer[at]);
+        }
+      }
+      if (overlaps) {
+        keep();
+        std::fill(layer.begin(), layer.end(), 0);
+      }
+      for (std::size_t at = 0; at < glyph.size(); ++at) layer[at] |= glyph[at];
+      layerUsed = true;
+    }
+  }
+  p.end();
+  if (layerUsed) keep();
+  return out;
+}
+
+void GlyphCoverage::Blend(QRgb* pixels, std::ptrdiff_t stride, int width, int height, QPoint at,
+                          QRgb colour) const {
+  for (const Layer& layer : layers_) {
+    const QRect placed = layer.rect.translated(at);
+    const int left = std::max(placed.left(), 0), right = std::min(placed.right(), width - 1);
+    const int top = std::max(placed.top(), 0), bottom = std::min(placed.bottom(), height - 1);
+    if (left > right || top > bottom) continue;
+    const int n = right - left + 1;
+    for (int y = top; y <= bottom; ++y) {
+      const std::uint8_t* a = layer.coverage.data() +
+                              std::ptrdiff_t(y - placed.top()) * layer.rect.width() +
+                              (left - placed.left());
+      QRgb* row = pixels + std::ptrdiff_t(y) * stride + left;
+      for (int x = 0; x < n; ++x) row[x] = ByteMul(colour, a[x]) + ByteMul(row[x], 255u - a[x]);
+    }
+  }
+}
+
+}  // namespace kes::gui
