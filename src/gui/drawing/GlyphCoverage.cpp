@@ -3,6 +3,11 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kes::gui {
 namespace {
@@ -14,6 +19,47 @@ inline std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a) {
   x = ((x >> 8) & 0xff00ffu) * a;
   x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
   return x | t;
+}
+
+inline QRgb Blended(QRgb colour, QRgb pixel, std::uint32_t a) {
+  return ByteMul(colour, a) + ByteMul(pixel, 255u - a);
+}
+
+#if defined(__SSE2__)
+// The same for each 16-bit channel of x and m.
+inline __m128i ByteMul16(__m128i x, __m128i m) {
+  const __m128i t = _mm_mullo_epi16(x, m);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)),
+                        8);
+}
+#endif
+
+// Blends n pixels of a row with their coverage.
+void BlendRow(QRgb* row, const std::uint8_t* a, int n, QRgb colour) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);  // two pixels' channels
+  for (; x + 4 <= n; x += 4) {
+    int four;
+    std::memcpy(&four, a + x, sizeof four);
+    __m128i cover = _mm_cvtsi32_si128(four);
+    cover = _mm_unpacklo_epi8(cover, cover);
+    cover = _mm_unpacklo_epi16(cover, cover);  // each pixel's coverage in its four channels
+    const __m128i coverLow = _mm_unpacklo_epi8(cover, zero),
+                  coverHigh = _mm_unpackhi_epi8(cover, zero);
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i low =
+        _mm_add_epi16(ByteMul16(c, coverLow),
+                      ByteMul16(_mm_unpacklo_epi8(pixels, zero), _mm_sub_epi16(full, coverLow)));
+    const __m128i high =
+        _mm_add_epi16(ByteMul16(c, coverHigh),
+                      ByteMul16(_mm_unpackhi_epi8(pixels, zero), _mm_sub_epi16(full, coverHigh)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; x < n; ++x) row[x] = Blended(colour, row[x], a[x]);
 }
 
 }  // namespace
@@ -92,13 +138,11 @@ void GlyphCoverage::Blend(QRgb* pixels, std::ptrdiff_t stride, int width, int he
     const int left = std::max(placed.left(), 0), right = std::min(placed.right(), width - 1);
     const int top = std::max(placed.top(), 0), bottom = std::min(placed.bottom(), height - 1);
     if (left > right || top > bottom) continue;
-    const int n = right - left + 1;
     for (int y = top; y <= bottom; ++y) {
-      const std::uint8_t* a = layer.coverage.data() +
-                              std::ptrdiff_t(y - placed.top()) * layer.rect.width() +
-                              (left - placed.left());
-      QRgb* row = pixels + std::ptrdiff_t(y) * stride + left;
-      for (int x = 0; x < n; ++x) row[x] = ByteMul(colour, a[x]) + ByteMul(row[x], 255u - a[x]);
+      BlendRow(pixels + std::ptrdiff_t(y) * stride + left,
+               layer.coverage.data() + std::ptrdiff_t(y - placed.top()) * layer.rect.width() +
+                   (left - placed.left()),
+               right - left + 1, colour);
     }
   }
 }
