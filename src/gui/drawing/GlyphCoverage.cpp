@@ -44,6 +44,8 @@ void BlendRow(QRgb* row, const std::uint8_t* a, int n, QRgb colour) {
   for (; x + 4 <= n; x += 4) {
     int four;
     std::memcpy(&four, a + x, sizeof four);
+    // Between glyphs and strokes: nothing to blend.
+    if (four == 0) continue;
     __m128i cover = _mm_cvtsi32_si128(four);
     cover = _mm_unpacklo_epi8(cover, cover);
     cover = _mm_unpacklo_epi16(cover, cover);  // each pixel's coverage in its four channels

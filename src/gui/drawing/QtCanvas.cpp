@@ -31,7 +31,11 @@ constexpr std::size_t kMaxWidthsKept = 4096;
 }  // namespace
 
 QtCanvas::QtCanvas(int width, int height, QColor background, QFont font)
-    : backgroundColour_(background), font_(std::move(font)), metrics_(font_) {
+    : backgroundColour_(background),
+      font_(std::move(font)),
+      metrics_(font_),
+      ascent_(metrics_.ascent()),
+      lineHeight_(metrics_.height()) {
   Resize(width, height);
 }
 
@@ -328,7 +332,7 @@ QList<QGlyphRun> ShapeLine(const QString& line, const QFont& font, bool& cached,
 }
 
 void QtCanvas::Text(double x, double y, std::string_view text, Rgb colour) {
-  const QPoint baseline(int(RoundHalfEven(x)), int(RoundHalfEven(y)) + metrics_.ascent());
+  const QPoint baseline(int(RoundHalfEven(x)), int(RoundHalfEven(y)) + ascent_);
   auto it = shaped_.find(text);
   if (it == shaped_.end()) {
     if (shaped_.size() >= kMaxWidthsKept) shaped_.clear();
@@ -443,7 +447,7 @@ double QtCanvas::TextWidth(std::string_view text) const {
 
 double QtCanvas::TextHeight(std::string_view text) const {
   const auto lines = 1 + std::count(text.begin(), text.end(), kLineBreak);
-  return double(metrics_.height()) * double(lines);
+  return double(lineHeight_) * double(lines);
 }
 
 void QtCanvas::Symbol(std::string_view name, int left, int top) {

@@ -117,6 +117,8 @@ class QtCanvas final : public ICanvas {
   QColor backgroundColour_;
   QFont font_;
   QFontMetrics metrics_;
+  // Asked of the metrics at every text, they would lock the font engine each time.
+  int ascent_ = 0, lineHeight_ = 0;
   // Widths of the texts measured, by text: labels repeat from one redraw to the next.
   mutable TextMap<double> widths_;
   // Texts as shaped, by text, their glyphs placed on the baseline at x = 0: shaping a label
