@@ -268,6 +268,26 @@ void QtCanvas::OutlineRect(int x1, int y1, int x2, int y2, Rgb colour) {
   }
 }
 
+namespace {
+
+// The pixels of a disc around its centre, row by row, and whether each is on its edge.
+template <class Visit>
+void ForDiscPixels(int radius, Visit visit) {
+  // r² + r gives a round outline instead of single pixels sticking out at the poles.
+  const int limit = radius * radius + radius;
+  auto inside = [limit](int dx, int dy) { return dx * dx + dy * dy <= limit; };
+  for (int dy = -radius; dy <= radius; ++dy) {
+    for (int dx = -radius; dx <= radius; ++dx) {
+      if (!inside(dx, dy)) continue;
+      visit(
+          dx, dy,
+          !inside(dx + 1, dy) || !inside(dx - 1, dy) || !inside(dx, dy + 1) || !inside(dx, dy - 1));
+    }
+  }
+}
+
+}  // namespace
+
 void QtCanvas::Disc(int cx, int cy, int radius, Rgb fill, Rgb rim) {
   QRgb* pixels = Pixels();
   const QRgb f = ToQRgb(fill), e = ToQRgb(rim);
@@ -282,17 +302,20 @@ void QtCanvas::Disc(int cx, int cy, int radius, Rgb fill, Rgb rim) {
             QRect(cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1),
             {}});
   Touch(cx - radius, cy - radius, cx + radius, cy + radius);
-  // r² + r gives a round outline instead of single pixels sticking out at the poles.
-  const int limit = radius * radius + radius;
-  auto inside = [limit](int dx, int dy) { return dx * dx + dy * dy <= limit; };
-  for (int dy = -radius; dy <= radius; ++dy) {
-    for (int dx = -radius; dx <= radius; ++dx) {
-      if (!inside(dx, dy)) continue;
-      const bool edge =
-          !inside(dx + 1, dy) || !inside(dx - 1, dy) || !inside(dx, dy + 1) || !inside(dx, dy - 1);
-      Put(pixels, cx + dx, cy + dy, edge ? e : f);
-    }
+  // The pixels of the few small radii the schematic uses are found once.
+  constexpr int kLargestKept = 32;
+  if (radius > kLargestKept) {
+    ForDiscPixels(radius,
+                  [&](int dx, int dy, bool edge) { Put(pixels, cx + dx, cy + dy, edge ? e : f); });
+    return;
   }
+  auto it = discs_.find(radius);
+  if (it == discs_.end()) {
+    std::vector<DiscPixel> found;
+    ForDiscPixels(radius, [&](int dx, int dy, bool edge) { found.push_back({dx, dy, edge}); });
+    it = discs_.emplace(radius, std::move(found)).first;
+  }
+  for (const DiscPixel& d : it->second) Put(pixels, cx + d.dx, cy + d.dy, d.edge ? e : f);
 }
 
 // The glyphs of a line of plain text as QPainter::drawText(QPoint, QString) places them, with

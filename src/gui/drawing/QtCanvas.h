@@ -103,6 +103,13 @@ class QtCanvas final : public ICanvas {
       pixels[std::ptrdiff_t(y) * stride_ + x] = colour;
   }
 
+  // The pixels of a disc around its centre, row by row, by radius.
+  struct DiscPixel {
+    int dx, dy;
+    bool edge;
+  };
+  std::unordered_map<int, std::vector<DiscPixel>> discs_;
+
   QImage image_;
   // The image in tiles of kTile x kTile pixels, row by row. Clear restores only the tiles drawn
   // on since the background last showed; the widget repaints only the tiles that changed.
