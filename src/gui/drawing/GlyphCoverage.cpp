@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KES_BLEND_AVX2 1
+#endif
 
 namespace kes::gui {
 namespace {
@@ -34,9 +38,50 @@ inline __m128i ByteMul16(__m128i x, __m128i m) {
 }
 #endif
 
+#if defined(KES_BLEND_AVX2)
+__attribute__((target("avx2"))) inline __m256i ByteMul16(__m256i x, __m256i m) {
+  const __m256i t = _mm256_mullo_epi16(x, m);
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
+}
+
+// Eight pixels at a time, as many as there are whole eights from x on; returns where it ended.
+__attribute__((target("avx2"))) int BlendEights(QRgb* row, const std::uint8_t* a, int x, int n,
+                                                QRgb colour) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(255);
+  // Within each half of the register, unpacking takes its first or its last two pixels.
+  const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour)), zero);
+  const __m256i spread = _mm256_set1_epi32(0x01010101);
+  for (; x + 8 <= n; x += 8) {
+    long long eight;
+    std::memcpy(&eight, a + x, sizeof eight);
+    if (eight == 0) continue;
+    const __m256i cover =
+        _mm256_mullo_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(eight)), spread);
+    const __m256i coverLow = _mm256_unpacklo_epi8(cover, zero),
+                  coverHigh = _mm256_unpackhi_epi8(cover, zero);
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+    const __m256i low = _mm256_add_epi16(
+        ByteMul16(c, coverLow),
+        ByteMul16(_mm256_unpacklo_epi8(pixels, zero), _mm256_sub_epi16(full, coverLow)));
+    const __m256i high = _mm256_add_epi16(
+        ByteMul16(c, coverHigh),
+        ByteMul16(_mm256_unpackhi_epi8(pixels, zero), _mm256_sub_epi16(full, coverHigh)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_packus_epi16(low, high));
+  }
+  return x;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // Blends n pixels of a row with their coverage.
 void BlendRow(QRgb* row, const std::uint8_t* a, int n, QRgb colour) {
   int x = 0;
+#if defined(KES_BLEND_AVX2)
+  if (kHasAvx2) x = BlendEights(row, a, x, n, colour);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi16(255);
@@ -88,11 +133,14 @@ GlyphCoverage GlyphCoverage::Of(const QList<QGlyphRun>& runs, const QRect& bound
       }
     }
     if (right < 0) return;
-    Layer kept{QRect(QPoint(left, top), QPoint(right, bottom)).translated(bounds.topLeft()), {}};
-    kept.coverage.reserve(std::size_t(right - left + 1) * std::size_t(bottom - top + 1));
+    // Rows of whole eights, the blend's step: a pixel of no coverage keeps its colour.
+    const int width = (right - left + 1 + 7) / 8 * 8;
+    Layer kept{QRect(left, top, width, bottom - top + 1).translated(bounds.topLeft()), {}};
+    kept.coverage.assign(std::size_t(width) * std::size_t(bottom - top + 1), 0);
     for (int y = top; y <= bottom; ++y) {
       const auto row = layer.begin() + std::ptrdiff_t(y) * w;
-      kept.coverage.insert(kept.coverage.end(), row + left, row + right + 1);
+      std::copy(row + left, row + right + 1,
+                kept.coverage.begin() + std::ptrdiff_t(y - top) * width);
     }
     out.layers_.push_back(std::move(kept));
   };

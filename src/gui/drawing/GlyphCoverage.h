@@ -32,7 +32,7 @@ class GlyphCoverage {
 
  private:
   struct Layer {
-    QRect rect;                          // around the start of the baseline
+    QRect rect;  // around the start of the baseline, whole eights of pixels wide
     std::vector<std::uint8_t> coverage;  // row by row, rect.width() a row
   };
   std::vector<Layer> layers_;
