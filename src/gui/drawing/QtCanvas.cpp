@@ -26,7 +26,7 @@ QStringList Lines(std::string_view text) {
 }
 
 // Enough for every label of a large circuit; a long session of edits starts over.
-constexpr std::size_t kMaxWidthsKept = 4096;
+constexpr std::size_t kMostTextsKept = 8192;
 
 }  // namespace
 
@@ -356,14 +356,12 @@ QList<QGlyphRun> ShapeLine(const QString& line, const QFont& font, bool& cached,
 
 void QtCanvas::Text(double x, double y, std::string_view text, Rgb colour) {
   const QPoint baseline(int(RoundHalfEven(x)), int(RoundHalfEven(y)) + ascent_);
-  auto it = shaped_.find(text);
-  if (it == shaped_.end()) {
-    if (shaped_.size() >= kMaxWidthsKept) shaped_.clear();
-    ShapedText shapedText;
-    shapedText.runs = ShapeLine(ToQString(text), font_, shapedText.cached, shapedText.bounds);
-    it = shaped_.emplace(std::string(text), std::move(shapedText)).first;
+  KnownText& known = Known(text);
+  ShapedText& shaped = known.shape;
+  if (!known.shaped) {
+    shaped.runs = ShapeLine(ToQString(text), font_, shaped.cached, shaped.bounds);
+    known.shaped = true;
   }
-  ShapedText& shaped = it->second;
   if (recording_) {
     const QRect bounds =
         shaped.cached
@@ -458,14 +456,27 @@ bool QtCanvas::BlendMatchesPainter() {
   return blendCheck_ == BlendCheck::Matches;
 }
 
+QtCanvas::KnownText& QtCanvas::Known(std::string_view text) const {
+  if (lastKnown_ && text == lastText_) return *lastKnown_;
+  auto it = texts_.find(text);
+  if (it == texts_.end()) {
+    if (texts_.size() >= kMostTextsKept) texts_.clear();
+    it = texts_.emplace(std::string(text), KnownText()).first;
+  }
+  lastText_ = it->first;
+  lastKnown_ = &it->second;
+  return it->second;
+}
+
 double QtCanvas::TextWidth(std::string_view text) const {
-  if (auto it = widths_.find(text); it != widths_.end()) return it->second;
-  int widest = 0;
-  for (const QString& line : Lines(text))
-    widest = std::max(widest, metrics_.horizontalAdvance(line));
-  if (widths_.size() >= kMaxWidthsKept) widths_.clear();
-  widths_.emplace(std::string(text), widest);
-  return widest;
+  KnownText& known = Known(text);
+  if (known.width < 0) {
+    int widest = 0;
+    for (const QString& line : Lines(text))
+      widest = std::max(widest, metrics_.horizontalAdvance(line));
+    known.width = widest;
+  }
+  return known.width;
 }
 
 double QtCanvas::TextHeight(std::string_view text) const {

@@ -126,10 +126,8 @@ class QtCanvas final : public ICanvas {
   QFontMetrics metrics_;
   // Asked of the metrics at every text, they would lock the font engine each time.
   int ascent_ = 0, lineHeight_ = 0;
-  // Widths of the texts measured, by text: labels repeat from one redraw to the next.
-  mutable TextMap<double> widths_;
-  // Texts as shaped, by text, their glyphs placed on the baseline at x = 0: shaping a label
-  // again at every redraw was most of the redraw's time. Empty for a text drawn unshaped.
+  // Texts as shaped, their glyphs placed on the baseline at x = 0: shaping a label again at
+  // every redraw was most of the redraw's time. Empty for a text drawn unshaped.
   // A cached text is blended from its coverage once its first drawing by the painter has shown
   // that blend to give the painter's pixels; otherwise the painter draws it every time.
   enum class TextDrawing : std::uint8_t { Unchecked, Blended, Painted };
@@ -141,7 +139,17 @@ class QtCanvas final : public ICanvas {
     bool coverageFound = false;
     GlyphCoverage coverage;
   };
-  TextMap<ShapedText> shaped_;
+  // What is known of a text, by text: labels repeat from one redraw to the next. A label's
+  // line is measured and then drawn: the text last looked up is found without hashing it.
+  struct KnownText {
+    double width = -1;  // not measured yet
+    bool shaped = false;
+    ShapedText shape;
+  };
+  KnownText& Known(std::string_view text) const;
+  mutable TextMap<KnownText> texts_;
+  mutable std::string_view lastText_;  // a key of texts_
+  mutable KnownText* lastKnown_ = nullptr;
   void DrawGlyphs(const ShapedText& text, QPoint baseline, QRgb colour);
   // Draws a text with the painter the first time, and finds whether the blend gives the same.
   void DrawAndCheck(ShapedText& text, QPoint baseline, QRgb colour);
