@@ -73,14 +73,21 @@ __attribute__((target("avx2"))) int BlendEights(QRgb* row, const std::uint8_t* a
   return x;
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+// Asked once, after the processor's features are known (a static initialiser may run first).
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
 #endif
 
 // Blends n pixels of a row with their coverage.
-void BlendRow(QRgb* row, const std::uint8_t* a, int n, QRgb colour) {
+void BlendRow(QRgb* row, const std::uint8_t* a, int n, QRgb colour, [[maybe_unused]] bool avx2) {
   int x = 0;
 #if defined(KES_BLEND_AVX2)
-  if (kHasAvx2) x = BlendEights(row, a, x, n, colour);
+  if (avx2) x = BlendEights(row, a, x, n, colour);
 #endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
@@ -183,6 +190,11 @@ GlyphCoverage GlyphCoverage::Of(const QList<QGlyphRun>& runs, const QRect& bound
 
 void GlyphCoverage::Blend(QRgb* pixels, std::ptrdiff_t stride, int width, int height, QPoint at,
                           QRgb colour) const {
+#if defined(KES_BLEND_AVX2)
+  const bool avx2 = HasAvx2();
+#else
+  const bool avx2 = false;
+#endif
   for (const Layer& layer : layers_) {
     const QRect placed = layer.rect.translated(at);
     const int left = std::max(placed.left(), 0), right = std::min(placed.right(), width - 1);
@@ -192,7 +204,7 @@ void GlyphCoverage::Blend(QRgb* pixels, std::ptrdiff_t stride, int width, int he
       BlendRow(pixels + std::ptrdiff_t(y) * stride + left,
                layer.coverage.data() + std::ptrdiff_t(y - placed.top()) * layer.rect.width() +
                    (left - placed.left()),
-               right - left + 1, colour);
+               right - left + 1, colour, avx2);
     }
   }
 }
