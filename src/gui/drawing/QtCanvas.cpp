@@ -311,11 +311,26 @@ void QtCanvas::Disc(int cx, int cy, int radius, Rgb fill, Rgb rim) {
   }
   auto it = discs_.find(radius);
   if (it == discs_.end()) {
-    std::vector<DiscPixel> found;
-    ForDiscPixels(radius, [&](int dx, int dy, bool edge) { found.push_back({dx, dy, edge}); });
+    DiscShape found;
+    ForDiscPixels(radius, [&](int dx, int dy, bool edge) {
+      found.pixels.push_back({dx, dy, edge});
+      if (found.rows.empty() || found.rows.back().dy != dy)
+        found.rows.push_back({dy, dx, dx});
+      else
+        found.rows.back().to = dx;
+    });
     it = discs_.emplace(radius, std::move(found)).first;
   }
-  for (const DiscPixel& d : it->second) Put(pixels, cx + d.dx, cy + d.dy, d.edge ? e : f);
+  if (f != e) {
+    for (const DiscPixel& d : it->second.pixels) Put(pixels, cx + d.dx, cy + d.dy, d.edge ? e : f);
+    return;
+  }
+  for (const DiscRow& row : it->second.rows) {
+    const int y = cy + row.dy;
+    if (unsigned(y) >= unsigned(height_)) continue;
+    const int from = std::max(cx + row.from, 0), to = std::min(cx + row.to, width_ - 1);
+    if (from <= to) std::fill_n(pixels + std::ptrdiff_t(y) * stride_ + from, to - from + 1, f);
+  }
 }
 
 // The glyphs of a line of plain text as QPainter::drawText(QPoint, QString) places them, with
@@ -506,6 +521,8 @@ void QtCanvas::Symbol(std::string_view name, int left, int top) {
     }
     if (!picture.cutOut) picture.runs.clear();
     it = symbols_.emplace(std::string(name), std::move(picture)).first;
+    it->second.bits = reinterpret_cast<const QRgb*>(it->second.image.constBits());
+    it->second.stride = it->second.image.bytesPerLine() / std::ptrdiff_t(sizeof(QRgb));
   }
   const SymbolPicture& symbol = it->second;
   if (symbol.image.isNull()) return;
@@ -523,7 +540,7 @@ void QtCanvas::Symbol(std::string_view name, int left, int top) {
     if (unsigned(y) >= unsigned(height_)) continue;
     const int from = std::max(left + run.x, 0), to = std::min(left + run.x + run.length, width_);
     if (from >= to) continue;
-    const auto* source = reinterpret_cast<const QRgb*>(symbol.image.constScanLine(run.y));
+    const QRgb* source = symbol.bits + std::ptrdiff_t(run.y) * symbol.stride;
     std::memcpy(pixels + std::ptrdiff_t(y) * stride_ + from, source + (from - left),
                 std::size_t(to - from) * sizeof(QRgb));
   }

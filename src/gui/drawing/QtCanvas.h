@@ -108,7 +108,14 @@ class QtCanvas final : public ICanvas {
     int dx, dy;
     bool edge;
   };
-  std::unordered_map<int, std::vector<DiscPixel>> discs_;
+  struct DiscRow {
+    int dy, from, to;  // dx from and to, inclusive
+  };
+  struct DiscShape {
+    std::vector<DiscPixel> pixels;
+    std::vector<DiscRow> rows;  // for a disc of one colour
+  };
+  std::unordered_map<int, DiscShape> discs_;
 
   QImage image_;
   // The image in tiles of kTile x kTile pixels, row by row. Clear restores only the tiles drawn
@@ -164,7 +171,9 @@ class QtCanvas final : public ICanvas {
     struct Run {
       int y, x, length;  // opaque pixels in a row of the picture
     };
-    std::vector<Run> runs;  // of a cut-out picture, row by row
+    std::vector<Run> runs;       // of a cut-out picture, row by row
+    const QRgb* bits = nullptr;  // the picture's first row, read without asking the image
+    std::ptrdiff_t stride = 0;   // in pixels
   };
   TextMap<SymbolPicture> symbols_;
   std::function<void()> onRefresh_;
