@@ -25,8 +25,10 @@ namespace kes::gui {
 // primitive sets whole pixels, so what the tests read back is exactly what was asked for.
 //
 // A redraw draws thousands of primitives: lines, discs and opaque symbols write the image's
-// pixels directly, clipped once per primitive, and texts share one painter that stays open from
-// the first text to the next handing out of the image (Image, Refresh) or change of its size.
+// pixels directly, clipped once per primitive, and so do texts, blended from their glyphs'
+// coverage with the painter's arithmetic (see GlyphCoverage). What only the painter draws (a
+// text's first drawing, texts it lays out itself, translucent symbols) shares one painter that
+// stays open until the next handing out of the image (Image, Refresh) or change of its size.
 // A painter on a shared image would draw into every copy of it: the image is only handed out
 // with the painter closed, and the next one opens on an image of its own.
 // Looks texts up by view, without a string made for each look-up.
