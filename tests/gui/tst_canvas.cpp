@@ -97,8 +97,8 @@ class TestCanvas : public QObject {
     }
   }
 
-  // Texts are laid out once and kept: drawn again, and over what is already there, they give
-  // the pixels of the painter's own drawText.
+  // Texts are laid out once and kept: drawn again, in other colours, over what is already
+  // there and across the image's edges, they give the pixels of the painter's own drawText.
   void keptTextsDrawAsThePainterDoes() {
     const char* texts[] = {"R1",
                            "1 k\xce\xa9",
@@ -112,16 +112,24 @@ class TestCanvas : public QObject {
     QPainter p(&expected);
     p.setFont(canvas.Font());
     const int ascent = QFontMetrics(canvas.Font()).ascent();
-    for (int round = 0; round < 2; ++round) {
-      int y = round * 3;
+    struct Round {
+      int x, y;
+      kes::Rgb colour;
+    };
+    const Round rounds[] = {{4, 0, colours::Black},
+                            {5, 3, colours::Red},
+                            {-5, -8, kes::Rgb{30, 140, 60}},
+                            {135, 9, kes::Rgb{200, 40, 120}}};
+    for (const Round& round : rounds) {
+      int y = round.y;
       for (const char* t : texts) {
-        const kes::Rgb c = round == 0 ? colours::Black : colours::Red;
+        const kes::Rgb c = round.colour;
         canvas.Line(0, y + 6, 150, y + 6, colours::Blue);
         p.fillRect(0, y + 6, 150, 1, QColor(kBlue));
-        canvas.Text(4.0 + round, y, t, c);
+        canvas.Text(round.x, y, t, c);
         p.setPen(QColor(qRgb(c.r, c.g, c.b)));
-        p.drawText(QPoint(4 + round, y + ascent), QString::fromUtf8(t));
-        y += 20;
+        p.drawText(QPoint(round.x, y + ascent), QString::fromUtf8(t));
+        y += 24;
       }
     }
     p.end();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "base/Numbers.h"
 
@@ -62,9 +63,7 @@ int ShownDecade(double magnitude) {
   return e ? std::atoi(e + 1) : 0;
 }
 
-}  // namespace
-
-std::string FormatSI(double value, std::string_view decimalSeparator) {
+std::string WriteSI(double value, std::string_view decimalSeparator) {
   int step = 0;
   const double magnitude = std::abs(value);
   // Labels only ever show positive values; zero, negatives and overflows still get a readable
@@ -81,6 +80,30 @@ std::string FormatSI(double value, std::string_view decimalSeparator) {
   out += ' ';
   out += kPrefixes[kLargestStep - step];
   return out;
+}
+
+// Written once per value: the labels of a redraw show the same few values again and again,
+// and writing the digits is most of a label's cost.
+struct WrittenValues {
+  std::string separator;
+  std::unordered_map<double, std::string> texts;
+};
+
+}  // namespace
+
+std::string FormatSI(double value, std::string_view decimalSeparator) {
+  // NaN is never equal to itself, and -0 would find the text of 0.
+  if (value != value || value == 0) return WriteSI(value, decimalSeparator);
+  thread_local WrittenValues written;
+  constexpr std::size_t kMostKept = 4096;
+  if (written.separator != decimalSeparator || written.texts.size() >= kMostKept) {
+    written.separator = decimalSeparator;
+    written.texts.clear();
+  }
+  auto it = written.texts.find(value);
+  if (it == written.texts.end())
+    it = written.texts.emplace(value, WriteSI(value, decimalSeparator)).first;
+  return it->second;
 }
 
 std::string FormatSI(std::string_view text, std::string_view decimalSeparator) {

@@ -26,12 +26,16 @@ QStringList Lines(std::string_view text) {
 }
 
 // Enough for every label of a large circuit; a long session of edits starts over.
-constexpr std::size_t kMaxWidthsKept = 4096;
+constexpr std::size_t kMostTextsKept = 8192;
 
 }  // namespace
 
 QtCanvas::QtCanvas(int width, int height, QColor background, QFont font)
-    : backgroundColour_(background), font_(std::move(font)), metrics_(font_) {
+    : backgroundColour_(background),
+      font_(std::move(font)),
+      metrics_(font_),
+      ascent_(metrics_.ascent()),
+      lineHeight_(metrics_.height()) {
   Resize(width, height);
 }
 
@@ -264,6 +268,26 @@ void QtCanvas::OutlineRect(int x1, int y1, int x2, int y2, Rgb colour) {
   }
 }
 
+namespace {
+
+// The pixels of a disc around its centre, row by row, and whether each is on its edge.
+template <class Visit>
+void ForDiscPixels(int radius, Visit visit) {
+  // r² + r gives a round outline instead of single pixels sticking out at the poles.
+  const int limit = radius * radius + radius;
+  auto inside = [limit](int dx, int dy) { return dx * dx + dy * dy <= limit; };
+  for (int dy = -radius; dy <= radius; ++dy) {
+    for (int dx = -radius; dx <= radius; ++dx) {
+      if (!inside(dx, dy)) continue;
+      visit(
+          dx, dy,
+          !inside(dx + 1, dy) || !inside(dx - 1, dy) || !inside(dx, dy + 1) || !inside(dx, dy - 1));
+    }
+  }
+}
+
+}  // namespace
+
 void QtCanvas::Disc(int cx, int cy, int radius, Rgb fill, Rgb rim) {
   QRgb* pixels = Pixels();
   const QRgb f = ToQRgb(fill), e = ToQRgb(rim);
@@ -278,16 +302,34 @@ void QtCanvas::Disc(int cx, int cy, int radius, Rgb fill, Rgb rim) {
             QRect(cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1),
             {}});
   Touch(cx - radius, cy - radius, cx + radius, cy + radius);
-  // r² + r gives a round outline instead of single pixels sticking out at the poles.
-  const int limit = radius * radius + radius;
-  auto inside = [limit](int dx, int dy) { return dx * dx + dy * dy <= limit; };
-  for (int dy = -radius; dy <= radius; ++dy) {
-    for (int dx = -radius; dx <= radius; ++dx) {
-      if (!inside(dx, dy)) continue;
-      const bool edge =
-          !inside(dx + 1, dy) || !inside(dx - 1, dy) || !inside(dx, dy + 1) || !inside(dx, dy - 1);
-      Put(pixels, cx + dx, cy + dy, edge ? e : f);
-    }
+  // The pixels of the few small radii the schematic uses are found once.
+  constexpr int kLargestKept = 32;
+  if (radius > kLargestKept) {
+    ForDiscPixels(radius,
+                  [&](int dx, int dy, bool edge) { Put(pixels, cx + dx, cy + dy, edge ? e : f); });
+    return;
+  }
+  auto it = discs_.find(radius);
+  if (it == discs_.end()) {
+    DiscShape found;
+    ForDiscPixels(radius, [&](int dx, int dy, bool edge) {
+      found.pixels.push_back({dx, dy, edge});
+      if (found.rows.empty() || found.rows.back().dy != dy)
+        found.rows.push_back({dy, dx, dx});
+      else
+        found.rows.back().to = dx;
+    });
+    it = discs_.emplace(radius, std::move(found)).first;
+  }
+  if (f != e) {
+    for (const DiscPixel& d : it->second.pixels) Put(pixels, cx + d.dx, cy + d.dy, d.edge ? e : f);
+    return;
+  }
+  for (const DiscRow& row : it->second.rows) {
+    const int y = cy + row.dy;
+    if (unsigned(y) >= unsigned(height_)) continue;
+    const int from = std::max(cx + row.from, 0), to = std::min(cx + row.to, width_ - 1);
+    if (from <= to) std::fill_n(pixels + std::ptrdiff_t(y) * stride_ + from, to - from + 1, f);
   }
 }
 
@@ -328,46 +370,133 @@ QList<QGlyphRun> ShapeLine(const QString& line, const QFont& font, bool& cached,
 }
 
 void QtCanvas::Text(double x, double y, std::string_view text, Rgb colour) {
-  QPainter& p = Painter();
-  p.setPen(QColor(ToQRgb(colour)));
-  const QPoint baseline(int(RoundHalfEven(x)), int(RoundHalfEven(y)) + metrics_.ascent());
-  auto it = shaped_.find(text);
-  if (it == shaped_.end()) {
-    if (shaped_.size() >= kMaxWidthsKept) shaped_.clear();
-    ShapedText shapedText;
-    shapedText.runs = ShapeLine(ToQString(text), font_, shapedText.cached, shapedText.bounds);
-    it = shaped_.emplace(std::string(text), std::move(shapedText)).first;
+  const QPoint baseline(int(RoundHalfEven(x)), int(RoundHalfEven(y)) + ascent_);
+  KnownText& known = Known(text);
+  ShapedText& shaped = known.shape;
+  if (!known.shaped) {
+    shaped.runs = ShapeLine(ToQString(text), font_, shaped.cached, shaped.bounds);
+    known.shaped = true;
   }
   if (recording_) {
     const QRect bounds =
-        it->second.cached
-            ? it->second.bounds.translated(baseline)
+        shaped.cached
+            ? shaped.bounds.translated(baseline)
             : QRect(0, 0, width_, height_);  // placed by the layout: anywhere, for all we know
     Record({Drawn::Kind::Text, baseline.x(), baseline.y(), 0, 0, ToQRgb(colour), 0, bounds,
             std::string(text)});
   }
-  if (!it->second.cached) {
+  if (!shaped.cached) {
     TouchAll();
+    QPainter& p = Painter();
+    p.setPen(QColor(ToQRgb(colour)));
     p.drawText(baseline, ToQString(text));
     return;
   }
-  Touch(it->second.bounds.translated(baseline));
-  for (const QGlyphRun& run : it->second.runs) p.drawGlyphRun(baseline, run);
+  Touch(shaped.bounds.translated(baseline));
+  switch (shaped.drawing) {
+    case TextDrawing::Blended:
+      shaped.coverage.Blend(Pixels(), stride_, width_, height_, baseline, ToQRgb(colour));
+      break;
+    case TextDrawing::Painted:
+      DrawGlyphs(shaped, baseline, ToQRgb(colour));
+      break;
+    case TextDrawing::Unchecked:
+      DrawAndCheck(shaped, baseline, ToQRgb(colour));
+      break;
+  }
+}
+
+void QtCanvas::DrawGlyphs(const ShapedText& text, QPoint baseline, QRgb colour) {
+  QPainter& p = Painter();
+  p.setPen(QColor(colour));
+  for (const QGlyphRun& run : text.runs) p.drawGlyphRun(baseline, run);
+}
+
+void QtCanvas::DrawAndCheck(ShapedText& text, QPoint baseline, QRgb colour) {
+  if (!BlendMatchesPainter()) {
+    text.drawing = TextDrawing::Painted;
+    DrawGlyphs(text, baseline, colour);
+    return;
+  }
+  if (!text.coverageFound) {
+    text.coverage = GlyphCoverage::Of(text.runs, text.bounds);
+    text.coverageFound = true;
+  }
+  // A margin around the bounds: a pixel the painter drew beyond them shows as a difference.
+  const QRect area =
+      text.bounds.translated(baseline).adjusted(-4, -4, 4, 4).intersected(image_.rect());
+  // Off the image: nothing to compare, until a drawing that shows.
+  if (area.isEmpty()) return;
+  QImage blended = image_.copy(area);
+  DrawGlyphs(text, baseline, colour);
+  text.coverage.Blend(reinterpret_cast<QRgb*>(blended.bits()),
+                      blended.bytesPerLine() / std::ptrdiff_t(sizeof(QRgb)), blended.width(),
+                      blended.height(), baseline - area.topLeft(), colour);
+  bool same = true;
+  for (int y = 0; same && y < area.height(); ++y) {
+    same = std::memcmp(blended.constScanLine(y),
+                       image_.constScanLine(area.top() + y) + std::size_t(area.left()) * 4,
+                       std::size_t(area.width()) * 4) == 0;
+  }
+  text.drawing = same ? TextDrawing::Blended : TextDrawing::Painted;
+}
+
+bool QtCanvas::BlendMatchesPainter() {
+  if (blendCheck_ != BlendCheck::NotYet) return blendCheck_ == BlendCheck::Matches;
+  blendCheck_ = BlendCheck::Differs;
+  bool cached = false;
+  QRect bounds;
+  // Kerned pairs, descenders, thin strokes and the symbols of the labels.
+  const QList<QGlyphRun> runs =
+      ShapeLine(QStringLiteral("Wy AV,;gq fi 1 k\u03a9 2,2 \u00b5F \u03b2"), font_, cached, bounds);
+  if (!cached) return false;
+  QImage painted(bounds.size(), QImage::Format_RGB32);
+  for (int y = 0; y < painted.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(painted.scanLine(y));
+    for (int x = 0; x < painted.width(); ++x)
+      line[x] = qRgb((x * 37 + y * 11) & 255, (x * 5 + y * 73) & 255, (x * 91 + y * 29) & 255);
+  }
+  QImage blended = painted.copy();
+  const QRgb colour = qRgb(200, 40, 120);
+  {
+    QPainter p(&painted);
+    p.setPen(QColor(colour));
+    for (const QGlyphRun& run : runs) p.drawGlyphRun(-bounds.topLeft(), run);
+  }
+  GlyphCoverage::Of(runs, bounds)
+      .Blend(reinterpret_cast<QRgb*>(blended.bits()),
+             blended.bytesPerLine() / std::ptrdiff_t(sizeof(QRgb)), blended.width(),
+             blended.height(), -bounds.topLeft(), colour);
+  if (blended == painted) blendCheck_ = BlendCheck::Matches;
+  return blendCheck_ == BlendCheck::Matches;
+}
+
+QtCanvas::KnownText& QtCanvas::Known(std::string_view text) const {
+  if (lastKnown_ && text == lastText_) return *lastKnown_;
+  auto it = texts_.find(text);
+  if (it == texts_.end()) {
+    if (texts_.size() >= kMostTextsKept) texts_.clear();
+    it = texts_.emplace(std::string(text), KnownText()).first;
+  }
+  lastText_ = it->first;
+  lastKnown_ = &it->second;
+  return it->second;
 }
 
 double QtCanvas::TextWidth(std::string_view text) const {
-  if (auto it = widths_.find(text); it != widths_.end()) return it->second;
-  int widest = 0;
-  for (const QString& line : Lines(text))
-    widest = std::max(widest, metrics_.horizontalAdvance(line));
-  if (widths_.size() >= kMaxWidthsKept) widths_.clear();
-  widths_.emplace(std::string(text), widest);
-  return widest;
+  KnownText& known = Known(text);
+  if (known.width < 0) {
+    int widest = 0;
+    for (const QString& line : Lines(text))
+      widest = std::max(widest, metrics_.horizontalAdvance(line));
+    known.width = widest;
+  }
+  return known.width;
 }
 
 double QtCanvas::TextHeight(std::string_view text) const {
   const auto lines = 1 + std::count(text.begin(), text.end(), kLineBreak);
-  return double(metrics_.height()) * double(lines);
+  return double(lineHeight_) * double(lines);
 }
 
 void QtCanvas::Symbol(std::string_view name, int left, int top) {
@@ -392,6 +521,8 @@ void QtCanvas::Symbol(std::string_view name, int left, int top) {
     }
     if (!picture.cutOut) picture.runs.clear();
     it = symbols_.emplace(std::string(name), std::move(picture)).first;
+    it->second.bits = reinterpret_cast<const QRgb*>(it->second.image.constBits());
+    it->second.stride = it->second.image.bytesPerLine() / std::ptrdiff_t(sizeof(QRgb));
   }
   const SymbolPicture& symbol = it->second;
   if (symbol.image.isNull()) return;
@@ -409,7 +540,7 @@ void QtCanvas::Symbol(std::string_view name, int left, int top) {
     if (unsigned(y) >= unsigned(height_)) continue;
     const int from = std::max(left + run.x, 0), to = std::min(left + run.x + run.length, width_);
     if (from >= to) continue;
-    const auto* source = reinterpret_cast<const QRgb*>(symbol.image.constScanLine(run.y));
+    const QRgb* source = symbol.bits + std::ptrdiff_t(run.y) * symbol.stride;
     std::memcpy(pixels + std::ptrdiff_t(y) * stride_ + from, source + (from - left),
                 std::size_t(to - from) * sizeof(QRgb));
   }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "drawing/Canvas.h"
+#include "drawing/GlyphCoverage.h"
 
 namespace kes::gui {
 
@@ -24,8 +25,10 @@ namespace kes::gui {
 // primitive sets whole pixels, so what the tests read back is exactly what was asked for.
 //
 // A redraw draws thousands of primitives: lines, discs and opaque symbols write the image's
-// pixels directly, clipped once per primitive, and texts share one painter that stays open from
-// the first text to the next handing out of the image (Image, Refresh) or change of its size.
+// pixels directly, clipped once per primitive, and so do texts, blended from their glyphs'
+// coverage with the painter's arithmetic (see GlyphCoverage). What only the painter draws (a
+// text's first drawing, texts it lays out itself, translucent symbols) shares one painter that
+// stays open until the next handing out of the image (Image, Refresh) or change of its size.
 // A painter on a shared image would draw into every copy of it: the image is only handed out
 // with the painter closed, and the next one opens on an image of its own.
 // Looks texts up by view, without a string made for each look-up.
@@ -102,6 +105,20 @@ class QtCanvas final : public ICanvas {
       pixels[std::ptrdiff_t(y) * stride_ + x] = colour;
   }
 
+  // The pixels of a disc around its centre, row by row, by radius.
+  struct DiscPixel {
+    int dx, dy;
+    bool edge;
+  };
+  struct DiscRow {
+    int dy, from, to;  // dx from and to, inclusive
+  };
+  struct DiscShape {
+    std::vector<DiscPixel> pixels;
+    std::vector<DiscRow> rows;  // for a disc of one colour
+  };
+  std::unordered_map<int, DiscShape> discs_;
+
   QImage image_;
   // The image in tiles of kTile x kTile pixels, row by row. Clear restores only the tiles drawn
   // on since the background last showed; the widget repaints only the tiles that changed.
@@ -116,23 +133,49 @@ class QtCanvas final : public ICanvas {
   QColor backgroundColour_;
   QFont font_;
   QFontMetrics metrics_;
-  // Widths of the texts measured, by text: labels repeat from one redraw to the next.
-  mutable TextMap<double> widths_;
-  // Texts as shaped, by text, their glyphs placed on the baseline at x = 0: shaping a label
-  // again at every redraw was most of the redraw's time. Empty for a text drawn unshaped.
+  // Asked of the metrics at every text, they would lock the font engine each time.
+  int ascent_ = 0, lineHeight_ = 0;
+  // Texts as shaped, their glyphs placed on the baseline at x = 0: shaping a label again at
+  // every redraw was most of the redraw's time. Empty for a text drawn unshaped.
+  // A cached text is blended from its coverage once its first drawing by the painter has shown
+  // that blend to give the painter's pixels; otherwise the painter draws it every time.
+  enum class TextDrawing : std::uint8_t { Unchecked, Blended, Painted };
   struct ShapedText {
     bool cached = false;
     QList<QGlyphRun> runs;
     QRect bounds;  // of the runs' pixels, around the start of the baseline
+    TextDrawing drawing = TextDrawing::Unchecked;
+    bool coverageFound = false;
+    GlyphCoverage coverage;
   };
-  TextMap<ShapedText> shaped_;
+  // What is known of a text, by text: labels repeat from one redraw to the next. A label's
+  // line is measured and then drawn: the text last looked up is found without hashing it.
+  struct KnownText {
+    double width = -1;  // not measured yet
+    bool shaped = false;
+    ShapedText shape;
+  };
+  KnownText& Known(std::string_view text) const;
+  mutable TextMap<KnownText> texts_;
+  mutable std::string_view lastText_;  // a key of texts_
+  mutable KnownText* lastKnown_ = nullptr;
+  void DrawGlyphs(const ShapedText& text, QPoint baseline, QRgb colour);
+  // Draws a text with the painter the first time, and finds whether the blend gives the same.
+  void DrawAndCheck(ShapedText& text, QPoint baseline, QRgb colour);
+  // Whether the blend of glyph coverage gives the painter's pixels on this platform and font,
+  // for a text of every kind of glyph over pixels of every colour; found once.
+  bool BlendMatchesPainter();
+  enum class BlendCheck : std::uint8_t { NotYet, Matches, Differs };
+  BlendCheck blendCheck_ = BlendCheck::NotYet;
   struct SymbolPicture {
     QImage image;  // null when there is no such symbol
     bool cutOut;   // every pixel opaque or transparent: copied, not blended
     struct Run {
       int y, x, length;  // opaque pixels in a row of the picture
     };
-    std::vector<Run> runs;  // of a cut-out picture, row by row
+    std::vector<Run> runs;       // of a cut-out picture, row by row
+    const QRgb* bits = nullptr;  // the picture's first row, read without asking the image
+    std::ptrdiff_t stride = 0;   // in pixels
   };
   TextMap<SymbolPicture> symbols_;
   std::function<void()> onRefresh_;

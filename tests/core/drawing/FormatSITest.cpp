@@ -51,6 +51,9 @@ TEST(FormatSI, ReadsTheNumberAStoredTextBeginsWith) {
 TEST(FormatSI, UsesTheGivenDecimalSeparator) {
   EXPECT_EQ(FormatSI(4700, ","), "4,7 k");
   EXPECT_EQ(FormatSI(0.0015, ","), "1,5 m");
+  // A value written with one separator is written again with the next.
+  EXPECT_EQ(FormatSI(4700, "."), "4.7 k");
+  EXPECT_EQ(FormatSI(4700, ","), "4,7 k");
 }
 
 TEST(FormatSI, KeepsOutOfRangeValuesReadable) {
