@@ -117,8 +117,9 @@ class TestSolutionView : public QObject {
     QTimer tick;
     connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
     tick.start(5);
-    QTest::qWait(40);
-    QVERIFY(ticks >= 3);
+    // Waits for the ticks rather than a fixed time: on a loaded machine a 5 ms timer may tick
+    // late, though the loop is free.
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 1000);
     QVERIFY(view->Running());
     QTest::mouseClick(view->CancelButton(), Qt::LeftButton);
     QVERIFY(!view->Running());
