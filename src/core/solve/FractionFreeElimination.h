@@ -308,7 +308,7 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
   }
   std::vector<bool> determined(unknowns, false);
   for (auto it = pivots.rbegin(); it != pivots.rend(); ++it) {
-    const auto [r, unknown] = *it;
+    const std::size_t r = it->first, unknown = it->second;
     if (!wanted.empty() && !wanted[unknown]) continue;
     const LinearRow<Poly>* chosen = &rows[r];
     std::size_t size = rowSize[r];
