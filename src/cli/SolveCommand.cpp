@@ -352,7 +352,8 @@ int RunSolveCommand(CliTexts& texts, const std::vector<std::string>& args) {
   if (solution.refused) {
     message = MessageJson(solution.message.promptKey, solution.message.text);
   } else if (solution.tooLarge) {
-    tooLarge = TooLargeText(&texts.Source(), solution.estimatedTerms, request.maxTerms);
+    tooLarge =
+        TooLargeText(&texts.Source(), solution.estimatedTerms, request.maxTerms, request.numeric);
     message = MessageJson("Solve_TooLarge_MsgBox_Prompt", tooLarge);
   }
   if (request.format == "json") {

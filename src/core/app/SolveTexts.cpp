@@ -25,10 +25,18 @@ std::string ShortNumber(double value, int digits) {
   return buffer;
 }
 
-std::string TooLargeText(const ITextSource* texts, double estimatedTerms, double termLimit) {
-  std::string text = TextOrKey(texts, "Solve_TooLarge_MsgBox_Prompt");
-  ReplaceAll(text, "%1", ShortNumber(estimatedTerms, 3));
-  ReplaceAll(text, "%2", ShortNumber(termLimit, 3));
+std::string TooLargeText(const ITextSource* texts, double estimatedTerms, double termLimit,
+                         bool numeric) {
+  // With numeric values already, solving with them is no way out.
+  std::string text = TextOrKey(
+      texts, numeric ? "Solve_TooLargeNumeric_MsgBox_Prompt" : "Solve_TooLarge_MsgBox_Prompt");
+  // As many digits as it takes to tell the estimate from the limit it passed.
+  const std::string limit = ShortNumber(termLimit, 3);
+  std::string estimate = ShortNumber(estimatedTerms, 3);
+  for (int digits = 4; estimate == limit && digits <= 17; ++digits)
+    estimate = ShortNumber(estimatedTerms, digits);
+  ReplaceAll(text, "%1", estimate);
+  ReplaceAll(text, "%2", limit);
   return text;
 }
 

@@ -264,6 +264,7 @@ const std::vector<std::string_view>& AllLangKeys() {
       "Solve_CopyText",
       "Solve_CopyMatlab",
       "Solve_TooLarge_MsgBox_Prompt",
+      "Solve_TooLargeNumeric_MsgBox_Prompt",
       "Solve_NumericValues",
       "Solve_SelectedOnly",
       "Solve_ModeBroken",

@@ -300,8 +300,8 @@ void SolutionView::ShowSolution() {
   QStringList messages;
   if (solution->refused) messages << DisplayCaption(solution->message.text);
   if (solution->tooLarge) {
-    messages << DisplayCaption(
-        TooLargeText(session_.Texts(), solution->estimatedTerms, kTermLimit));
+    messages << DisplayCaption(TooLargeText(session_.Texts(), solution->estimatedTerms, kTermLimit,
+                                            session_.LastResultNumeric()));
     numeric_->setVisible(!session_.LastResultNumeric());
     chosen_->show();
     unknowns_->show();

@@ -225,5 +225,21 @@ TEST(SolutionTextTest, ABrokenModeNamesThePartTheValueAndTheSideItNeeds) {
   for (const Case& c : cases) EXPECT_EQ(BrokenModeText(&english, c.check), c.text);
 }
 
+TEST(SolutionTextTest, ATooLargeAnswerTellsItsSizeFromTheLimitAndOffersWhatIsLeft) {
+  class Texts final : public ITextSource {
+   public:
+    std::optional<std::string> Find(std::string_view key) const override {
+      if (key == "Solve_TooLarge_MsgBox_Prompt") return "%1 > %2: numeric or chosen";
+      if (key == "Solve_TooLargeNumeric_MsgBox_Prompt") return "%1 > %2: chosen";
+      return std::nullopt;
+    }
+  } texts;
+  EXPECT_EQ(TooLargeText(&texts, 6.41e24, 1e6, false), "6.41e+24 > 1e+06: numeric or chosen");
+  // Numeric values already: only the chosen unknowns are left to offer.
+  EXPECT_EQ(TooLargeText(&texts, 6.41e24, 1e6, true), "6.41e+24 > 1e+06: chosen");
+  // Just past the limit: the digits that tell them apart.
+  EXPECT_EQ(TooLargeText(&texts, 1002001, 1e6, true), "1.002e+06 > 1e+06: chosen");
+}
+
 }  // namespace
 }  // namespace kes::test
