@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -10,7 +9,6 @@
 
 #include "base/TextCase.h"
 #include "fileformat/CircuitSource.h"
-#include "fileformat/SpiceNetlist.h"
 #include "model/Circuit.h"
 #include "transfer/FrequencyResponse.h"
 #include "transfer/TransferFunction.h"
@@ -111,22 +109,10 @@ std::vector<std::string> Split(const std::string& text) {
   return out;
 }
 
-// The first netlist source given an AC value: the netlist reader notes the value and drops it,
-// so the element's own line is read again here.
-std::string AcSource(const LoadedCircuit& circuit, const std::string& path) {
-  if (!circuit.import) return {};
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  const auto netlist = ParseSpiceNetlist(text.str());
-  if (!std::holds_alternative<SpiceNetlist>(netlist)) return {};
-  for (const SpiceElement& e : std::get<SpiceNetlist>(netlist).elements) {
-    if (e.kind != 'V' && e.kind != 'I') continue;
-    std::istringstream words(e.lineText);
-    for (std::string word; words >> word;)
-      if (EqualsNoCase(word, "ac")) return ModelName(circuit, e.name, false);
-  }
-  return {};
+// The first netlist source given an AC value.
+std::string AcSource(const LoadedCircuit& circuit) {
+  if (!circuit.import || circuit.import->acSources.empty()) return {};
+  return ModelName(circuit, circuit.import->acSources.front(), false);
 }
 
 std::string Number(double value) {
@@ -222,8 +208,7 @@ int RunTfCommand(CliTexts& texts, const std::vector<std::string>& args) {
     }
     outputName = tf.output == TransferOutput::PartCurrent ? out : "v(" + out + ")";
     // The input: as asked, else the netlist's AC source, else the only source there is.
-    tf.input = request.in.empty() ? AcSource(circuit, request.file)
-                                  : ModelName(circuit, request.in, false);
+    tf.input = request.in.empty() ? AcSource(circuit) : ModelName(circuit, request.in, false);
     const std::vector<std::string> inputs = TransferInputs(*circuit.circuit);
     if (tf.input.empty() && inputs.size() == 1) tf.input = inputs.front();
     if (tf.input.empty()) {

@@ -33,6 +33,10 @@ expect_text("H(s) = R2/(R1 + R2)\ninput: VDC1\noutput: v(out)\ndc gain: R2/(R1 +
             --in V1 --out out ${SRC}/examples/divider.cir)
 expect_text("H(s) = 1000/(s + 2000)\ninput: VDC1\noutput: v(out)\ndc gain: 1/2\nhf gain: 0\npole: -2000\n"
             --numeric --out out ${WORK}/rc.cir)
+# A net named ac is no AC value: V2 stays the zeroed source.
+file(WRITE ${WORK}/acnet.cir "acnet\nV2 ac 0 3\nR2 ac out 1k\nV1 in 0 DC 0 AC 1\nR1 in out 1k\nC1 out 0 1u\n.end\n")
+expect_text("H(s) = 1000/(s + 2000)\ninput: VDC1\noutput: v(out)\ndc gain: 1/2\nhf gain: 0\npole: -2000\n"
+            --numeric --out out ${WORK}/acnet.cir)
 expect_text("Z(s) = 1000000/(s + 2000)\noutput: Z(out,0)\ndc gain: 500\nhf gain: 0\npole: -2000\n"
             --numeric --zin out,0 ${WORK}/rc.cir)
 

@@ -421,6 +421,8 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
                                                         LayoutDetail detail) {
   ImportedCircuit result;
   result.notes = netlist.notes;
+  for (const SpiceElement& e : netlist.elements)
+    if (e.ac) result.acSources.push_back(e.name);
   CircuitDescription& circuit = result.circuit;
   const size_t count = netlist.elements.size();
 
@@ -548,6 +550,8 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNet
     return CircuitFileError{"", "a circuit is built into an empty schematic only"};
   ImportedCircuit result;
   result.notes = netlist.notes;
+  for (const SpiceElement& e : netlist.elements)
+    if (e.ac) result.acSources.push_back(e.name);
   result.fitsCanvas = false;
   const size_t count = netlist.elements.size();
   std::vector<std::string> derived;  // the names below view into it

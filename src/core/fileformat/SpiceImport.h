@@ -21,6 +21,8 @@ struct ImportedCircuit {
   std::vector<std::pair<std::string, std::string>> partNames;
   std::vector<std::pair<std::string, std::string>> nodeNames;
   std::vector<std::string> notes;
+  // The netlist names of the sources given an AC value, in netlist order.
+  std::vector<std::string> acSources;
   // For each branch end in node order (start, then end), the index of its part in circuit.parts.
   std::vector<std::uint32_t> endParts;
   // False when the layout reaches beyond the canvas, or has no wires to draw; such a circuit can

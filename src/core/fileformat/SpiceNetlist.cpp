@@ -185,7 +185,7 @@ void SourceValue(SpiceElement& e, Tokens t, size_t pos, ValueReader& values,
       dc = values.Read(t[pos + 1], "DC value");
       pos += 2;
     } else if (word == "ac") {
-      ac = true;
+      ac = e.ac = true;
       ++pos;
       for (int k = 0; k < 2 && values.IsValue(t, pos); ++k) ++pos;
     } else if (word == "sin") {

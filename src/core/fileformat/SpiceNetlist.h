@@ -24,6 +24,7 @@ struct SpiceElement {
   std::string frequency;
   bool impulse = false;  // V I given as DIRAC(weight)
   std::string weight;
+  bool ac = false;  // V I given an AC value, which only marks the small-signal input
   bool npn = true;  // Q: the type of its .model
   // D and Q instance parameters in the order written; keys lower case ("mode", "vk", "beta",
   // "vbe", "va"), mode values lower case, numbers as plain number texts.
