@@ -236,6 +236,8 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
   std::size_t power = ring.Names().size();
   for (std::size_t k = 0; k < ring.Names().size(); ++k)
     if (ring.Names()[k] == "s") power = k;
+  // In s alone, or without s (DC), the collected form is the expanded one: written once.
+  const bool collectsInS = !std::is_same_v<Ring, URing> && power < ring.Names().size();
   const Poly* lastDenominator = nullptr;
   std::string expanded, collected;
   std::shared_ptr<PoleCache> poles;
@@ -258,15 +260,12 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     if (!lastDenominator || !Equal(*lastDenominator, value->denominator)) {
       lastDenominator = &value->denominator;
       expanded = Matlab(value->denominator);
-      collected =
-          std::is_same_v<Ring, URing> ? expanded : MatlabCollected(value->denominator, power);
+      collected = collectsInS ? MatlabCollected(value->denominator, power) : expanded;
       if (!IsAtom(collected)) collected = "(" + collected + ")";
     }
     s.denominator = expanded;
     s.denominatorTerms = Terms(value->denominator);
-    // In s alone the collected form is the expanded one: written once.
-    std::string top =
-        std::is_same_v<Ring, URing> ? s.numerator : MatlabCollected(value->numerator, power);
+    std::string top = collectsInS ? MatlabCollected(value->numerator, power) : s.numerator;
     if (IsOne(value->denominator)) {
       s.expression = std::move(top);
     } else {
