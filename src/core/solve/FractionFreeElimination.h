@@ -74,6 +74,15 @@ bool DivideOut(LinearRow<Poly>& row, const Poly& d) {
   return true;
 }
 
+// Adds a factor rows may share to those kept, fewest terms first.
+template <class Poly>
+void AddFactor(std::vector<Poly>& factors, Poly factor) {
+  const auto at =
+      std::upper_bound(factors.begin(), factors.end(), factor,
+                       [](const Poly& a, const Poly& b) { return Terms(a) < Terms(b); });
+  factors.insert(at, std::move(factor));
+}
+
 // Divides a row by the gcd of its entries: fraction-free elimination stays exact, and this one
 // gcd per new row keeps the entries from growing with every step. The common factors of new
 // rows are most often factors that earlier rows shared (factors of earlier pivots): with
@@ -112,12 +121,7 @@ void MakePrimitive(LinearRow<Poly>& row, std::vector<Poly>* factors = nullptr) {
   if (IsOne(common)) return;
   for (auto& term : row.terms) term.second = Divexact(term.second, common);
   if (!IsZero(row.constant)) row.constant = Divexact(row.constant, common);
-  if (factors && Terms(common) > 1) {
-    const auto at =
-        std::upper_bound(factors->begin(), factors->end(), common,
-                         [](const Poly& a, const Poly& b) { return Terms(a) < Terms(b); });
-    factors->insert(at, std::move(common));
-  }
+  if (factors && Terms(common) > 1) AddFactor(*factors, std::move(common));
 }
 
 // pivotEntry * target - factor * pivot, without the pivot's unknown. As in Bareiss's
@@ -251,12 +255,7 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
     // The pivot row is inactive from now on and rows never moves: references stay valid.
     const Poly& pivotEntry = *Entry(pivot, bestUnknown);
     // The rows it changes most often share a factor of it. (In s alone the gcds are quick.)
-    if (!std::is_same_v<Poly, UPoly> && Terms(pivotEntry) > 1) {
-      const auto at =
-          std::upper_bound(factors.begin(), factors.end(), pivotEntry,
-                           [](const Poly& a, const Poly& b) { return Terms(a) < Terms(b); });
-      factors.insert(at, pivotEntry);
-    }
+    if (!std::is_same_v<Poly, UPoly> && Terms(pivotEntry) > 1) AddFactor(factors, pivotEntry);
     for (std::size_t r = 0; r < rows.size(); ++r) {
       if (!active[r]) continue;
       const Poly* factor = Entry(rows[r], bestUnknown);
