@@ -31,27 +31,17 @@ std::string Ladder(int sections, const char* prefix) {
   return text;
 }
 
-// Reading and laying out the netlist, without building the model: with wires to draw, and only
-// what an analysis reads.
-void NetlistLayout(benchmark::State& state, kes::LayoutDetail detail) {
+// Reading and laying out the netlist with its wires, without building the model.
+void NetlistLayout(benchmark::State& state) {
   const std::string text = Ladder(static_cast<int>(state.range(0)), "R");
   for (auto _ : state) {
     auto parsed = kes::ParseSpiceNetlist(text);
-    auto laid = kes::LayOutNetlist(std::get<kes::SpiceNetlist>(parsed), detail);
+    auto laid = kes::LayOutNetlist(std::get<kes::SpiceNetlist>(parsed));
     benchmark::DoNotOptimize(&laid);
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK_CAPTURE(NetlistLayout, drawing, kes::LayoutDetail::Drawing)
-    ->Arg(500)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK_CAPTURE(NetlistLayout, topology, kes::LayoutDetail::Topology)
-    ->Arg(500)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(NetlistLayout)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // The whole import into a model and its destruction, with automatic-style and with other names;
 // drawn (wire geometry, checked as a circuit file) and for analysis only.

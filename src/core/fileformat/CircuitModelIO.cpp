@@ -438,10 +438,7 @@ std::optional<CircuitFileError> BuildCircuit(const CircuitDescription& circuit, 
 
 namespace {
 
-void BuildTrusted(const CircuitDescription& circuit, Circuit& fresh,
-                  std::span<const std::uint32_t> endParts) {
-  std::vector<clsPart*> placed;
-  placed.reserve(circuit.parts.size());
+void BuildTrusted(const CircuitDescription& circuit, Circuit& fresh) {
   fresh.Parts.Reserve(static_cast<int>(circuit.parts.size()));
   fresh.Nodes.Reserve(static_cast<int>(circuit.nodes.size()));
   for (size_t i = 0; i < circuit.parts.size(); ++i) {
@@ -463,22 +460,9 @@ void BuildTrusted(const CircuitDescription& circuit, Circuit& fresh,
     }
     Added<clsPart> added = fresh.Parts.Add(std::move(part));
     if (!added) Refuse(PartPath(i) + "/name", "the model refused the name " + d.name);
-    placed.push_back(added);
   }
-  size_t branches = 0;
-  for (const auto& node : circuit.nodes) branches += node.branches.size();
-  if (!endParts.empty() && endParts.size() != 2 * branches)
-    Refuse("", "the part indices do not match the wires");
-  size_t nextEnd = 0;
   auto pinOf = [&](size_t n, size_t b, const char* side, const PinReference& ref) -> clsPin& {
-    size_t at = nextEnd++;
-    clsPart* part = nullptr;
-    if (endParts.empty()) {
-      part = fresh.Parts.Find(ref.part);
-    } else if (endParts[at] < placed.size() &&
-               EqualsNoCase(circuit.parts[endParts[at]].name, ref.part)) {
-      part = placed[endParts[at]];
-    }
+    clsPart* part = fresh.Parts.Find(ref.part);
     clsPin* pin = part ? part->Pins.Find(ref.pin) : nullptr;
     if (!pin)
       Refuse(BranchPath(n, b) + side,
@@ -509,12 +493,11 @@ void BuildTrusted(const CircuitDescription& circuit, Circuit& fresh,
 }  // namespace
 
 std::optional<CircuitFileError> BuildImportedCircuit(const CircuitDescription& circuit,
-                                                     Circuit& fresh,
-                                                     std::span<const std::uint32_t> endParts) {
+                                                     Circuit& fresh) {
   if (fresh.Parts.Count() != 0 || fresh.Nodes.Count() != 0)
     return CircuitFileError{"", "a circuit is built into an empty schematic only"};
   try {
-    BuildTrusted(circuit, fresh, endParts);
+    BuildTrusted(circuit, fresh);
   } catch (const Refusal& refusal) {
     fresh.Nodes.Clear();
     fresh.Parts.Clear();

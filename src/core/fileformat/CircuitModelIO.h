@@ -32,13 +32,10 @@ std::optional<CircuitFileError> BuildCircuit(const CircuitDescription& circuit, 
 // Builds a netlist import that the layout made itself: its names already follow the naming rules
 // and each node's branches form a tree through its dots, so only what would corrupt the model is
 // checked (a known class, the catalogue's values, free names, pins that exist and carry one wire
-// each). The model comes out as BuildCircuit with options {false, false} makes it. `endParts`
-// gives for each branch end in node order (start, then end) the index of its part in
-// circuit.parts, sparing a lookup by name; when it is empty the names are looked up. On an error
+// each). The model comes out as BuildCircuit with options {false, false} makes it. On an error
 // `fresh` is left empty.
 std::optional<CircuitFileError> BuildImportedCircuit(const CircuitDescription& circuit,
-                                                     Circuit& fresh,
-                                                     std::span<const std::uint32_t> endParts = {});
+                                                     Circuit& fresh);
 
 // The model as a description, in its collection orders.
 CircuitDescription DescribeCircuit(const Circuit& circuit);

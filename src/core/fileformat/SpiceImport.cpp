@@ -415,14 +415,19 @@ std::vector<std::string_view> PartNames(const SpiceNetlist& netlist,
   return names;
 }
 
-}  // namespace
-
-std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netlist,
-                                                        LayoutDetail detail) {
+// What an import carries from the netlist besides the circuit: its notes and AC sources.
+ImportedCircuit ImportOf(const SpiceNetlist& netlist) {
   ImportedCircuit result;
   result.notes = netlist.notes;
   for (const SpiceElement& e : netlist.elements)
     if (e.ac) result.acSources.push_back(e.name);
+  return result;
+}
+
+}  // namespace
+
+std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netlist) {
+  ImportedCircuit result = ImportOf(netlist);
   CircuitDescription& circuit = result.circuit;
   const size_t count = netlist.elements.size();
 
@@ -504,10 +509,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
     int cx = d.left + 12, cy = d.top + 12;
     return Terminal{dot, kDotPins[static_cast<size_t>(pin - 1)], cx, cy, 180, cx, cy, nullptr};
   };
-  const bool drawing = detail == LayoutDetail::Drawing;
   circuit.nodes.reserve(netCount);
-  // Two ends for each branch: at most one and a half branches for each terminal.
-  result.endParts.reserve(3 * byNet.size() + 2);
   for (size_t n = 0; n < netCount; ++n) {
     std::span<const Terminal> t(byNet.data() + firstOf[n], firstOf[n + 1] - firstOf[n]);
     NodeDescription& node = circuit.nodes.emplace_back();
@@ -515,23 +517,12 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
     // Two terminals take one branch; more take one per terminal and one per link of the chain.
     node.branches.reserve(t.size() == 2 ? 1 : t.size() + t.size() / 2);
     auto wire = [&](const Terminal& a, const Terminal& b) {
-      result.endParts.push_back(static_cast<std::uint32_t>(a.part));
-      result.endParts.push_back(static_cast<std::uint32_t>(b.part));
-      const std::string& from = circuit.parts[a.part].name;
-      const std::string& to = circuit.parts[b.part].name;
-      if (drawing) {
-        node.branches.push_back(Route(from, a, to, b, n));
-      } else {
-        BranchDescription& branch = node.branches.emplace_back();
-        branch.start.part = from;
-        branch.start.pin = a.pin;
-        branch.end.part = to;
-        branch.end.pin = b.pin;
-      }
+      node.branches.push_back(
+          Route(circuit.parts[a.part].name, a, circuit.parts[b.part].name, b, n));
     };
     WireNet(t, addDot, dotEnd, wire);
   }
-  result.fitsCanvas = drawing && Fits(circuit);
+  result.fitsCanvas = Fits(circuit);
   return result;
 }
 
@@ -548,10 +539,7 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNet
                                                                   Circuit& fresh) {
   if (fresh.Parts.Count() != 0 || fresh.Nodes.Count() != 0)
     return CircuitFileError{"", "a circuit is built into an empty schematic only"};
-  ImportedCircuit result;
-  result.notes = netlist.notes;
-  for (const SpiceElement& e : netlist.elements)
-    if (e.ac) result.acSources.push_back(e.name);
+  ImportedCircuit result = ImportOf(netlist);
   result.fitsCanvas = false;
   const size_t count = netlist.elements.size();
   std::vector<std::string> derived;  // the names below view into it

@@ -23,24 +23,18 @@ struct ImportedCircuit {
   std::vector<std::string> notes;
   // The netlist names of the sources given an AC value, in netlist order.
   std::vector<std::string> acSources;
-  // For each branch end in node order (start, then end), the index of its part in circuit.parts.
-  std::vector<std::uint32_t> endParts;
   // False when the layout reaches beyond the canvas, or has no wires to draw; such a circuit can
   // still be analysed.
   bool fitsCanvas = true;
 };
 
-// What the layout puts down: a schematic to draw, or only what an analysis reads, with the same
-// parts, places, values, nodes and branches but no wire segments.
-enum class LayoutDetail { Drawing, Topology };
-
 // Linear in the size of the netlist.
-std::variant<ImportedCircuit, SpiceError> LayOutNetlist(
-    const SpiceNetlist& netlist, LayoutDetail detail = LayoutDetail::Drawing);
+std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netlist);
 
-// For a netlist that is only analysed: builds into `fresh`, which must be empty, the model that
-// BuildImportedCircuit makes of LayOutNetlist(netlist, LayoutDetail::Topology), straight from the
-// netlist, without the description between them (its circuit and endParts stay empty). Refuses
+// For a netlist that is only analysed: builds into `fresh`, which must be empty, the model of
+// LayOutNetlist(netlist) without its wire segments (the same parts, places, values, nodes and
+// branches), straight from the netlist, without the description between them (its circuit stays
+// empty). Refuses
 // what the model would refuse (a name in use), as BuildImportedCircuit does, leaving `fresh`
 // empty. Linear in the size of the netlist.
 std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNetlist& netlist,

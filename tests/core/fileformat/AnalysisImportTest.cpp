@@ -138,13 +138,6 @@ TEST(AnalysisImport, RefusesWhatWouldCorruptTheModel) {
     EXPECT_EQ(ctx.Parts().Count(), 0) << row.name;
     EXPECT_EQ(ctx.Nodes().Count(), 0) << row.name;
   }
-  // Part indices that name other parts than the wires do are refused, not followed.
-  Session ctx;
-  size_t ends = 0;
-  for (const auto& node : good.nodes) ends += 2 * node.branches.size();
-  std::vector<std::uint32_t> wrong(ends, 0);
-  EXPECT_TRUE(BuildImportedCircuit(good, ctx.Schematic(), wrong).has_value());
-  EXPECT_EQ(ctx.Parts().Count(), 0);
 }
 
 }  // namespace
