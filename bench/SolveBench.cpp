@@ -91,6 +91,16 @@ void NumericLadder(benchmark::State& state) {
 }
 BENCHMARK(NumericLadder)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
+// Every value of a long numeric ladder, found and checked; their texts, which run to 10.8 GB at
+// 1,000 sections, are not written.
+void NumericLadderAllValues(benchmark::State& state) {
+  const Prepared p(Ladder(static_cast<int>(state.range(0))), kes::AnalysisMode::SDomain, true);
+  kes::SolveOptions options;
+  options.texts = false;
+  Solve(state, p, options);
+}
+BENCHMARK(NumericLadderAllValues)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 // One unknown of a long numeric ladder, as a user asks for when the whole answer is too large to
 // read (every value of 1,000 sections runs to gigabytes of text).
 void NumericLadderOneUnknown(benchmark::State& state) {

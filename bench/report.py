@@ -184,6 +184,13 @@ def main():
             rows.append((f"solve {name} vs SymPy linsolve + cancel", fmt_time(kes_t), "error",
                          "", str(e)[-80:]))
 
+    # The solver's memory on the largest answer: every value of the numeric 1,000-section ladder,
+    # in a run of that benchmark alone.
+    kb = peak_memory_kb([a.bench, "--benchmark_filter=^NumericLadderAllValues/1000$",
+                         "--benchmark_min_time=0"])
+    rows.append(("solve, every value of the numeric 1,000-section ladder: peak memory",
+                 f"{kb / 1024:.0f} MB", "", "", "the benchmark NumericLadderAllValues/1000 alone"))
+
     head = ("measurement", "kestrelion", "ngspice", "ratio", "notes")
     widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(5)]
     line = "+".join("-" * (w + 2) for w in widths)

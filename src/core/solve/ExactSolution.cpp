@@ -88,8 +88,8 @@ std::map<std::string, double> NumericValues(const Unknowns& unknowns,
   fmpq_init(q);
   for (std::size_t u = 0; u < unknowns.names.size(); ++u) {
     const auto& value = solved.values[u];
-    if (!value || !AsInteger(value->numerator, top) || !AsInteger(value->denominator, bottom))
-      continue;
+    if (!value || !AsInteger(value->numerator, top) || !AsInteger(*value->base, bottom)) continue;
+    fmpz_mul(bottom.get(), bottom.get(), value->scale.get());
     fmpz_set(fmpq_numref(q), top.get());
     fmpz_set(fmpq_denref(q), bottom.get());
     values[unknowns.names[u]] = fmpq_get_d(q);
@@ -175,14 +175,14 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
   FieldProgram program;
   FieldProgram::Scratch scratch;
   std::vector<FieldFraction> values;
-  // In s alone, each value's residues are found once for both points: with numeric values they
-  // are most of the check's work.
-  std::vector<std::optional<UImage>> numeratorImages(unknowns.names.size()),
-      denominatorImages(unknowns.names.size());
-  auto At = [&](const Poly& poly, std::size_t u, bool denominator,
+  // In s alone, each polynomial's residues are found once for both points: with numeric values
+  // they are most of the check's work. Values sharing a denominator's primitive part share its
+  // image.
+  std::vector<std::optional<UImage>> numeratorImages(unknowns.names.size());
+  std::map<const Poly*, std::optional<UImage>> baseImages;
+  auto At = [&](const Poly& poly, std::optional<UImage>& image,
                 const std::vector<PrimeField::Element>& at) {
     if constexpr (std::is_same_v<Ring, URing>) {
-      auto& image = (denominator ? denominatorImages : numeratorImages)[u];
       if (!image) image.emplace(poly);
       return image->At(at.empty() ? 0 : at.front());
     } else {
@@ -195,17 +195,19 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     for (auto& v : at) v = Draw();
     bool defined = true;
     // Values most often share their denominator: it is evaluated once.
-    const Poly* lastDenominator = nullptr;
+    const ReducedFraction<Poly>* last = nullptr;
     std::optional<PrimeField::Element> inverse;
     for (std::size_t u = 0; u < unknowns.names.size() && defined; ++u) {
       if (!solved.values[u]) continue;
-      const Poly& denominator = solved.values[u]->denominator;
-      if (!lastDenominator || !Equal(*lastDenominator, denominator))
-        inverse = PrimeField::Inverse(At(denominator, u, true, at));
-      lastDenominator = &denominator;
+      const ReducedFraction<Poly>& value = *solved.values[u];
+      if (!last || !last->SameDenominator(value)) {
+        inverse = PrimeField::Inverse(PrimeField::Mul(
+            Residue(value.scale.get()), At(*value.base, baseImages[value.base.get()], at)));
+      }
+      last = &value;
       defined = inverse.has_value();
       if (defined)
-        unknownAt[u] = PrimeField::Mul(At(solved.values[u]->numerator, u, false, at), *inverse);
+        unknownAt[u] = PrimeField::Mul(At(value.numerator, numeratorImages[u], at), *inverse);
     }
     if (!defined) continue;  // a pole drawn at random: the next point
     std::map<std::string, PrimeField::Element> others;
@@ -238,7 +240,7 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     if (ring.Names()[k] == "s") power = k;
   // In s alone, or without s (DC), the collected form is the expanded one: written once.
   const bool collectsInS = !std::is_same_v<Ring, URing> && power < ring.Names().size();
-  const Poly* lastDenominator = nullptr;
+  const ReducedFraction<Poly>* lastValue = nullptr;
   std::string expanded, collected;
   std::shared_ptr<PoleCache> poles;
   const std::set<std::string> only(options.only.begin(), options.only.end());
@@ -254,19 +256,27 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     }
     SolvedUnknown s;
     s.unknown = item.unknown;
-    s.numerator = Matlab(value->numerator);
     s.numeratorTerms = Terms(value->numerator);
+    if (!options.texts) {
+      s.denominatorTerms = Terms(*value->base);
+      out.solutions.push_back(std::move(s));
+      continue;
+    }
+    s.numerator = Matlab(value->numerator);
     // A shared denominator is written once.
-    if (!lastDenominator || !Equal(*lastDenominator, value->denominator)) {
-      lastDenominator = &value->denominator;
-      expanded = Matlab(value->denominator);
-      collected = collectsInS ? MatlabCollected(value->denominator, power) : expanded;
+    const bool whole = IsOne(*value->base) && fmpz_is_one(value->scale.get());
+    std::optional<Poly> denominator;
+    if (!lastValue || !lastValue->SameDenominator(*value)) {
+      lastValue = &*value;
+      denominator.emplace(value->Denominator());
+      expanded = Matlab(*denominator);
+      collected = collectsInS ? MatlabCollected(*denominator, power) : expanded;
       if (!IsAtom(collected)) collected = "(" + collected + ")";
     }
     s.denominator = expanded;
-    s.denominatorTerms = Terms(value->denominator);
+    s.denominatorTerms = Terms(*value->base);
     std::string top = collectsInS ? MatlabCollected(value->numerator, power) : s.numerator;
-    if (IsOne(value->denominator)) {
+    if (whole) {
       s.expression = std::move(top);
     } else {
       // Written once into its room: the parts of a large answer run to megabytes.
@@ -279,8 +289,9 @@ ExactSolution SolveIn(const AnalysisInput& input, const AnalysisResult& result,
     }
     if constexpr (std::is_same_v<Ring, URing>) {
       if ((options.partialFractions || options.timeResponse) && power < ring.Names().size()) {
+        if (!denominator) denominator.emplace(value->Denominator());
         const auto fractions =
-            ExpandPartialFractions(value->numerator, value->denominator, &poles, options.cancel);
+            ExpandPartialFractions(value->numerator, *denominator, &poles, options.cancel);
         if (control.Cancelled()) return Cancelled();
         if (fractions) {
           s.expanded = true;

@@ -82,6 +82,9 @@ struct SolveOptions {
   double termLimit = 0;
   // Only these unknowns (names as in the equation list); empty: every listed unknown.
   std::vector<std::string> only;
+  // False: each solution carries its unknown and its sizes only, without the texts. The values
+  // are found and checked all the same (the texts of a long chain's values run to gigabytes).
+  bool texts = true;
   // Read now and then by the work; set from another thread to stop it.
   const std::atomic<bool>* cancel = nullptr;
   // Called now and then from the solving thread with the fraction done, 0 to 1.

@@ -2,15 +2,26 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <queue>
+#include <set>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include <flint/flint.h>
 
 #include "solve/Polynomials.h"
 
@@ -24,11 +35,22 @@ struct LinearRow {
 };
 
 // numerator / denominator without a common factor, the denominator's leading coefficient
-// positive.
+// positive. The denominator is held as scale * base, its content and its primitive part: the
+// values of one solution most often share the primitive part, which is then held once (values
+// of a long chain are megabytes each) and lets their sums do without a polynomial gcd.
 template <class Poly>
 struct ReducedFraction {
   Poly numerator;
-  Poly denominator;
+  Integer scale;                     // positive
+  std::shared_ptr<const Poly> base;  // primitive, its leading coefficient positive
+
+  Poly Denominator() const {
+    return fmpz_is_one(scale.get()) ? *base : ScalarMul(*base, scale.get());
+  }
+  bool SameDenominator(const ReducedFraction& other) const {
+    return fmpz_equal(scale.get(), other.scale.get()) &&
+           (base == other.base || Equal(*base, *other.base));
+  }
 };
 
 // What a long computation reads now and then: a request to stop, and whom to tell how far it is.
@@ -332,26 +354,371 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
   struct Source {
     const LinearRow<Poly>* row;
     std::size_t size;
-    std::size_t missing;  // determined unknowns of the row not yet found
+    std::size_t missing;   // determined unknowns of the row not yet found
+    std::size_t pivotRow;  // the index in rows of a pivot row, which is let go once done
   };
   std::vector<Source> sources;
   std::vector<std::vector<std::size_t>> sourcesOf(unknowns);
-  auto AddSource = [&](const LinearRow<Poly>& row, std::size_t size) {
+  std::vector<std::size_t> openSources(unknowns, 0);  // per unknown, its sources not yet done
+  auto AddSource = [&](const LinearRow<Poly>& row, std::size_t size, std::size_t pivotRow) {
     std::size_t missing = 0;
     for (const auto& term : row.terms) {
       if (!determined[term.first]) return;
       ++missing;
     }
-    for (const auto& term : row.terms) sourcesOf[term.first].push_back(sources.size());
-    sources.push_back({&row, size, missing});
+    for (const auto& term : row.terms) {
+      sourcesOf[term.first].push_back(sources.size());
+      ++openSources[term.first];
+    }
+    sources.push_back({&row, size, missing, pivotRow});
+  };
+  Integer unit;
+  fmpz_one(unit.get());
+  // The primitive parts of the denominators found so far, each held once; the first is 1.
+  // They are shared with the threads that reduce values (below), under `held`.
+  std::vector<std::shared_ptr<const Poly>> bases{std::make_shared<const Poly>(one)};
+  const std::shared_ptr<const Poly> unitBase = bases.front();
+  std::mutex held;
+  auto BaseOf = [&](Poly primitive) {
+    const std::lock_guard<std::mutex> lock(held);
+    for (auto it = bases.rbegin(); it != bases.rend(); ++it)
+      if (Equal(**it, primitive)) return *it;
+    bases.push_back(std::make_shared<const Poly>(std::move(primitive)));
+    return bases.back();
+  };
+  // A reduced fraction from its numerator and its whole denominator (leading coefficient
+  // positive).
+  auto FromWhole = [&](Poly numerator, const Poly& denominator) {
+    ReducedFraction<Poly> value{std::move(numerator), Integer(), nullptr};
+    Content(denominator, value.scale);
+    value.base =
+        BaseOf(fmpz_is_one(value.scale.get()) ? denominator
+                                              : ScalarDivexact(denominator, value.scale.get()));
+    return value;
+  };
+  // The value of `unknown` from a row whose other unknowns are known: -(constant + the known
+  // terms) / pivot, kept as sum / common. The general case, for values of several bases.
+  auto Mixed = [&](const LinearRow<Poly>& row, std::size_t unknown) {
+    Poly sum = row.constant;
+    Poly common = one;
+    Poly pivotEntry = one;
+    for (const auto& [other, entry] : row.terms) {
+      if (other == unknown) {
+        pivotEntry = entry;
+        continue;
+      }
+      const auto& known = *outcome.values[other];
+      const Poly denominator = known.Denominator();
+      if (IsOne(common) || Equal(common, denominator)) {
+        if (IsOne(common)) {
+          sum = Mul(sum, denominator);
+          common = denominator;
+        }
+        sum = Add(sum, Mul(entry, known.numerator));
+        continue;
+      }
+      const Poly g = Gcd(common, denominator);
+      const Poly left = Divexact(denominator, g);
+      sum = Add(Mul(sum, left), Mul(Mul(entry, known.numerator), Divexact(common, g)));
+      common = Mul(common, left);
+    }
+    // The pivot most often divides the sum (the value's denominator is that of the others):
+    // dividing it out first keeps the gcd below between far smaller polynomials.
+    Poly numerator = Neg(sum);
+    Poly denominator = common;
+    Poly quotient = one;
+    if (IsZero(numerator)) {
+      denominator = one;
+    } else if (Divides(numerator, pivotEntry, quotient)) {
+      numerator = std::move(quotient);
+      Reduce(numerator, denominator);
+    } else {
+      // The gcds with the pivot and with the common denominator apart, each between smaller
+      // polynomials: what is left of the numerator is prime to both, hence to their product.
+      Poly rest = pivotEntry;
+      Reduce(numerator, rest);
+      Reduce(numerator, denominator);
+      denominator = Mul(denominator, rest);
+    }
+    if (Lead(denominator) < 0) {
+      numerator = Neg(numerator);
+      denominator = Neg(denominator);
+    }
+    return FromWhole(std::move(numerator), denominator);
+  };
+  // What is known of each base: the base it was divided from first (its root, which it divides:
+  // root = base * cofactor), its image for gcds, and the gcds found with it so far.
+  struct Reduction {
+    long imageDegree;  // as the quick gcd saw it
+    Poly factor;
+    std::shared_ptr<const Poly> rest;  // base / factor
+  };
+  struct BaseInfo {
+    std::shared_ptr<const Poly> root;
+    std::optional<Poly> cofactor;
+  };
+  // What the gcds with bases keep for the next: their images, the gcds found, the quotients.
+  struct GcdCache {
+    std::map<const Poly*, KeptImage> images;
+    std::map<const Poly*, std::vector<Reduction>> reductions;
+    std::map<const Poly*, std::vector<std::pair<Poly, std::shared_ptr<const Poly>>>> divided;
+  };
+  GcdCache cache;
+  std::map<const Poly*, BaseInfo> info;
+  auto InfoOf = [&](const std::shared_ptr<const Poly>& base) -> BaseInfo& {
+    auto [it, added] = info.try_emplace(base.get());
+    if (added) it->second.root = base;
+    return it->second;
+  };
+  // base / factor, which joins the root of base.
+  auto Divided = [&](const std::shared_ptr<const Poly>& base, const Poly& factor) {
+    std::shared_ptr<const Poly> rest = BaseOf(Divexact(*base, factor));
+    BaseInfo& from = InfoOf(base);
+    auto [it, added] = info.try_emplace(rest.get());
+    if (added) {
+      it->second.root = from.root;
+      it->second.cofactor = from.cofactor ? Mul(*from.cofactor, factor) : factor;
+    }
+    return rest;
+  };
+  // numerator / g and base / g, g being their gcd: proved 1 (or a power of s) from images, or
+  // one found before for an image gcd of the same degree, or else found whole and kept. divide
+  // gives base / factor, held once.
+  auto ReduceByBase = [&one](Poly& numerator, std::shared_ptr<const Poly>& base, GcdCache& kept,
+                             const auto& divide) {
+    auto DividedBy = [&](const Poly& factor) {
+      auto& list = kept.divided[base.get()];
+      for (const auto& [by, quotient] : list)
+        if (Equal(by, factor)) return quotient;
+      std::shared_ptr<const Poly> rest = divide(base, factor);
+      list.emplace_back(factor, rest);
+      return rest;
+    };
+    while (!IsOne(*base)) {
+      long imageDegree = -1;
+      std::optional<Poly> g =
+          QuickGcdWithPrimitive(numerator, *base, kept.images[base.get()], &imageDegree);
+      if (g) {
+        if (!IsOne(*g)) {
+          DivexactInPlace(numerator, *g);
+          base = DividedBy(*g);
+        }
+        return;
+      }
+      const Reduction* found = nullptr;
+      Poly quotient = one;
+      for (const Reduction& known : kept.reductions[base.get()]) {
+        if (imageDegree >= 0 && known.imageDegree == imageDegree &&
+            Divides(numerator, known.factor, quotient)) {
+          found = &known;
+          break;
+        }
+      }
+      if (found) {
+        // Then the rest is proved coprime on the next turn, or reduced further.
+        numerator = std::move(quotient);
+        base = found->rest;
+        continue;
+      }
+      const Poly whole = Gcd(numerator, *base);
+      if (!IsOne(whole)) {
+        DivexactInPlace(numerator, whole);
+        std::shared_ptr<const Poly> reduced = DividedBy(whole);
+        if (imageDegree >= 0) kept.reductions[base.get()].push_back({imageDegree, whole, reduced});
+        base = std::move(reduced);
+      }
+      return;
+    }
+  };
+  // Values whose gcd with their base is left until no sum is to read them (every source
+  // holding them is done): in s alone, the values of one root share it whole until then, so
+  // that their sums need no cofactors; the gcds, each value's own, then run on other threads
+  // beside the rest of the work.
+  std::vector<bool> pending(unknowns, false);
+  struct Reducers {
+    explicit Reducers(std::mutex& lock) : held(lock) {}
+    Reducers(const Reducers&) = delete;
+    Reducers& operator=(const Reducers&) = delete;
+    std::mutex& held;
+    std::condition_variable wake;
+    std::deque<std::size_t> queue;  // under held
+    bool closed = false;            // under held
+    std::exception_ptr failure;     // under held
+    std::vector<std::thread> threads;
+    void Close() {
+      {
+        const std::lock_guard<std::mutex> lock(held);
+        closed = true;
+      }
+      wake.notify_all();
+      for (std::thread& thread : threads) thread.join();
+      threads.clear();
+    }
+    ~Reducers() { Close(); }
+  } reducers(held);
+  auto DivideShared = [&](const std::shared_ptr<const Poly>& base, const Poly& factor) {
+    return BaseOf(Divexact(*base, factor));
+  };
+  auto Reducer = [&] {
+    // FLINT keeps integers' storage per thread: a thread that ends hands its own back, and the
+    // integers it made, which live on in the values, are freed by whoever frees them.
+    struct Handback {
+      ~Handback() { flint_cleanup(); }
+    } handback;
+    GcdCache own;
+    for (;;) {
+      std::size_t u;
+      {
+        std::unique_lock<std::mutex> lock(held);
+        reducers.wake.wait(lock, [&] { return reducers.closed || !reducers.queue.empty(); });
+        if (reducers.queue.empty()) return;
+        u = reducers.queue.front();
+        reducers.queue.pop_front();
+      }
+      if (control && control->Cancelled()) continue;
+      try {
+        ReducedFraction<Poly>& value = *outcome.values[u];
+        ReduceByBase(value.numerator, value.base, own, DivideShared);
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(held);
+        if (!reducers.failure) reducers.failure = std::current_exception();
+      }
+    }
+  };
+  // One core is the elimination's; at most 7 more reduce.
+  const unsigned cores = std::thread::hardware_concurrency();
+  bool inline_ = cores < 2;  // no threads: each value is reduced where it is settled
+  auto Settle = [&](std::size_t u) {
+    if (!inline_ && reducers.threads.empty()) {
+      try {
+        for (unsigned t = 0; t < std::min(cores - 1, 7u); ++t)
+          reducers.threads.emplace_back(Reducer);
+      } catch (const std::system_error&) {
+        // Fewer threads, or none.
+      }
+      inline_ = reducers.threads.empty();
+    }
+    if (inline_) {
+      ReducedFraction<Poly>& value = *outcome.values[u];
+      ReduceByBase(value.numerator, value.base, cache, DivideShared);
+      return;
+    }
+    {
+      const std::lock_guard<std::mutex> lock(held);
+      reducers.queue.push_back(u);
+    }
+    reducers.wake.notify_one();
+  };
+  // The root of a base and root / base (none for 1), following the links and keeping the end.
+  auto RootOf = [&](const std::shared_ptr<const Poly>& base) {
+    BaseInfo& about = InfoOf(base);
+    while (InfoOf(about.root).root != about.root) {
+      BaseInfo& next = InfoOf(about.root);
+      about.cofactor = about.cofactor ? Mul(*about.cofactor, *next.cofactor) : *next.cofactor;
+      about.root = next.root;
+    }
+    return std::pair<const std::shared_ptr<const Poly>&, const std::optional<Poly>&>{
+        about.root, about.cofactor};
+  };
+  // Roots that do not divide one another, once tried.
+  std::set<std::pair<const Poly*, const Poly*>> apart;
+  // The common case: the known values of the row have bases of one root R, or roots that
+  // divide the largest of them, which then becomes theirs (most often R itself: their
+  // denominators differ by whole numbers, or by factors R has). Over L * R, L the lcm of their
+  // scales, the sum needs no polynomial gcd; and as R is primitive, the value's gcd is that of
+  // the numerator with R times that of its content with L. Other cases are mixed.
+  auto Value = [&](const LinearRow<Poly>& row, std::size_t unknown) {
+    const Poly* pivotEntry = nullptr;
+    std::shared_ptr<const Poly> common;
+    Integer scale;
+    fmpz_one(scale.get());
+    for (const auto& [other, entry] : row.terms) {
+      if (other == unknown) {
+        pivotEntry = &entry;
+        continue;
+      }
+      const auto& known = *outcome.values[other];
+      const std::shared_ptr<const Poly>& root = RootOf(known.base).first;
+      if (!common || Terms(*root) > Terms(*common)) common = root;
+      fmpz_lcm(scale.get(), scale.get(), known.scale.get());
+    }
+    if (!common) return Mixed(row, unknown);
+    for (const auto& [other, entry] : row.terms) {
+      if (other == unknown) continue;
+      const std::shared_ptr<const Poly> root = RootOf(outcome.values[other]->base).first;
+      if (root == common) continue;
+      Poly quotient = one;
+      if (apart.count({common.get(), root.get()}) || !Divides(*common, *root, quotient)) {
+        apart.emplace(common.get(), root.get());
+        return Mixed(row, unknown);
+      }
+      BaseInfo& linked = InfoOf(root);
+      linked.root = common;
+      linked.cofactor = std::move(quotient);
+    }
+    Poly sum =
+        IsZero(row.constant) ? row.constant : Mul(ScalarMul(row.constant, scale.get()), *common);
+    Integer factor;
+    for (const auto& [other, entry] : row.terms) {
+      if (other == unknown) continue;
+      const auto& known = *outcome.values[other];
+      // The short factors first: entry * cofactor * (L / scale), then once by the numerator.
+      Poly multiplier = entry;
+      if (const std::optional<Poly>& cofactor = RootOf(known.base).second)
+        multiplier = Mul(multiplier, *cofactor);
+      fmpz_divexact(factor.get(), scale.get(), known.scale.get());
+      if (!fmpz_is_one(factor.get())) multiplier = ScalarMul(multiplier, factor.get());
+      AddMul(sum, multiplier, known.numerator);
+    }
+    if (IsZero(sum)) return ReducedFraction<Poly>{std::move(sum), unit, unitBase};
+    Poly numerator = std::move(sum);
+    NegateInPlace(numerator);
+    Poly rest = one;  // what of the pivot stays in the denominator
+    if (AsInteger(*pivotEntry, factor)) {
+      // A whole number joins the scale, the gcd with the content below settling it.
+      if (fmpz_sgn(factor.get()) < 0) {
+        NegateInPlace(numerator);
+        fmpz_neg(factor.get(), factor.get());
+      }
+      fmpz_mul(scale.get(), scale.get(), factor.get());
+    } else if (!Divides(numerator, *pivotEntry, rest)) {
+      rest = *pivotEntry;
+      Reduce(numerator, rest);
+    } else {
+      numerator = std::move(rest);
+      rest = one;
+    }
+    std::shared_ptr<const Poly> base = common;
+    if (std::is_same_v<Poly, UPoly> && IsOne(rest) && !IsOne(*base)) {
+      pending[unknown] = true;
+    } else {
+      ReduceByBase(numerator, base, cache, Divided);
+    }
+    factor = scale;
+    GcdWithContent(numerator, factor);
+    if (!fmpz_is_one(factor.get())) {
+      ScalarDivexactInPlace(numerator, factor.get());
+      fmpz_divexact(scale.get(), scale.get(), factor.get());
+    }
+    if (!IsOne(rest)) {
+      if (Lead(rest) < 0) {
+        NegateInPlace(rest);
+        NegateInPlace(numerator);
+      }
+      Content(rest, factor);
+      fmpz_mul(scale.get(), scale.get(), factor.get());
+      if (!fmpz_is_one(factor.get())) rest = ScalarDivexact(rest, factor.get());
+      if (!IsOne(rest)) base = BaseOf(IsOne(*base) ? std::move(rest) : Mul(*base, rest));
+    }
+    return ReducedFraction<Poly>{std::move(numerator), std::move(scale), std::move(base)};
   };
   std::size_t count = 0;
   for (const auto& [r, unknown] : pivots) {
     if (!determined[unknown]) continue;
     ++count;
-    AddSource(rows[r], rowSize[r]);
+    AddSource(rows[r], rowSize[r], r);
   }
-  for (std::size_t g = 0; g < given.size(); ++g) AddSource(given[g], givenSize[g]);
+  for (std::size_t g = 0; g < given.size(); ++g) AddSource(given[g], givenSize[g], kNoRow);
   // Sources with one value left to find, smallest first; ties in the order they were added.
   using Ready = std::pair<std::size_t, std::size_t>;  // size, source
   std::priority_queue<Ready, std::vector<Ready>, std::greater<>> ready;
@@ -365,59 +732,32 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
     for (const auto& term : row.terms)
       if (!outcome.values[term.first]) unknown = term.first;
     if (unknown == unknowns) continue;  // found meanwhile from another row
-    if (Stop()) return outcome;
+    if (Stop()) {
+      reducers.Close();  // before the values it writes go
+      return outcome;
+    }
     if (control)
       control->Report(0.6 + 0.3 * static_cast<double>(found) / static_cast<double>(count));
-    // The value: -(constant + the known terms) / pivot, kept as sum / common.
-    Poly sum = row.constant;
-    Poly common = one;
-    Poly pivotEntry = one;
-    for (const auto& [other, entry] : row.terms) {
-      if (other == unknown) {
-        pivotEntry = entry;
-        continue;
-      }
-      const auto& known = *outcome.values[other];
-      // Most values share one denominator: the common cases skip the gcd.
-      if (IsOne(common) || Equal(common, known.denominator)) {
-        if (IsOne(common)) {
-          sum = Mul(sum, known.denominator);
-          common = known.denominator;
-        }
-        sum = Add(sum, Mul(entry, known.numerator));
-        continue;
-      }
-      const Poly g = Gcd(common, known.denominator);
-      const Poly left = Divexact(known.denominator, g);
-      sum = Add(Mul(sum, left), Mul(Mul(entry, known.numerator), Divexact(common, g)));
-      common = Mul(common, left);
-    }
-    // The pivot most often divides the sum (the value's denominator is that of the others):
-    // dividing it out first keeps the gcd below between far smaller polynomials.
-    ReducedFraction<Poly> value{Neg(sum), common};
-    Poly quotient = one;
-    if (IsZero(value.numerator)) {
-      value.denominator = one;
-    } else if (Divides(value.numerator, pivotEntry, quotient)) {
-      value.numerator = std::move(quotient);
-      Reduce(value.numerator, value.denominator);
-    } else {
-      // The gcds with the pivot and with the common denominator apart, each between smaller
-      // polynomials: what is left of the numerator is prime to both, hence to their product.
-      Poly rest = pivotEntry;
-      Reduce(value.numerator, rest);
-      Reduce(value.numerator, value.denominator);
-      value.denominator = Mul(value.denominator, rest);
-    }
-    if (Lead(value.denominator) < 0) {
-      value.numerator = Neg(value.numerator);
-      value.denominator = Neg(value.denominator);
-    }
-    outcome.values[unknown] = std::move(value);
+    outcome.values[unknown] = Value(row, unknown);
     ++found;
-    for (std::size_t k : sourcesOf[unknown])
+    for (std::size_t k : sourcesOf[unknown]) {
       if (--sources[k].missing == 1) ready.emplace(sources[k].size, k);
+      if (sources[k].missing > 0) continue;
+      // Done: no sum reads this row again.
+      for (const auto& term : sources[k].row->terms) {
+        if (--openSources[term.first] == 0 && pending[term.first]) {
+          pending[term.first] = false;
+          Settle(term.first);
+        }
+      }
+      if (sources[k].pivotRow != kNoRow) rows[sources[k].pivotRow] = {{}, one};
+    }
   }
+  for (std::size_t u = 0; u < unknowns; ++u)
+    if (pending[u]) Settle(u);
+  reducers.Close();
+  if (reducers.failure) std::rethrow_exception(reducers.failure);
+  Stop();
   return outcome;
 }
 

@@ -292,6 +292,37 @@ void RemoveGcd(MPoly& a, MPoly& b) {
   a = Divexact(a, g);
   b = Divexact(b, g);
 }
+void Content(const MPoly& a, Integer& content) {
+  _fmpz_vec_content(content.get(), a.get()->coeffs, fmpz_mpoly_length(a.get(), Ctx(a)));
+}
+MPoly ScalarMul(const MPoly& a, const fmpz* c) {
+  MPoly r(a.Ring());
+  fmpz_mpoly_scalar_mul_fmpz(r.get(), a.get(), c, Ctx(a));
+  return r;
+}
+MPoly ScalarDivexact(const MPoly& a, const fmpz* c) {
+  MPoly r(a.Ring());
+  fmpz_mpoly_scalar_divexact_fmpz(r.get(), a.get(), c, Ctx(a));
+  return r;
+}
+void AddMul(MPoly& sum, const MPoly& a, const MPoly& b) {
+  MPoly product(a.Ring());
+  fmpz_mpoly_mul(product.get(), a.get(), b.get(), Ctx(a));
+  fmpz_mpoly_add(sum.get(), sum.get(), product.get(), Ctx(a));
+}
+void NegateInPlace(MPoly& a) {
+  fmpz_mpoly_neg(a.get(), a.get(), Ctx(a));
+}
+void DivexactInPlace(MPoly& a, const MPoly& b) {
+  a = Divexact(a, b);
+}
+void ScalarDivexactInPlace(MPoly& a, const fmpz* c) {
+  fmpz_mpoly_scalar_divexact_fmpz(a.get(), a.get(), c, Ctx(a));
+}
+void GcdWithContent(const MPoly& a, Integer& g) {
+  for (slong k = 0; k < fmpz_mpoly_length(a.get(), Ctx(a)) && !fmpz_is_one(g.get()); ++k)
+    fmpz_gcd(g.get(), g.get(), a.get()->coeffs + k);
+}
 bool Divides(const MPoly& a, const MPoly& b, MPoly& quotient) {
   return fmpz_mpoly_divides(quotient.get(), a.get(), b.get(), Ctx(a)) != 0;
 }
@@ -424,8 +455,13 @@ UPoly Neg(const UPoly& a) {
 }
 UPoly Divexact(const UPoly& a, const UPoly& b) {
   UPoly r(a.Ring());
-  if (fmpz_poly_length(b.get()) == 1) {
+  const slong length = fmpz_poly_length(b.get());
+  if (length == 1) {
     fmpz_poly_scalar_divexact_fmpz(r.get(), a.get(), b.get()->coeffs);
+  } else if (fmpz_is_one(b.get()->coeffs + length - 1) &&
+             std::all_of(b.get()->coeffs, b.get()->coeffs + length - 1,
+                         [](const fmpz& c) { return fmpz_is_zero(&c); })) {
+    fmpz_poly_shift_right(r.get(), a.get(), length - 1);  // a power of s
   } else {
     fmpz_poly_div(r.get(), a.get(), b.get());
   }
@@ -598,6 +634,73 @@ bool GcdOf(const UPoly& a, const UPoly& b, UPoly& r, UPoly* aQuotient, UPoly* bQ
 
 }  // namespace
 
+struct KeptImage::Data {
+  nmod_poly_t poly;
+  slong power = 0;  // of s, taken out
+  bool keepsDegree = false;
+  Data() { nmod_poly_init(poly, ImagePrime()); }
+  Data(const Data&) = delete;
+  Data& operator=(const Data&) = delete;
+  ~Data() { nmod_poly_clear(poly); }
+};
+KeptImage::KeptImage() = default;
+KeptImage::~KeptImage() {
+  delete data;
+}
+
+namespace {
+
+slong LowestPower(const fmpz_poly_t a) {
+  slong k = 0;
+  while (k < fmpz_poly_length(a) && fmpz_is_zero(a->coeffs + k)) ++k;
+  return k;
+}
+
+// The image of a without its lowest power of s, and whether it keeps the degree.
+void ImageWithoutPower(const fmpz_poly_t a, slong power, nmod_poly_t out, bool& keepsDegree) {
+  fmpz_poly_get_nmod_poly(out, a);
+  keepsDegree = nmod_poly_degree(out) == fmpz_poly_degree(a);
+  nmod_poly_shift_right(out, out, power);
+}
+
+}  // namespace
+
+std::optional<UPoly> QuickGcdWithPrimitive(const UPoly& a, const UPoly& b, KeptImage& image,
+                                           long* imageDegree) {
+  if (fmpz_poly_is_zero(a.get()) || fmpz_poly_degree(b.get()) < 1) return std::nullopt;
+  if (!image.data) {
+    image.data = new KeptImage::Data;
+    image.data->power = LowestPower(b.get());
+    ImageWithoutPower(b.get(), image.data->power, image.data->poly, image.data->keepsDegree);
+  }
+  const KeptImage::Data& kept = *image.data;
+  const slong power = LowestPower(a.get());
+  std::optional<UPoly> out;
+  nmod_poly_t ia, g;
+  nmod_poly_init(ia, ImagePrime());
+  nmod_poly_init(g, ImagePrime());
+  bool keepsDegree = false;
+  ImageWithoutPower(a.get(), power, ia, keepsDegree);
+  // Without their powers of s, a and b have no common factor s; with images that keep their
+  // degrees and have none in common, they have no common factor of positive degree either, and
+  // b being primitive, no common whole number.
+  if (keepsDegree && kept.keepsDegree) {
+    bool coprime = nmod_poly_degree(ia) == 0 || nmod_poly_degree(kept.poly) == 0;
+    if (!coprime) {
+      nmod_poly_gcd(g, ia, kept.poly);
+      coprime = nmod_poly_degree(g) == 0;
+      if (imageDegree) *imageDegree = static_cast<long>(nmod_poly_degree(g));
+    }
+    if (coprime) {
+      out.emplace(a.Ring());
+      fmpz_poly_set_coeff_ui(out->get(), std::min(power, kept.power), 1);
+    }
+  }
+  nmod_poly_clear(ia);
+  nmod_poly_clear(g);
+  return out;
+}
+
 UPoly Gcd(const UPoly& a, const UPoly& b) {
   UPoly r(a.Ring());
   GcdOf(a, b, r, nullptr, nullptr);
@@ -613,6 +716,61 @@ void RemoveGcd(UPoly& a, UPoly& b) {
   if (IsOne(g)) return;
   a = Divexact(a, g);
   b = Divexact(b, g);
+}
+void Content(const UPoly& a, Integer& content) {
+  fmpz_poly_content(content.get(), a.get());
+}
+UPoly ScalarMul(const UPoly& a, const fmpz* c) {
+  UPoly r(a.Ring());
+  fmpz_poly_scalar_mul_fmpz(r.get(), a.get(), c);
+  return r;
+}
+UPoly ScalarDivexact(const UPoly& a, const fmpz* c) {
+  UPoly r(a.Ring());
+  fmpz_poly_scalar_divexact_fmpz(r.get(), a.get(), c);
+  return r;
+}
+void AddMul(UPoly& sum, const UPoly& a, const UPoly& b) {
+  const slong la = fmpz_poly_length(a.get()), lb = fmpz_poly_length(b.get());
+  if (la == 0 || lb == 0) return;
+  if (la > 4) {
+    UPoly product(a.Ring());
+    fmpz_poly_mul(product.get(), a.get(), b.get());
+    fmpz_poly_add(sum.get(), sum.get(), product.get());
+    return;
+  }
+  // A short factor, as an equation's entry most often is: added coefficient by coefficient into
+  // the sum's own room, without a product of the long one's size.
+  const slong length = std::max(fmpz_poly_length(sum.get()), la + lb - 1);
+  fmpz_poly_fit_length(sum.get(), length);
+  for (slong k = fmpz_poly_length(sum.get()); k < length; ++k) fmpz_zero(sum.get()->coeffs + k);
+  _fmpz_poly_set_length(sum.get(), length);
+  for (slong i = 0; i < la; ++i)
+    if (!fmpz_is_zero(a.get()->coeffs + i))
+      _fmpz_vec_scalar_addmul_fmpz(sum.get()->coeffs + i, b.get()->coeffs, lb, a.get()->coeffs + i);
+  _fmpz_poly_normalise(sum.get());
+}
+void NegateInPlace(UPoly& a) {
+  fmpz_poly_neg(a.get(), a.get());
+}
+void DivexactInPlace(UPoly& a, const UPoly& b) {
+  const slong length = fmpz_poly_length(b.get());
+  if (length == 1) {
+    fmpz_poly_scalar_divexact_fmpz(a.get(), a.get(), b.get()->coeffs);
+  } else if (fmpz_is_one(b.get()->coeffs + length - 1) &&
+             std::all_of(b.get()->coeffs, b.get()->coeffs + length - 1,
+                         [](const fmpz& c) { return fmpz_is_zero(&c); })) {
+    fmpz_poly_shift_right(a.get(), a.get(), length - 1);  // a power of s
+  } else {
+    a = Divexact(a, b);
+  }
+}
+void ScalarDivexactInPlace(UPoly& a, const fmpz* c) {
+  fmpz_poly_scalar_divexact_fmpz(a.get(), a.get(), c);
+}
+void GcdWithContent(const UPoly& a, Integer& g) {
+  for (slong k = 0; k < fmpz_poly_length(a.get()) && !fmpz_is_one(g.get()); ++k)
+    fmpz_gcd(g.get(), g.get(), a.get()->coeffs + k);
 }
 bool Divides(const UPoly& a, const UPoly& b, UPoly& quotient) {
   if (fmpz_poly_degree(b.get()) > 0 && !fmpz_poly_is_zero(a.get())) {

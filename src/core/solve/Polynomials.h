@@ -5,6 +5,7 @@
 #include <flint/fmpz_poly.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,20 @@ std::string Matlab(const MPoly& a);
 // in parentheses where it has several terms.
 std::string MatlabCollected(const MPoly& a, std::size_t power);
 PrimeField::Element Evaluate(const MPoly& a, const std::vector<PrimeField::Element>& point);
+// The positive gcd of the coefficients (0 for the zero polynomial); multiplication by an integer,
+// and division by one that divides every coefficient.
+void Content(const MPoly& a, Integer& content);
+MPoly ScalarMul(const MPoly& a, const fmpz* c);
+MPoly ScalarDivexact(const MPoly& a, const fmpz* c);
+// sum += a * b, in place.
+void AddMul(MPoly& sum, const MPoly& a, const MPoly& b);
+// a = -a, a /= b (b dividing a) and a /= c (c dividing every coefficient), in place: a long
+// polynomial's coefficients are moved, not copied.
+void NegateInPlace(MPoly& a);
+void DivexactInPlace(MPoly& a, const MPoly& b);
+void ScalarDivexactInPlace(MPoly& a, const fmpz* c);
+// g = gcd(g, content of a), looking no further once it is 1.
+void GcdWithContent(const MPoly& a, Integer& g);
 
 UPoly Add(const UPoly& a, const UPoly& b);
 UPoly Sub(const UPoly& a, const UPoly& b);
@@ -159,6 +174,36 @@ std::size_t Terms(const UPoly& a);
 int Lead(const UPoly& a);
 std::string Matlab(const UPoly& a);
 std::string MatlabCollected(const UPoly& a, std::size_t power);
+void Content(const UPoly& a, Integer& content);
+UPoly ScalarMul(const UPoly& a, const fmpz* c);
+UPoly ScalarDivexact(const UPoly& a, const fmpz* c);
+void AddMul(UPoly& sum, const UPoly& a, const UPoly& b);
+void NegateInPlace(UPoly& a);
+void DivexactInPlace(UPoly& a, const UPoly& b);
+void ScalarDivexactInPlace(UPoly& a, const fmpz* c);
+void GcdWithContent(const UPoly& a, Integer& g);
+
+// The image modulo a word-sized prime of a polynomial met many times, found at its first use.
+class KeptImage {
+ public:
+  KeptImage();
+  KeptImage(const KeptImage&) = delete;
+  KeptImage& operator=(const KeptImage&) = delete;
+  ~KeptImage();
+  struct Data;
+  Data* data = nullptr;
+};
+
+// Gcd(a, b) for b primitive with a positive leading coefficient, when it is cheaply proved to be
+// a power of the ring's symbol (most often 1): the images of a and b without that power are then
+// coprime. Nothing otherwise, and always in several symbols; then imageDegree is the degree of
+// the images' gcd without the power of s, where it was found.
+std::optional<UPoly> QuickGcdWithPrimitive(const UPoly& a, const UPoly& b, KeptImage& image,
+                                           long* imageDegree = nullptr);
+inline std::optional<MPoly> QuickGcdWithPrimitive(const MPoly&, const MPoly&, KeptImage&,
+                                                  long* = nullptr) {
+  return std::nullopt;
+}
 
 // The image of a polynomial in s in the prime field, for its values at several points.
 class UImage {
