@@ -149,31 +149,90 @@ void MakePrimitive(LinearRow<Poly>& row, std::vector<Poly>* factors = nullptr) {
 // pivotEntry * target - factor * pivot, without the pivot's unknown. As in Bareiss's
 // elimination, the previous pivot most often divides the result: dividing it out first leaves a
 // gcd between far smaller entries.
+// The products x * y of the pairs, in turn. In several symbols, when they are many large ones,
+// side by side on other threads: FLINT forms one product on one thread.
+template <class Poly>
+std::vector<Poly> Products(const std::vector<std::pair<const Poly*, const Poly*>>& pairs) {
+  std::vector<std::optional<Poly>> formed(pairs.size());
+  std::atomic<std::size_t> next{0};
+  auto Form = [&] {
+    for (std::size_t k; (k = next++) < pairs.size();)
+      formed[k] = Mul(*pairs[k].first, *pairs[k].second);
+  };
+  std::size_t work = 0;
+  for (const auto& [x, y] : pairs) work += Terms(*x) * Terms(*y);
+  // About a millisecond of term products and more (in many symbols): worth a thread's start.
+  constexpr std::size_t kLarge = 30000;
+  std::vector<std::thread> threads;
+  if (!std::is_same_v<Poly, UPoly> && pairs.size() > 1 && work >= kLarge) {
+    try {
+      for (std::size_t t = 1; t < std::min<std::size_t>(pairs.size(), 8); ++t)
+        threads.emplace_back([&] {
+          Form();
+          flint_cleanup();  // FLINT's storage of this thread's integers
+        });
+    } catch (const std::system_error&) {
+      // Fewer threads.
+    }
+  }
+  Form();
+  for (std::thread& thread : threads) thread.join();
+  std::vector<Poly> out;
+  out.reserve(pairs.size());
+  for (auto& product : formed) out.push_back(std::move(*product));
+  return out;
+}
+
+// pivotEntry * target - factor * pivot, without the pivot's unknown. As in Bareiss's
+// elimination, the previous pivot most often divides the result: dividing it out first leaves a
+// gcd between far smaller entries.
 template <class Poly>
 LinearRow<Poly> Eliminate(const LinearRow<Poly>& target, const LinearRow<Poly>& pivot,
                           std::size_t unknown, const Poly& pivotEntry, const Poly& factor,
                           const Poly* previousPivot = nullptr,
                           std::vector<Poly>* factors = nullptr) {
-  LinearRow<Poly> out{{}, Sub(Mul(pivotEntry, target.constant), Mul(factor, pivot.constant))};
+  // Per column: the target's entry and the pivot row's, either possibly absent; the constants
+  // last. The pivot's unknown cancels.
+  struct Column {
+    std::size_t unknown;
+    const Poly* inTarget;
+    const Poly* inPivot;
+  };
+  std::vector<Column> columns;
   std::size_t i = 0, j = 0;
   const auto& a = target.terms;
   const auto& b = pivot.terms;
   while (i < a.size() || j < b.size()) {
-    std::size_t column;
-    std::optional<Poly> value;
     if (j == b.size() || (i < a.size() && a[i].first < b[j].first)) {
-      column = a[i].first;
-      value = Mul(pivotEntry, a[i++].second);
+      columns.push_back({a[i].first, &a[i].second, nullptr});
+      ++i;
     } else if (i == a.size() || b[j].first < a[i].first) {
-      column = b[j].first;
-      value = Neg(Mul(factor, b[j++].second));
+      columns.push_back({b[j].first, nullptr, &b[j].second});
+      ++j;
     } else {
-      column = a[i].first;
-      value = Sub(Mul(pivotEntry, a[i].second), Mul(factor, b[j].second));
+      columns.push_back({a[i].first, &a[i].second, &b[j].second});
       ++i;
       ++j;
     }
-    if (column != unknown && !IsZero(*value)) out.terms.emplace_back(column, std::move(*value));
+    if (columns.back().unknown == unknown) columns.pop_back();
+  }
+  columns.push_back({unknown, &target.constant, &pivot.constant});
+  std::vector<std::pair<const Poly*, const Poly*>> pairs;
+  for (const Column& column : columns) {
+    if (column.inTarget) pairs.emplace_back(&pivotEntry, column.inTarget);
+    if (column.inPivot) pairs.emplace_back(&factor, column.inPivot);
+  }
+  std::vector<Poly> products = Products(pairs);
+  LinearRow<Poly> out{{}, Poly(pivotEntry.Ring())};
+  std::size_t k = 0;
+  for (const Column& column : columns) {
+    Poly value = column.inTarget ? std::move(products[k++]) : Poly(pivotEntry.Ring());
+    if (column.inPivot) value = column.inTarget ? Sub(value, products[k++]) : Neg(products[k++]);
+    if (&column == &columns.back()) {
+      out.constant = std::move(value);
+    } else if (!IsZero(value)) {
+      out.terms.emplace_back(column.unknown, std::move(value));
+    }
   }
   if (previousPivot && Terms(*previousPivot) > 1) DivideOut(out, *previousPivot);
   MakePrimitive(out, factors);
@@ -656,19 +715,36 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
       linked.root = common;
       linked.cofactor = std::move(quotient);
     }
-    Poly sum =
-        IsZero(row.constant) ? row.constant : Mul(ScalarMul(row.constant, scale.get()), *common);
+    // The short factors first: entry * cofactor * (L / scale), then once by the numerator (in s,
+    // into the sum's own room; in several symbols, large products side by side).
     Integer factor;
+    std::vector<Poly> multipliers;
+    std::vector<const Poly*> numerators;
+    multipliers.reserve(row.terms.size());
+    if (!IsZero(row.constant)) {
+      multipliers.push_back(ScalarMul(row.constant, scale.get()));
+      numerators.push_back(&*common);
+    }
     for (const auto& [other, entry] : row.terms) {
       if (other == unknown) continue;
       const auto& known = *outcome.values[other];
-      // The short factors first: entry * cofactor * (L / scale), then once by the numerator.
       Poly multiplier = entry;
       if (const std::optional<Poly>& cofactor = RootOf(known.base).second)
         multiplier = Mul(multiplier, *cofactor);
       fmpz_divexact(factor.get(), scale.get(), known.scale.get());
       if (!fmpz_is_one(factor.get())) multiplier = ScalarMul(multiplier, factor.get());
-      AddMul(sum, multiplier, known.numerator);
+      multipliers.push_back(std::move(multiplier));
+      numerators.push_back(&known.numerator);
+    }
+    Poly sum(one.Ring());
+    if constexpr (std::is_same_v<Poly, UPoly>) {
+      for (std::size_t k = 0; k < multipliers.size(); ++k)
+        AddMul(sum, multipliers[k], *numerators[k]);
+    } else {
+      std::vector<std::pair<const Poly*, const Poly*>> pairs;
+      for (std::size_t k = 0; k < multipliers.size(); ++k)
+        pairs.emplace_back(&multipliers[k], numerators[k]);
+      for (const Poly& product : Products(pairs)) sum = Add(sum, product);
     }
     if (IsZero(sum)) return ReducedFraction<Poly>{std::move(sum), unit, unitBase};
     Poly numerator = std::move(sum);
