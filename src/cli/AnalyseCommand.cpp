@@ -330,6 +330,7 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
   AnalysisOptions options;
   // The other targets are written from the list and the header alone.
   options.writeScript = request.format != "equations" && request.target == ScriptTarget::Classic;
+  options.AllowLongerCheck();
   options.codeLimit = 0;
   AnalysisResult result = ExtractEquations(input, options);
 

@@ -97,6 +97,7 @@ std::optional<std::vector<EquationItem>> Equations(CliTexts& texts, const Reques
                             &texts.Source()};
   AnalysisOptions options;
   options.writeScript = false;
+  options.AllowLongerCheck();
   options.codeLimit = 0;
   AnalysisResult result = ExtractEquations(input, options);
   if (result.stopped) {

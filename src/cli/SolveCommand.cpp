@@ -301,6 +301,7 @@ int RunSolveCommand(CliTexts& texts, const std::vector<std::string>& args) {
                             &texts.Source()};
   AnalysisOptions options;
   options.writeScript = false;
+  options.AllowLongerCheck();
   options.keepParsed = true;
   const AnalysisResult result = ExtractEquations(input, options);
   if (!result.stopped && !request.only.empty()) {

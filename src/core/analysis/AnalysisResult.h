@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,6 +74,17 @@ struct AnalysisOptions {
   // Keep the listed equations as the check parsed them, in AnalysisResult::parsed: a tree costs
   // several times the memory of its text, which only readers that evaluate need.
   bool keepParsed = false;
+  // The work the equation check may do before its choices stand unchecked, in terms touched
+  // (the default, about a second, keeps a window that waits on the run responsive), and the
+  // most work its dense table may take (AssignmentInput). A run without a window may allow more.
+  std::size_t checkWork = 100'000'000;
+  std::size_t checkTableWork = 100'000'000;
+  // For a run without a window: the check may work about ten times longer in its lists, and
+  // in its dense table (which sweeps on several threads) about as long again.
+  void AllowLongerCheck() {
+    checkWork = 1'000'000'000;
+    checkTableWork = 60'000'000'000;
+  }
 };
 
 }  // namespace kes

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include "analysis/ExpressionEvaluator.h"
 #include "analysis/NameTable.h"
@@ -582,16 +584,37 @@ class Elimination {
         pivotsPast_[c * q + i] = F::Mul(panelInverses_[i], cell);
       }
     }
-    for (std::size_t t : live_) {
-      const std::size_t ts = slot_[t];
-      Element* factors = &factors_[ts * kPanel];
-      if (std::all_of(factors, factors + q, [](Element f) { return f == 0; })) continue;
-      for (std::size_t c = 0; c < count; ++c) {
-        Element& cell = Cell(ts, from + c);
-        cell = F::Sub(cell, F::DotProduct(factors, &pivotsPast_[c * q], q));
+    // Each live row on its own: a large table's rows are shared among threads.
+    auto Rows = [&](std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) {
+        const std::size_t ts = slot_[live_[k]];
+        Element* factors = &factors_[ts * kPanel];
+        if (std::all_of(factors, factors + q, [](Element f) { return f == 0; })) continue;
+        for (std::size_t c = 0; c < count; ++c) {
+          Element& cell = Cell(ts, from + c);
+          cell = F::Sub(cell, F::DotProduct(factors, &pivotsPast_[c * q], q));
+        }
+        std::fill_n(factors, q, Element{0});
       }
-      std::fill_n(factors, q, Element{0});
+    };
+    // A few million products and more: worth the threads' start.
+    const std::size_t threads =
+        live_.size() * count * q < 4'000'000
+            ? 1
+            : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> helpers;
+    const std::size_t share = (live_.size() + threads - 1) / threads;
+    try {
+      for (std::size_t h = 1; h < threads; ++h)
+        helpers.emplace_back(Rows, std::min(live_.size(), h * share),
+                             std::min(live_.size(), (h + 1) * share));
+    } catch (const std::system_error&) {
+      // Fewer threads: the rows of those that did not start are swept below.
     }
+    Rows(0, std::min(live_.size(), share));
+    for (std::thread& helper : helpers) helper.join();
+    for (std::size_t h = helpers.size() + 1; h < threads; ++h)
+      Rows(std::min(live_.size(), h * share), std::min(live_.size(), (h + 1) * share));
     for (std::size_t r : panelRows_) {
       Store(r);
       std::fill_n(&factors_[slot_[r] * kPanel], kPanel, Element{0});
@@ -693,7 +716,7 @@ AssignmentOutcome Assign(const AssignmentInput& input, bool logged) {
       out.uncheckedFrom = u;
     }
     if (blind) continue;
-    elimination.Prepare(u, input.workBudget);
+    elimination.Prepare(u, std::max(input.workBudget, input.tableBudget));
     if (reduced && !elimination.Readable(*reduced)) {
       taken[input.classOf[*reduced]] = true;
       blind = true;
@@ -756,8 +779,11 @@ AssignmentOutcome Assign(const AssignmentInput& input, bool logged) {
 AssignmentOutcome AssignEquations(const AssignmentInput& input) {
   AssignmentOutcome out = Assign(input, false);
   // A refusal is rare: the log that names the contradicting equations is kept only on a second,
-  // identical run, so that the usual runs pay nothing for it.
-  if (out.contradiction) out.contradiction = Assign(input, true).contradiction;
+  // identical run, so that the usual runs pay nothing for it. That run reduces in its lists
+  // alone: should it give way first, the contradiction stands, named by its own equation.
+  if (out.contradiction) {
+    if (auto named = Assign(input, true).contradiction) out.contradiction = std::move(named);
+  }
   return out;
 }
 

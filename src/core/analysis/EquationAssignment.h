@@ -24,6 +24,10 @@ struct AssignmentInput {
   // Units of elimination work (terms touched) before the check gives way: about a second. No
   // circuit the canvas holds comes near it.
   std::size_t workBudget = 100'000'000;
+  // Once the rows have filled in, the most work (in the same units) that the rest of the
+  // elimination may provably take for it to go on in a dense table, which sweeps many times
+  // faster than the lists; beyond it the lists go on, counted against workBudget.
+  std::size_t tableBudget = 100'000'000;
   // Keep each equation as parsed, in AssignmentOutcome::parsed.
   bool keepParsed = false;
 };

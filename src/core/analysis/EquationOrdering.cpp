@@ -268,6 +268,8 @@ void OrderEquations(const AnalysisInput& circuit, const GroundNodes& grounds,
     }
     AssignmentInput input;
     input.keepParsed = options.keepParsed;
+    input.workBudget = options.checkWork;
+    input.tableBudget = options.checkTableWork;
     input.gathered = pending;
     input.classOf = lists.classOf;
     input.unknowns.reserve(unknowns.size());

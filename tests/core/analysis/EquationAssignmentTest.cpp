@@ -99,7 +99,8 @@ struct Synthetic {
   std::vector<std::string> names;
   std::vector<std::optional<std::size_t>> reduced;
 
-  AssignmentOutcome Assign() const {
+  AssignmentOutcome Assign(std::size_t workBudget = AssignmentInput{}.workBudget,
+                           std::size_t tableBudget = AssignmentInput{}.tableBudget) const {
     std::vector<std::size_t> classOf;
     for (std::size_t e = 0; e < gathered.size(); ++e) {
       std::size_t first = e;
@@ -112,6 +113,8 @@ struct Synthetic {
       classOf.push_back(first);
     }
     AssignmentInput input;
+    input.workBudget = workBudget;
+    input.tableBudget = tableBudget;
     input.gathered = gathered;
     input.classOf = classOf;
     for (std::size_t u = 0; u < names.size(); ++u) {
@@ -253,6 +256,17 @@ TEST(EquationAssignment, SystemsThatFillInAreCheckedExactly) {
     SCOPED_TRACE(c.what);
     const AssignmentOutcome out = c.set.Assign();
     EXPECT_FALSE(out.uncheckedFrom);
+    // With little room for the lists but enough for the table, the check still finishes, with
+    // the same outcome; with little room for both it gives way.
+    const AssignmentOutcome roomier = c.set.Assign(200, AssignmentInput{}.tableBudget);
+    EXPECT_FALSE(roomier.uncheckedFrom);
+    EXPECT_EQ(roomier.chosen, out.chosen);
+    EXPECT_EQ(roomier.undetermined, out.undetermined);
+    ASSERT_EQ(roomier.contradiction.has_value(), out.contradiction.has_value());
+    if (c.contradiction) {
+      EXPECT_EQ(roomier.contradiction->equation, c.contradiction->equation);
+    }
+    EXPECT_TRUE(c.set.Assign(200, 200).uncheckedFrom);
     EXPECT_EQ(out.undetermined, c.undetermined);
     ASSERT_EQ(out.contradiction.has_value(), c.contradiction.has_value());
     if (c.contradiction) {
