@@ -1,5 +1,6 @@
 #include "fileformat/SpiceImport.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <functional>
@@ -45,7 +46,6 @@ struct Terminal {
   int orientation = 0;
   int cellX = 0;  // centre of the part's cell
   int cellY = 0;
-  clsPin* modelPin = nullptr;  // the pin itself, when the netlist is built straight into a model
 };
 
 // The classes a netlist becomes, and the two symbols the layout adds.
@@ -336,9 +336,10 @@ constexpr std::array<std::string_view, 4> kDotPins{"1", "2", "3", "4"};
 // Wires the terminals of one net as a tree: two terminals by one wire; a single one to a dot of
 // its own; more hang off a chain of dots, each dot taking up to four branches. addDot() adds a
 // dot and gives its part index, dotEnd(dot, pin) is the end of a wire at the dot's pin (1 to 4)
-// and wire(a, b) puts down one wire.
-template <class AddDot, class DotEnd, class Wire>
-void WireNet(std::span<const Terminal> t, AddDot& addDot, DotEnd& dotEnd, Wire& wire) {
+// and wire(a, b) puts down one wire. An end is a Terminal, or the pin itself when the wires
+// are not drawn.
+template <class End, class AddDot, class DotEnd, class Wire>
+void WireNet(std::span<const End> t, AddDot& addDot, DotEnd& dotEnd, Wire& wire) {
   if (t.size() == 2) {
     wire(t[0], t[1]);
     return;
@@ -463,7 +464,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
         attached.push_back(
             {net,
              {partIndex, pinDef.Key, part.left + pinDef.X, part.top + pinDef.Y, pinDef.Orientation,
-              part.left + info.width / 2, part.top + info.height / 2, nullptr}});
+              part.left + info.width / 2, part.top + info.height / 2}});
   };
 
   for (size_t i = 0; i < count; ++i) {
@@ -507,7 +508,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
   auto dotEnd = [&](size_t dot, int pin) {
     const auto& d = circuit.parts[dot];
     int cx = d.left + 12, cy = d.top + 12;
-    return Terminal{dot, kDotPins[static_cast<size_t>(pin - 1)], cx, cy, 180, cx, cy, nullptr};
+    return Terminal{dot, kDotPins[static_cast<size_t>(pin - 1)], cx, cy, 180, cx, cy};
   };
   circuit.nodes.reserve(netCount);
   for (size_t n = 0; n < netCount; ++n) {
@@ -535,15 +536,16 @@ struct ModelRefusal {
 
 }  // namespace
 
-std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNetlist& netlist,
-                                                                  Circuit& fresh) {
+std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&& netlist,
+                                                                  Circuit& fresh,
+                                                                  JunctionDots junctions) {
   if (fresh.Parts.Count() != 0 || fresh.Nodes.Count() != 0)
     return CircuitFileError{"", "a circuit is built into an empty schematic only"};
   ImportedCircuit result = ImportOf(netlist);
   result.fitsCanvas = false;
   const size_t count = netlist.elements.size();
   std::vector<std::string> derived;  // the names below view into it
-  const std::vector<std::string_view> names = PartNames(netlist, derived);
+  std::vector<std::string_view> names = PartNames(netlist, derived);
 
   // The nets of every terminal first, in the layout's order of first use, so that the model's
   // collections are reserved at their final sizes.
@@ -556,18 +558,22 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNet
   }
   const size_t netCount = nets.Count();
   const std::optional<size_t> ground = nets.Find("0");
-  std::vector<size_t> terminalsOf(netCount, 0);
-  for (size_t net : terminalNets) ++terminalsOf[net];
-  if (ground) ++terminalsOf[*ground];
+  // The pins of net n, in the order they are attached, go from firstOf[n] to firstOf[n + 1].
+  std::vector<size_t> firstOf(netCount + 1, 0);
+  for (size_t net : terminalNets) ++firstOf[net + 1];
+  if (ground) ++firstOf[*ground + 1];
   size_t partCount = count + (ground ? 1 : 0);
-  for (size_t terminals : terminalsOf) partCount += DotsOfNet(terminals);
+  for (size_t n = 0; n < netCount; ++n) {
+    partCount += DotsOfNet(firstOf[n + 1]);
+    firstOf[n + 1] += firstOf[n];
+  }
+  std::vector<clsPin*> byNet(firstOf[netCount], nullptr);
+  std::vector<size_t> fill(firstOf.begin(), firstOf.end() - 1);
 
   Placement place;
   ClassInfos classes;
   std::vector<clsPart*> placed;
   placed.reserve(partCount);
-  std::vector<Attached> attached;
-  attached.reserve(terminalNets.size() + 1);
   fresh.Parts.Reserve(static_cast<int>(partCount));
   fresh.Nodes.Reserve(static_cast<int>(netCount));
   result.partNames.reserve(count);
@@ -597,12 +603,7 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNet
     clsPart& part = *placed[partIndex];
     const ClassInfo& info = classes.Of(cls);
     for (size_t k = 0; k < info.pins.size(); ++k)
-      if (const PinSpec& pinDef = info.pins[k]; pinDef.Key == pin)
-        attached.push_back(
-            {net,
-             {partIndex, pinDef.Key, part.Left + pinDef.X, part.Top + pinDef.Y, pinDef.Orientation,
-              part.Left + info.width / 2, part.Top + info.height / 2,
-              &part.Pins.Item(static_cast<int>(k) + 1)}});
+      if (info.pins[k].Key == pin) byNet[fill[net]++] = &part.Pins.Item(static_cast<int>(k) + 1);
   };
   auto setValue = [](clsPart& part, std::string_view key, const std::string& value) {
     for (clsValue& v : part.Values)
@@ -637,45 +638,94 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNet
       if (e.kind == 'E' || e.kind == 'G')
         placed[i]->Values.Item(1).Value = ControlFormula(e, nets, result.nodeNames);
     }
+  } catch (const ModelRefusal& refusal) {
+    fresh.Parts.Clear();
+    return refusal.error;
+  }
+  // The rest is built from the parts alone: the netlist, and what views into it, is let go before
+  // the dots, nodes and branches take their room.
+  nets = NetTable(0);
+  names = {};
+  derived = {};
+  terminalNets = {};
+  fill = {};
+  netlist = SpiceNetlist();
 
-    std::vector<size_t> firstOf;
-    const std::vector<Terminal> byNet = GroupByNet(attached, netCount, firstOf);
-    // The dots go into the model with the other parts, before any node: the ends of every
-    // branch, node by node, and where each node's branches begin among them.
+  // Each net becomes one node.
+  auto addNode = [&](size_t n) -> clsNode& {
+    auto node = std::make_unique<clsNode>();
+    node->Key = result.nodeNames[n].second;
+    Added<clsNode> added = fresh.Nodes.Add(std::move(node));
+    if (!added)
+      throw ModelRefusal{{"/nodes/" + std::to_string(n) + "/name",
+                          "the model refused the name " + result.nodeNames[n].second}};
+    return *added;
+  };
+  auto pinsOf = [&](size_t n) {
+    return std::span<clsPin* const>(byNet.data() + firstOf[n], firstOf[n + 1] - firstOf[n]);
+  };
+  auto join = [](clsNode& node, clsPin* a, clsPin* b) {
+    clsBranch& branch = node.Branches.AddNew();
+    branch.StartPin(a);
+    branch.EndPin(b);
+  };
+
+  if (junctions == JunctionDots::LeftOut) {
+    // The dots that are left out would still take their names, after every other part: a name in
+    // use already is refused as the model would refuse it. Only a part whose name begins as
+    // theirs can hold one.
+    const size_t dots = partCount - placed.size();
+    const bool mayClash = std::any_of(placed.begin(), placed.end(), [](const clsPart* part) {
+      return StartsWithNoCase(part->Key, "DOT");
+    });
+    for (size_t k = 0; mayClash && k < dots; ++k) {
+      const std::string name = Numbered("DOT", k);
+      if (fresh.Parts.Exists(name)) {
+        fresh.Parts.Clear();
+        return CircuitFileError{"/parts/" + std::to_string(placed.size() + k) + "/name",
+                                "the model refused the name " + name};
+      }
+    }
+    result.dotsLeftOut = dots;
+    try {
+      for (size_t n = 0; n < netCount; ++n) {
+        clsNode& node = addNode(n);
+        const std::span<clsPin* const> t = pinsOf(n);
+        if (t.size() == 2) {
+          node.Branches.Reserve(1);
+          join(node, t[0], t[1]);
+          continue;
+        }
+        // Each terminal in the order the dots would take them, the branch's far end left free.
+        node.Branches.Reserve(static_cast<int>(t.size()));
+        for (clsPin* pin : t) join(node, pin, nullptr);
+      }
+    } catch (const ModelRefusal& refusal) {
+      fresh.Nodes.Clear();
+      fresh.Parts.Clear();
+      return refusal.error;
+    }
+    return result;
+  }
+
+  try {
+    // The dots go into the model as each net is wired.
     size_t dots = 0;
     auto addDot = [&]() -> size_t {
       add(makePart(Numbered("DOT", dots++), kDot));
       return placed.size() - 1;
     };
     auto dotEnd = [&](size_t dot, int pin) {
-      const std::string_view key = kDotPins[static_cast<size_t>(pin - 1)];
-      return Terminal{dot, key, 0, 0, 180, 0, 0, placed[dot]->Pins.Find(key)};
-    };
-    std::vector<std::pair<clsPin*, clsPin*>> ends;
-    ends.reserve(terminalNets.size() + partCount);
-    std::vector<size_t> firstEnd(netCount + 1, 0);
-    auto wire = [&](const Terminal& a, const Terminal& b) {
-      ends.emplace_back(a.modelPin, b.modelPin);
+      return placed[dot]->Pins.Find(kDotPins[static_cast<size_t>(pin - 1)]);
     };
     for (size_t n = 0; n < netCount; ++n) {
-      WireNet(std::span<const Terminal>(byNet.data() + firstOf[n], firstOf[n + 1] - firstOf[n]),
-              addDot, dotEnd, wire);
-      firstEnd[n + 1] = ends.size();
-    }
-
-    for (size_t n = 0; n < netCount; ++n) {
-      auto node = std::make_unique<clsNode>();
-      node->Key = result.nodeNames[n].second;
-      Added<clsNode> added = fresh.Nodes.Add(std::move(node));
-      if (!added)
-        throw ModelRefusal{{"/nodes/" + std::to_string(n) + "/name",
-                            "the model refused the name " + result.nodeNames[n].second}};
-      added->Branches.Reserve(static_cast<int>(firstEnd[n + 1] - firstEnd[n]));
-      for (size_t k = firstEnd[n]; k < firstEnd[n + 1]; ++k) {
-        clsBranch& branch = added->Branches.AddNew();
-        branch.StartPin(ends[k].first);
-        branch.EndPin(ends[k].second);
-      }
+      clsNode& node = addNode(n);
+      const std::span<clsPin* const> t = pinsOf(n);
+      // Two terminals take one branch; more take one each and one per link of the chain of dots.
+      node.Branches.Reserve(
+          static_cast<int>(t.size() == 2 ? 1 : t.size() + DotsOfNet(t.size()) - 1));
+      auto wire = [&](clsPin* a, clsPin* b) { join(node, a, b); };
+      WireNet(t, addDot, dotEnd, wire);
     }
   } catch (const ModelRefusal& refusal) {
     fresh.Nodes.Clear();
