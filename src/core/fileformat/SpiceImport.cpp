@@ -1,6 +1,5 @@
 #include "fileformat/SpiceImport.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <functional>
@@ -527,15 +526,6 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
   return result;
 }
 
-namespace {
-
-// A part or node name the model would not take; BuildNetlistModel stops at the first.
-struct ModelRefusal {
-  CircuitFileError error;
-};
-
-}  // namespace
-
 std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&& netlist,
                                                                   Circuit& fresh,
                                                                   JunctionDots junctions) {
@@ -574,8 +564,11 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&&
   ClassInfos classes;
   std::vector<clsPart*> placed;
   placed.reserve(partCount);
-  fresh.Parts.Reserve(static_cast<int>(partCount));
-  fresh.Nodes.Reserve(static_cast<int>(netCount));
+  // Every name is free: PartNames makes the elements' unique, the naming rules keep them off the
+  // automatic names of the ground and the dots, and the nodes' are numbered. Nothing is looked up
+  // as the parts and nodes go in, so that their collections need no index.
+  fresh.Parts.ReserveUnindexed(static_cast<int>(partCount));
+  fresh.Nodes.ReserveUnindexed(static_cast<int>(netCount));
   result.partNames.reserve(count);
 
   // A new part as the layout places it, its values still the catalogue's; added to the model by
@@ -591,12 +584,7 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&&
     return part;
   };
   auto add = [&](std::unique_ptr<clsPart>&& part) {
-    const std::string name = part->Key;
-    Added<clsPart> added = fresh.Parts.Add(std::move(part));
-    if (!added)
-      throw ModelRefusal{{"/parts/" + std::to_string(placed.size()) + "/name",
-                          "the model refused the name " + name}};
-    placed.push_back(added);
+    placed.push_back(&fresh.Parts.AddUnique(std::move(part)));
   };
   // The model's pins are those of the catalogue, in its order.
   auto attach = [&](size_t partIndex, size_t cls, std::string_view pin, size_t net) {
@@ -610,56 +598,47 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&&
       if (EqualsNoCase(v.Key, key)) v.Value = value;
   };
 
-  try {
-    size_t terminal = 0;
-    for (size_t i = 0; i < count; ++i) {
-      const SpiceElement& e = netlist.elements[i];
-      const size_t cls = ClassOf(e);
-      std::unique_ptr<clsPart> part = makePart(names[i], cls);
-      result.partNames.emplace_back(e.name, part->Key);
-      clsPart& made = *part;
-      SetElementValues(
-          e, [&](const std::string& value) { made.Values.Item(1).Value = value; },
-          [&](std::string_view key, const std::string& value) { setValue(made, key, value); });
-      add(std::move(part));
-      std::span<const std::string_view> pins = PinsOf(e);
-      for (size_t k = 0; k < pins.size(); ++k) attach(i, cls, pins[k], terminalNets[terminal++]);
-    }
+  size_t terminal = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const SpiceElement& e = netlist.elements[i];
+    const size_t cls = ClassOf(e);
+    std::unique_ptr<clsPart> part = makePart(names[i], cls);
+    result.partNames.emplace_back(e.name, part->Key);
+    clsPart& made = *part;
+    SetElementValues(
+        e, [&](const std::string& value) { made.Values.Item(1).Value = value; },
+        [&](std::string_view key, const std::string& value) { setValue(made, key, value); });
+    add(std::move(part));
+    std::span<const std::string_view> pins = PinsOf(e);
+    for (size_t k = 0; k < pins.size(); ++k) attach(i, cls, pins[k], terminalNets[terminal++]);
+  }
 
-    result.nodeNames.reserve(netCount);
-    for (size_t n = 0; n < netCount; ++n)
-      result.nodeNames.emplace_back(std::string(nets.Name(n)), Numbered("v", n));
-    if (ground) {
-      add(makePart("GND0", kGround));
-      attach(placed.size() - 1, kGround, "G", *ground);
-    }
-    for (size_t i = 0; i < count; ++i) {
-      const SpiceElement& e = netlist.elements[i];
-      if (e.kind == 'E' || e.kind == 'G')
-        placed[i]->Values.Item(1).Value = ControlFormula(e, nets, result.nodeNames);
-    }
-  } catch (const ModelRefusal& refusal) {
-    fresh.Parts.Clear();
-    return refusal.error;
+  result.nodeNames.reserve(netCount);
+  for (size_t n = 0; n < netCount; ++n)
+    result.nodeNames.emplace_back(std::string(nets.Name(n)), Numbered("v", n));
+  if (ground) {
+    add(makePart("GND0", kGround));
+    attach(placed.size() - 1, kGround, "G", *ground);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const SpiceElement& e = netlist.elements[i];
+    if (e.kind == 'E' || e.kind == 'G')
+      placed[i]->Values.Item(1).Value = ControlFormula(e, nets, result.nodeNames);
   }
   // The rest is built from the parts alone: the netlist, and what views into it, is let go before
   // the dots, nodes and branches take their room.
   nets = NetTable(0);
-  names = {};
-  derived = {};
-  terminalNets = {};
-  fill = {};
+  names = std::vector<std::string_view>();
+  derived = std::vector<std::string>();
+  terminalNets = std::vector<size_t>();
+  fill = std::vector<size_t>();
   netlist = SpiceNetlist();
 
   // Each net becomes one node.
   auto addNode = [&](size_t n) -> clsNode& {
     auto node = std::make_unique<clsNode>();
     node->Key = result.nodeNames[n].second;
-    Added<clsNode> added = fresh.Nodes.Add(std::move(node));
-    if (!added)
-      throw ModelRefusal{{"/nodes/" + std::to_string(n) + "/name",
-                          "the model refused the name " + result.nodeNames[n].second}};
-    return *added;
+    return fresh.Nodes.AddUnique(std::move(node));
   };
   auto pinsOf = [&](size_t n) {
     return std::span<clsPin* const>(byNet.data() + firstOf[n], firstOf[n + 1] - firstOf[n]);
@@ -671,66 +650,38 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&&
   };
 
   if (junctions == JunctionDots::LeftOut) {
-    // The dots that are left out would still take their names, after every other part: a name in
-    // use already is refused as the model would refuse it. Only a part whose name begins as
-    // theirs can hold one.
-    const size_t dots = partCount - placed.size();
-    const bool mayClash = std::any_of(placed.begin(), placed.end(), [](const clsPart* part) {
-      return StartsWithNoCase(part->Key, "DOT");
-    });
-    for (size_t k = 0; mayClash && k < dots; ++k) {
-      const std::string name = Numbered("DOT", k);
-      if (fresh.Parts.Exists(name)) {
-        fresh.Parts.Clear();
-        return CircuitFileError{"/parts/" + std::to_string(placed.size() + k) + "/name",
-                                "the model refused the name " + name};
+    result.dotsLeftOut = partCount - placed.size();
+    for (size_t n = 0; n < netCount; ++n) {
+      clsNode& node = addNode(n);
+      const std::span<clsPin* const> t = pinsOf(n);
+      if (t.size() == 2) {
+        node.Branches.Reserve(1);
+        join(node, t[0], t[1]);
+        continue;
       }
-    }
-    result.dotsLeftOut = dots;
-    try {
-      for (size_t n = 0; n < netCount; ++n) {
-        clsNode& node = addNode(n);
-        const std::span<clsPin* const> t = pinsOf(n);
-        if (t.size() == 2) {
-          node.Branches.Reserve(1);
-          join(node, t[0], t[1]);
-          continue;
-        }
-        // Each terminal in the order the dots would take them, the branch's far end left free.
-        node.Branches.Reserve(static_cast<int>(t.size()));
-        for (clsPin* pin : t) join(node, pin, nullptr);
-      }
-    } catch (const ModelRefusal& refusal) {
-      fresh.Nodes.Clear();
-      fresh.Parts.Clear();
-      return refusal.error;
+      // Each terminal in the order the dots would take them, the branch's far end left free.
+      node.Branches.Reserve(static_cast<int>(t.size()));
+      for (clsPin* pin : t) join(node, pin, nullptr);
     }
     return result;
   }
 
-  try {
-    // The dots go into the model as each net is wired.
-    size_t dots = 0;
-    auto addDot = [&]() -> size_t {
-      add(makePart(Numbered("DOT", dots++), kDot));
-      return placed.size() - 1;
-    };
-    auto dotEnd = [&](size_t dot, int pin) {
-      return placed[dot]->Pins.Find(kDotPins[static_cast<size_t>(pin - 1)]);
-    };
-    for (size_t n = 0; n < netCount; ++n) {
-      clsNode& node = addNode(n);
-      const std::span<clsPin* const> t = pinsOf(n);
-      // Two terminals take one branch; more take one each and one per link of the chain of dots.
-      node.Branches.Reserve(
-          static_cast<int>(t.size() == 2 ? 1 : t.size() + DotsOfNet(t.size()) - 1));
-      auto wire = [&](clsPin* a, clsPin* b) { join(node, a, b); };
-      WireNet(t, addDot, dotEnd, wire);
-    }
-  } catch (const ModelRefusal& refusal) {
-    fresh.Nodes.Clear();
-    fresh.Parts.Clear();
-    return refusal.error;
+  // The dots go into the model as each net is wired.
+  size_t dots = 0;
+  auto addDot = [&]() -> size_t {
+    add(makePart(Numbered("DOT", dots++), kDot));
+    return placed.size() - 1;
+  };
+  auto dotEnd = [&](size_t dot, int pin) {
+    return placed[dot]->Pins.Find(kDotPins[static_cast<size_t>(pin - 1)]);
+  };
+  for (size_t n = 0; n < netCount; ++n) {
+    clsNode& node = addNode(n);
+    const std::span<clsPin* const> t = pinsOf(n);
+    // Two terminals take one branch; more take one each and one per link of the chain of dots.
+    node.Branches.Reserve(static_cast<int>(t.size() == 2 ? 1 : t.size() + DotsOfNet(t.size()) - 1));
+    auto wire = [&](clsPin* a, clsPin* b) { join(node, a, b); };
+    WireNet(t, addDot, dotEnd, wire);
   }
   return result;
 }

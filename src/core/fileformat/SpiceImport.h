@@ -43,9 +43,8 @@ enum class JunctionDots { Built, LeftOut };
 // For a netlist that is only analysed: builds into `fresh`, which must be empty, the model of
 // LayOutNetlist(netlist) without its wire segments (the same parts, places, values, nodes and
 // branches), straight from the netlist, without the description between them (its circuit stays
-// empty). Refuses what the model would refuse (a name in use), as BuildImportedCircuit does,
-// leaving `fresh` empty. Linear in the size of the netlist, which it takes and lets go once the
-// parts stand.
+// empty). Its names are unique by construction, so nothing is checked or looked up as they go
+// in. Linear in the size of the netlist, which it takes and lets go once the parts stand.
 std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(
     SpiceNetlist&& netlist, Circuit& fresh, JunctionDots dots = JunctionDots::Built);
 
