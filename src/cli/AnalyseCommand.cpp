@@ -338,6 +338,12 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
     return 2;
   }
   LoadedCircuit& circuit = std::get<LoadedCircuit>(loaded);
+  // Only the JSON document gives the netlist's names of parts and nodes: otherwise they go before
+  // the analysis takes its room.
+  if (circuit.import && request.format != "json") {
+    circuit.import->partNames = decltype(circuit.import->partNames)();
+    circuit.import->nodeNames = decltype(circuit.import->nodeNames)();
+  }
   const Circuit& ctx = *circuit.circuit;
   const AnalysisInput input{ctx.Parts, ctx.Nodes,
                             request.dc ? AnalysisMode::DC : AnalysisMode::SDomain, request.numeric,
