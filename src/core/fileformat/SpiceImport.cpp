@@ -9,7 +9,7 @@
 
 #include "model/Point.h"
 
-#include "base/FoldedIndex.h"
+#include "base/FoldedNumbers.h"
 #include "base/TextCase.h"
 #include "fileformat/NameRules.h"
 #include "model/Catalogue.h"
@@ -389,10 +389,11 @@ std::vector<std::string_view> PartNames(const SpiceNetlist& netlist,
   }
   if (derivedCount > 0) {
     derived.reserve(derivedCount);
-    FoldedIndex<const std::string_view> taken;
+    // The names given so far, by their place among the elements.
+    FoldedNumbers taken([&](size_t k) { return names[k]; });
     taken.Reserve(count);
-    for (const std::string_view& name : names)
-      if (!name.empty()) taken.Add(name, &name);
+    for (size_t i = 0; i < count; ++i)
+      if (!names[i].empty()) taken.Add(i);
     for (size_t i = 0; i < count; ++i) {
       if (!names[i].empty()) continue;
       const auto& e = netlist.elements[i];
@@ -401,14 +402,16 @@ std::vector<std::string_view> PartNames(const SpiceNetlist& netlist,
       std::string base = std::string(cls) + clean.substr(1);
       std::string name;
       for (const std::string& candidate : {clean, base})
-        if (name.empty() && !taken.Find(candidate) && rules.IsAllowedForPart(cls, candidate))
+        if (name.empty() && taken.Find(candidate) == taken.npos &&
+            rules.IsAllowedForPart(cls, candidate))
           name = candidate;
       for (int k = 2; name.empty(); ++k) {
         std::string candidate = base + "_" + std::to_string(k);
-        if (!taken.Find(candidate) && rules.IsAllowedForPart(cls, candidate)) name = candidate;
+        if (taken.Find(candidate) == taken.npos && rules.IsAllowedForPart(cls, candidate))
+          name = candidate;
       }
       names[i] = derived.emplace_back(std::move(name));
-      taken.Add(names[i], &names[i]);
+      taken.Add(i);
     }
   }
 

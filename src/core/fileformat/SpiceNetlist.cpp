@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "base/FoldedIndex.h"
+#include "base/FoldedNumbers.h"
 #include "base/TextCase.h"
 #include "fileformat/SpiceValue.h"
 
@@ -475,8 +475,8 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
       else if (!IsIgnoredControl(word))
         Refuse("the control line " + std::string(t[0]) + " is not supported");
     }
-    // The elements' own names, found again without regard to case; the list does not move.
-    FoldedIndex<const SpiceElement> names;
+    // The elements' own names, found again without regard to case.
+    FoldedNumbers names([&](std::size_t k) { return std::string_view(netlist.elements[k].name); });
     names.Reserve(std::min(lines.size(), maxElements));
     netlist.elements.reserve(std::min(lines.size(), maxElements));
     for (auto& line : lines) {
@@ -489,9 +489,9 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
                " elements, more than this program handles");
       SpiceElement& e = netlist.elements.emplace_back();
       Element(e, line, models, values, netlist.notes);
-      if (names.Find(e.name)) Refuse("the name " + e.name + " is used twice");
+      if (names.Find(e.name) != names.npos) Refuse("the name " + e.name + " is used twice");
       e.lineText = line.text;
-      names.Add(e.name, &e);
+      names.Add(netlist.elements.size() - 1);
     }
   } catch (const Refusal& refusal) {
     return SpiceError{current ? current->number : 0,
