@@ -40,6 +40,16 @@ class FoldedNumbers {
     }
   }
 
+  // Asks the processor to fetch the slot where a lookup of key starts, for a caller that walks
+  // many texts: it looks ahead while it works on the ones before.
+  void Prefetch(std::string_view key) const {
+#if defined(__GNUC__)
+    if (!slots_.empty()) __builtin_prefetch(&slots_[HashNoCase(key) & (slots_.size() - 1)]);
+#else
+    (void)key;
+#endif
+  }
+
   // Adds a number (below 2^32 - 1) under its text, which no other number has.
   void Add(std::size_t number) {
     // At most half full: probe runs stay short.
