@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -270,6 +271,22 @@ void WriteJson(const Circuit& ctx, const Request& request, const AnalysisResult&
     json.Close(2, '}');
     first = false;
   }
+  // The junction dots the model was built without, listed where the layout puts them: last.
+  const std::size_t dots = circuit.import ? circuit.import->dotsLeftOut : 0;
+  for (std::size_t k = 0; k < dots; ++k) {
+    json.Item(2, first);
+    json.Raw("{");
+    json.Key(3, true, "name");
+    json.Raw("\"DOT");
+    json.Raw(std::to_string(k));
+    json.Raw("\"");
+    json.Key(3, false, "class");
+    json.String("DOT");
+    json.Key(3, false, "values");
+    json.Raw("{}");
+    json.Close(2, '}');
+    first = false;
+  }
   if (first) {
     json.Raw("]");
   } else {
@@ -314,13 +331,19 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
     std::cerr << kUsageLine;
     return 2;
   }
-  // Nothing is drawn: the netlist needs no wire geometry.
-  auto loaded = LoadCircuitFile(request.file, LoadPurpose::AnalysisOnly);
+  // Nothing is drawn: the netlist needs no wire geometry, nor the junction dots.
+  auto loaded = LoadCircuitFile(request.file, LoadPurpose::EquationsOnly);
   if (auto* error = std::get_if<std::string>(&loaded)) {
     std::cerr << "kestrelion-cli: " << *error << "\n";
     return 2;
   }
   LoadedCircuit& circuit = std::get<LoadedCircuit>(loaded);
+  // Only the JSON document gives the netlist's names of parts and nodes: otherwise they go before
+  // the analysis takes its room.
+  if (circuit.import && request.format != "json") {
+    circuit.import->partNames = decltype(circuit.import->partNames)();
+    circuit.import->nodeNames = decltype(circuit.import->nodeNames)();
+  }
   const Circuit& ctx = *circuit.circuit;
   const AnalysisInput input{ctx.Parts, ctx.Nodes,
                             request.dc ? AnalysisMode::DC : AnalysisMode::SDomain, request.numeric,

@@ -9,4 +9,8 @@ namespace kes::cli {
 // kestrelion-cli-draw beside it. Returns only when there is none to run, with the exit status.
 int HandOverToDrawHelper(std::string_view command, char** argv);
 
+// The same for the commands that solve (solve, tf), in a program without the solver's libraries:
+// handed to the kestrelion-cli-solve beside it.
+int HandOverToSolveHelper(std::string_view command, char** argv);
+
 }  // namespace kes::cli

@@ -7,12 +7,15 @@
 #include "AnalyseCommand.h"
 #include "CliTexts.h"
 #include "ConvertCommand.h"
+#include "DrawHelper.h"
 #include "ExportCommand.h"
 #include "HeapTuning.h"
 #include "RenderCommand.h"
-#include "SolveCommand.h"
 #include "TextCommand.h"
+#if defined(KES_CLI_HAS_SOLVER)
+#include "SolveCommand.h"
 #include "TfCommand.h"
+#endif
 #include "TypesetCommand.h"
 #include "app/Version.h"
 
@@ -107,8 +110,12 @@ int main(int argc, char** argv) {
   if (args[0] == "export") return kes::cli::RunExportCommand(texts, rest, argc, argv);
   if (args[0] == "text") return kes::cli::RunTextCommand(texts, rest);
   if (args[0] == "analyse" || args[0] == "analyze") return kes::cli::RunAnalyseCommand(texts, rest);
+#if defined(KES_CLI_HAS_SOLVER)
   if (args[0] == "solve") return kes::cli::RunSolveCommand(texts, rest);
   if (args[0] == "tf") return kes::cli::RunTfCommand(texts, rest);
+#else
+  if (args[0] == "solve" || args[0] == "tf") return kes::cli::HandOverToSolveHelper(args[0], argv);
+#endif
   if (args[0] == "convert") return kes::cli::RunConvertCommand(rest);
   if (args[0] == "render") return kes::cli::RunRenderCommand(texts, rest, argc, argv);
   if (args[0] == "typeset") return kes::cli::RunTypeset(args, argc, argv);

@@ -47,6 +47,10 @@ check_programs() {
     fail "installed analysis: status $?"
   [ "$out" = "$(cat "$src/examples/divider-netlist-dc.expected.txt")" ] ||
     fail "installed analysis of divider.cir: '$out'"
+  # solve runs kestrelion-cli-solve, which must be installed beside kestrelion-cli.
+  out=$("$bin/kestrelion-cli" solve --dc --numeric "$examples/divider.cir") ||
+    fail "installed solve: status $?"
+  [ -n "$out" ] || fail "installed solve of divider.cir wrote nothing"
   # render runs kestrelion-cli-draw, which must be installed beside kestrelion-cli.
   "$bin/kestrelion-cli" render "$examples/divider.kcir" "$work/divider.png" --copy ||
     fail "installed render: status $?"

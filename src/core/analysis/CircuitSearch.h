@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,30 +25,60 @@ class clsPin;
 class PinCurrents {
  public:
   std::string_view Of(const clsPin* pin) const {
-    const std::size_t k = index_.Find(pin);
-    if (k == PointerIndex::npos) return {};
-    return std::string_view(texts_).substr(spans_[k].begin, spans_[k].size);
+    if (slots_.empty()) return {};
+    const Slot& s = slots_[SlotOf(pin)];
+    if (!s.pin) return {};
+    return std::string_view(texts_).substr(s.begin, s.size);
   }
   // Sets the pin's text, replacing the one it had.
   void Set(const clsPin* pin, std::string_view text) {
-    const std::size_t k = index_.Add(pin);
-    if (k == spans_.size()) spans_.emplace_back();
-    spans_[k] = {texts_.size(), text.size()};
+    // At most half full: probe runs stay short.
+    if (2 * (used_ + 1) > slots_.size()) Resize(slots_.empty() ? 16 : 2 * slots_.size());
+    Slot& s = slots_[SlotOf(pin)];
+    if (!s.pin) {
+      s.pin = pin;
+      ++used_;
+    }
+    s.begin = Offset(texts_.size());
+    s.size = Offset(text.size());
     texts_.append(text);
   }
   void Reserve(std::size_t pins) {
-    index_.Reserve(pins);
-    spans_.reserve(pins);
+    std::size_t size = 16;
+    while (size < 2 * pins) size *= 2;
+    if (size > slots_.size()) Resize(size);
     texts_.reserve(16 * pins);  // about the length of a resistor's current
   }
 
  private:
-  struct Span {
-    std::size_t begin = 0;
-    std::size_t size = 0;
+  // A pin and where its text lies in texts_: the lookup that finds the pin finds its text.
+  struct Slot {
+    const clsPin* pin = nullptr;  // nullptr: the slot is free
+    std::uint32_t begin = 0;
+    std::uint32_t size = 0;
   };
-  PointerIndex index_;
-  std::vector<Span> spans_;  // by the pins' numbers, into texts_
+  // The texts of a run stay far below 4 GB: the circuit's own texts, which they repeat, would
+  // not fit in memory first.
+  static std::uint32_t Offset(std::size_t n) {
+    if (n > UINT32_MAX) throw std::length_error("pin currents beyond 4 GB");
+    return static_cast<std::uint32_t>(n);
+  }
+  // The slot of the pin, or the free slot where it would go.
+  std::size_t SlotOf(const clsPin* pin) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = PointerIndex::Home(pin) & mask;
+    while (slots_[i].pin && slots_[i].pin != pin) i = (i + 1) & mask;
+    return i;
+  }
+  void Resize(std::size_t size) {
+    std::vector<Slot> old(size);
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.pin) slots_[SlotOf(s.pin)] = s;
+  }
+
+  std::vector<Slot> slots_;  // a power of two in size
+  std::size_t used_ = 0;
   std::string texts_;
 };
 

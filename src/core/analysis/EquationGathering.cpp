@@ -81,9 +81,14 @@ class Gatherer {
       return std::move(out_);
     }
 
-    // A first size: a two-pin part gives both pins a current, a ground symbol or a dot none.
-    search_.Currents.Reserve(static_cast<std::size_t>(in_.parts.Count()));
-    for (const clsPart& part : in_.parts) Declare(part);
+    // Room for a current on every pin but those of ground symbols and dots, which carry none.
+    std::size_t pins = 0;
+    for (const clsPart& part : in_.parts) {
+      const PartKind kind = Declare(part);
+      if (kind != PartKind::GND && kind != PartKind::DOT)
+        pins += static_cast<std::size_t>(part.Pins.Count());
+    }
+    search_.Currents.Reserve(pins);
     code_ += kLineEnd;
 
     for (const clsPart& part : in_.parts) {
@@ -135,8 +140,10 @@ class Gatherer {
     out_.origins.push_back({treated_, nullptr});
   }
 
-  void Declare(const clsPart& part) {
-    switch (KindOf(part)) {
+  // Declares the part's unknowns and parameters; gives its kind.
+  PartKind Declare(const clsPart& part) {
+    const PartKind kind = KindOf(part);
+    switch (kind) {
       case PartKind::R:
       case PartKind::L:
       case PartKind::C:
@@ -158,6 +165,7 @@ class Gatherer {
       default:
         break;
     }
+    return kind;
   }
 
   // Every value must read as an expression of the values' grammar, whatever the mode: the

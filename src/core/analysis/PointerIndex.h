@@ -44,19 +44,19 @@ class PointerIndex {
     return count_++;
   }
 
- private:
-  struct Slot {
-    const void* key = nullptr;
-    std::size_t number = 0;
-  };
-
-  // Objects are aligned and allocated close together: the low bits carry little, so the
-  // address is mixed before it is masked.
+  // Where a table of a power of two in size places key, before the mask. Objects are aligned and
+  // allocated close together: the low bits carry little, so the address is mixed first.
   static std::size_t Home(const void* key) {
     const auto bits = reinterpret_cast<std::uintptr_t>(key);
     return static_cast<std::size_t>((static_cast<std::uint64_t>(bits) * 0x9E3779B97F4A7C15ULL) >>
                                     20);
   }
+
+ private:
+  struct Slot {
+    const void* key = nullptr;
+    std::size_t number = 0;
+  };
 
   void Resize(std::size_t size) {
     std::vector<Slot> old = std::move(slots_);

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -22,10 +24,64 @@ namespace kes {
 //
 // The const members may be called from several threads at once (the analyses of one circuit);
 // the others need the list to themselves.
+// A collection's copy of an item's key: up to twelve bytes in place, a longer one on the heap;
+// sixteen bytes in all, where a string takes thirty-two. A model holds a few entries for every
+// part, and most keys are short ("R12", "+", "resistance") or empty.
+class ListKey {
+ public:
+  ListKey() = default;
+  explicit ListKey(std::string_view text) : size_(static_cast<std::uint32_t>(text.size())) {
+    if (size_ <= kInPlace) {
+      if (size_ != 0) std::memcpy(bytes_, text.data(), size_);
+      return;
+    }
+    char* heap = new char[size_];
+    std::memcpy(heap, text.data(), size_);
+    std::memcpy(bytes_, &heap, sizeof heap);
+  }
+  ListKey(const ListKey&) = delete;
+  ListKey& operator=(const ListKey&) = delete;
+  ListKey(ListKey&& other) noexcept { Take(other); }
+  ListKey& operator=(ListKey&& other) noexcept {
+    if (this != &other) {
+      Free();
+      Take(other);
+    }
+    return *this;
+  }
+  ~ListKey() { Free(); }
+
+  std::string_view View() const {
+    return {size_ > kInPlace ? Heap() : bytes_, static_cast<std::size_t>(size_)};
+  }
+  bool Empty() const { return size_ == 0; }
+
+ private:
+  // The bytes hold the key itself up to this size, otherwise the address of its copy.
+  static constexpr std::uint32_t kInPlace = 12;
+  char* Heap() const {
+    char* heap = nullptr;
+    std::memcpy(&heap, bytes_, sizeof heap);
+    return heap;
+  }
+  void Take(ListKey& other) {
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    size_ = other.size_;
+    other.size_ = 0;
+  }
+  void Free() {
+    if (size_ > kInPlace) delete[] Heap();
+  }
+
+  char bytes_[kInPlace] = {};
+  std::uint32_t size_ = 0;
+};
+static_assert(sizeof(ListKey) == 16);
+
 template <class T>
 class KeyedList {
   struct Entry {
-    std::string key;
+    ListKey key;
     std::unique_ptr<T> item;
   };
 
@@ -79,7 +135,7 @@ class KeyedList {
     if (!index) {
       if (entries_.size() <= kLinearLimit) {
         for (const Entry& e : entries_)
-          if (EqualsNoCase(e.key, key)) return e.item.get();
+          if (EqualsNoCase(e.key.View(), key)) return e.item.get();
         return nullptr;
       }
       index = BuildIndex();
@@ -95,9 +151,9 @@ class KeyedList {
     }
     return 0;
   }
-  const std::string& KeyAt(int position) const {
+  std::string_view KeyAt(int position) const {
     if (position < 1 || position > Count()) throw std::out_of_range("no item at this position");
-    return entries_[static_cast<std::size_t>(position - 1)].key;
+    return entries_[static_cast<std::size_t>(position - 1)].key.View();
   }
 
   // Inserts before the 1-based position `before`, or appends when `before` is 0 or beyond Count.
@@ -112,12 +168,9 @@ class KeyedList {
   T* InsertNew(std::unique_ptr<T>&& item, std::string_view key, int before = 0) {
     T* raw = item.get();
     if (before >= 1 && before <= Count()) {
-      entries_.insert(entries_.begin() + (before - 1), Entry{std::string(key), std::move(item)});
+      entries_.insert(entries_.begin() + (before - 1), Entry{ListKey(key), std::move(item)});
     } else {
-      // Built in place: most inserts append, and the key is then copied once.
-      Entry& entry = entries_.emplace_back();
-      entry.key.assign(key);
-      entry.item = std::move(item);
+      entries_.push_back(Entry{ListKey(key), std::move(item)});
     }
     if (FoldedIndex<T>* index = Index(); index && !key.empty()) index->Add(key, raw);
     return raw;
@@ -128,7 +181,7 @@ class KeyedList {
     if (position < 1 || position > Count()) return nullptr;
     auto it = entries_.begin() + (position - 1);
     std::unique_ptr<T> out = std::move(it->item);
-    if (FoldedIndex<T>* index = Index(); index && !it->key.empty()) index->Erase(it->key);
+    if (FoldedIndex<T>* index = Index(); index && !it->key.Empty()) index->Erase(it->key.View());
     entries_.erase(it);
     return out;
   }
@@ -194,7 +247,7 @@ class KeyedList {
     auto index = std::make_unique<FoldedIndex<T>>();
     index->Reserve(entries_.size());
     for (const Entry& e : entries_)
-      if (!e.key.empty()) index->Add(e.key, e.item.get());
+      if (!e.key.Empty()) index->Add(e.key.View(), e.item.get());
     FoldedIndex<T>* built = index.release();
     index_.store(built, std::memory_order_release);
     return built;

@@ -1,5 +1,7 @@
 #include "fileformat/CircuitSource.h"
 
+#include <utility>
+
 #include "base/FileAccess.h"
 #include "base/TextCase.h"
 #include "fileformat/CircuitJson.h"
@@ -37,13 +39,15 @@ std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& 
     loaded.circuit = std::move(std::get<std::unique_ptr<Circuit>>(result));
     return loaded;
   }
-  if (purpose == LoadPurpose::AnalysisOnly) {
-    // Nothing draws or saves this model: it is built straight from the netlist, which is let go
-    // once the model stands.
+  if (purpose == LoadPurpose::AnalysisOnly || purpose == LoadPurpose::EquationsOnly) {
+    // Nothing draws or saves this model: it is built straight from the netlist, which the build
+    // lets go as soon as the parts stand.
     auto parsed = ParseSpiceNetlist(text);
     if (auto* error = std::get_if<SpiceError>(&parsed)) return path + ": " + error->Describe();
     loaded.circuit = std::make_unique<Circuit>();
-    auto built = BuildNetlistModel(std::get<SpiceNetlist>(parsed), *loaded.circuit);
+    auto built = BuildNetlistModel(
+        std::move(std::get<SpiceNetlist>(parsed)), *loaded.circuit,
+        purpose == LoadPurpose::EquationsOnly ? JunctionDots::LeftOut : JunctionDots::Built);
     if (auto* error = std::get_if<CircuitFileError>(&built))
       return path + ": the netlist could not be laid out: " + error->Describe();
     loaded.import = std::move(std::get<ImportedCircuit>(built));

@@ -27,8 +27,9 @@ CircuitFileKind KindOfCircuitFile(std::string_view path, std::string_view text);
 // What the model is read for. A netlist read only to be analysed is built straight into the
 // model without wire segments (the same parts, nodes and branches) and without the layout's
 // description between them, trusting its own layout instead of checking it as a circuit file.
-// A circuit file is always checked in full.
-enum class LoadPurpose { Drawing, AnalysisOnly };
+// A circuit file is always checked in full. A netlist read for its equations alone leaves out
+// the junction dots as well (JunctionDots::LeftOut), which only the analysis may read.
+enum class LoadPurpose { Drawing, AnalysisOnly, EquationsOnly };
 
 // Reads a circuit file or a netlist into a new model. A netlist may be larger than the canvas.
 // Errors are one line: "FILE: where: what".

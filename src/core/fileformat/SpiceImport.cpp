@@ -9,7 +9,7 @@
 
 #include "model/Point.h"
 
-#include "base/FoldedIndex.h"
+#include "base/FoldedNumbers.h"
 #include "base/TextCase.h"
 #include "fileformat/NameRules.h"
 #include "model/Catalogue.h"
@@ -45,7 +45,6 @@ struct Terminal {
   int orientation = 0;
   int cellX = 0;  // centre of the part's cell
   int cellY = 0;
-  clsPin* modelPin = nullptr;  // the pin itself, when the netlist is built straight into a model
 };
 
 // The classes a netlist becomes, and the two symbols the layout adds.
@@ -336,9 +335,10 @@ constexpr std::array<std::string_view, 4> kDotPins{"1", "2", "3", "4"};
 // Wires the terminals of one net as a tree: two terminals by one wire; a single one to a dot of
 // its own; more hang off a chain of dots, each dot taking up to four branches. addDot() adds a
 // dot and gives its part index, dotEnd(dot, pin) is the end of a wire at the dot's pin (1 to 4)
-// and wire(a, b) puts down one wire.
-template <class AddDot, class DotEnd, class Wire>
-void WireNet(std::span<const Terminal> t, AddDot& addDot, DotEnd& dotEnd, Wire& wire) {
+// and wire(a, b) puts down one wire. An end is a Terminal, or the pin itself when the wires
+// are not drawn.
+template <class End, class AddDot, class DotEnd, class Wire>
+void WireNet(std::span<const End> t, AddDot& addDot, DotEnd& dotEnd, Wire& wire) {
   if (t.size() == 2) {
     wire(t[0], t[1]);
     return;
@@ -389,10 +389,11 @@ std::vector<std::string_view> PartNames(const SpiceNetlist& netlist,
   }
   if (derivedCount > 0) {
     derived.reserve(derivedCount);
-    FoldedIndex<const std::string_view> taken;
+    // The names given so far, by their place among the elements.
+    FoldedNumbers taken([&](size_t k) { return names[k]; });
     taken.Reserve(count);
-    for (const std::string_view& name : names)
-      if (!name.empty()) taken.Add(name, &name);
+    for (size_t i = 0; i < count; ++i)
+      if (!names[i].empty()) taken.Add(i);
     for (size_t i = 0; i < count; ++i) {
       if (!names[i].empty()) continue;
       const auto& e = netlist.elements[i];
@@ -401,14 +402,16 @@ std::vector<std::string_view> PartNames(const SpiceNetlist& netlist,
       std::string base = std::string(cls) + clean.substr(1);
       std::string name;
       for (const std::string& candidate : {clean, base})
-        if (name.empty() && !taken.Find(candidate) && rules.IsAllowedForPart(cls, candidate))
+        if (name.empty() && taken.Find(candidate) == taken.npos &&
+            rules.IsAllowedForPart(cls, candidate))
           name = candidate;
       for (int k = 2; name.empty(); ++k) {
         std::string candidate = base + "_" + std::to_string(k);
-        if (!taken.Find(candidate) && rules.IsAllowedForPart(cls, candidate)) name = candidate;
+        if (taken.Find(candidate) == taken.npos && rules.IsAllowedForPart(cls, candidate))
+          name = candidate;
       }
       names[i] = derived.emplace_back(std::move(name));
-      taken.Add(names[i], &names[i]);
+      taken.Add(i);
     }
   }
 
@@ -463,7 +466,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
         attached.push_back(
             {net,
              {partIndex, pinDef.Key, part.left + pinDef.X, part.top + pinDef.Y, pinDef.Orientation,
-              part.left + info.width / 2, part.top + info.height / 2, nullptr}});
+              part.left + info.width / 2, part.top + info.height / 2}});
   };
 
   for (size_t i = 0; i < count; ++i) {
@@ -507,7 +510,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
   auto dotEnd = [&](size_t dot, int pin) {
     const auto& d = circuit.parts[dot];
     int cx = d.left + 12, cy = d.top + 12;
-    return Terminal{dot, kDotPins[static_cast<size_t>(pin - 1)], cx, cy, 180, cx, cy, nullptr};
+    return Terminal{dot, kDotPins[static_cast<size_t>(pin - 1)], cx, cy, 180, cx, cy};
   };
   circuit.nodes.reserve(netCount);
   for (size_t n = 0; n < netCount; ++n) {
@@ -526,24 +529,16 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
   return result;
 }
 
-namespace {
-
-// A part or node name the model would not take; BuildNetlistModel stops at the first.
-struct ModelRefusal {
-  CircuitFileError error;
-};
-
-}  // namespace
-
-std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNetlist& netlist,
-                                                                  Circuit& fresh) {
+std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&& netlist,
+                                                                  Circuit& fresh,
+                                                                  JunctionDots junctions) {
   if (fresh.Parts.Count() != 0 || fresh.Nodes.Count() != 0)
     return CircuitFileError{"", "a circuit is built into an empty schematic only"};
   ImportedCircuit result = ImportOf(netlist);
   result.fitsCanvas = false;
   const size_t count = netlist.elements.size();
   std::vector<std::string> derived;  // the names below view into it
-  const std::vector<std::string_view> names = PartNames(netlist, derived);
+  std::vector<std::string_view> names = PartNames(netlist, derived);
 
   // The nets of every terminal first, in the layout's order of first use, so that the model's
   // collections are reserved at their final sizes.
@@ -556,20 +551,27 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNet
   }
   const size_t netCount = nets.Count();
   const std::optional<size_t> ground = nets.Find("0");
-  std::vector<size_t> terminalsOf(netCount, 0);
-  for (size_t net : terminalNets) ++terminalsOf[net];
-  if (ground) ++terminalsOf[*ground];
+  // The pins of net n, in the order they are attached, go from firstOf[n] to firstOf[n + 1].
+  std::vector<size_t> firstOf(netCount + 1, 0);
+  for (size_t net : terminalNets) ++firstOf[net + 1];
+  if (ground) ++firstOf[*ground + 1];
   size_t partCount = count + (ground ? 1 : 0);
-  for (size_t terminals : terminalsOf) partCount += DotsOfNet(terminals);
+  for (size_t n = 0; n < netCount; ++n) {
+    partCount += DotsOfNet(firstOf[n + 1]);
+    firstOf[n + 1] += firstOf[n];
+  }
+  std::vector<clsPin*> byNet(firstOf[netCount], nullptr);
+  std::vector<size_t> fill(firstOf.begin(), firstOf.end() - 1);
 
   Placement place;
   ClassInfos classes;
   std::vector<clsPart*> placed;
   placed.reserve(partCount);
-  std::vector<Attached> attached;
-  attached.reserve(terminalNets.size() + 1);
-  fresh.Parts.Reserve(static_cast<int>(partCount));
-  fresh.Nodes.Reserve(static_cast<int>(netCount));
+  // Every name is free: PartNames makes the elements' unique, the naming rules keep them off the
+  // automatic names of the ground and the dots, and the nodes' are numbered. Nothing is looked up
+  // as the parts and nodes go in, so that their collections need no index.
+  fresh.Parts.ReserveUnindexed(static_cast<int>(partCount));
+  fresh.Nodes.ReserveUnindexed(static_cast<int>(netCount));
   result.partNames.reserve(count);
 
   // A new part as the layout places it, its values still the catalogue's; added to the model by
@@ -585,102 +587,104 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNet
     return part;
   };
   auto add = [&](std::unique_ptr<clsPart>&& part) {
-    const std::string name = part->Key;
-    Added<clsPart> added = fresh.Parts.Add(std::move(part));
-    if (!added)
-      throw ModelRefusal{{"/parts/" + std::to_string(placed.size()) + "/name",
-                          "the model refused the name " + name}};
-    placed.push_back(added);
+    placed.push_back(&fresh.Parts.AddUnique(std::move(part)));
   };
   // The model's pins are those of the catalogue, in its order.
   auto attach = [&](size_t partIndex, size_t cls, std::string_view pin, size_t net) {
     clsPart& part = *placed[partIndex];
     const ClassInfo& info = classes.Of(cls);
     for (size_t k = 0; k < info.pins.size(); ++k)
-      if (const PinSpec& pinDef = info.pins[k]; pinDef.Key == pin)
-        attached.push_back(
-            {net,
-             {partIndex, pinDef.Key, part.Left + pinDef.X, part.Top + pinDef.Y, pinDef.Orientation,
-              part.Left + info.width / 2, part.Top + info.height / 2,
-              &part.Pins.Item(static_cast<int>(k) + 1)}});
+      if (info.pins[k].Key == pin) byNet[fill[net]++] = &part.Pins.Item(static_cast<int>(k) + 1);
   };
   auto setValue = [](clsPart& part, std::string_view key, const std::string& value) {
     for (clsValue& v : part.Values)
       if (EqualsNoCase(v.Key, key)) v.Value = value;
   };
 
-  try {
-    size_t terminal = 0;
-    for (size_t i = 0; i < count; ++i) {
-      const SpiceElement& e = netlist.elements[i];
-      const size_t cls = ClassOf(e);
-      std::unique_ptr<clsPart> part = makePart(names[i], cls);
-      result.partNames.emplace_back(e.name, part->Key);
-      clsPart& made = *part;
-      SetElementValues(
-          e, [&](const std::string& value) { made.Values.Item(1).Value = value; },
-          [&](std::string_view key, const std::string& value) { setValue(made, key, value); });
-      add(std::move(part));
-      std::span<const std::string_view> pins = PinsOf(e);
-      for (size_t k = 0; k < pins.size(); ++k) attach(i, cls, pins[k], terminalNets[terminal++]);
-    }
+  size_t terminal = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const SpiceElement& e = netlist.elements[i];
+    const size_t cls = ClassOf(e);
+    std::unique_ptr<clsPart> part = makePart(names[i], cls);
+    result.partNames.emplace_back(e.name, part->Key);
+    clsPart& made = *part;
+    SetElementValues(
+        e, [&](const std::string& value) { made.Values.Item(1).Value = value; },
+        [&](std::string_view key, const std::string& value) { setValue(made, key, value); });
+    add(std::move(part));
+    std::span<const std::string_view> pins = PinsOf(e);
+    for (size_t k = 0; k < pins.size(); ++k) attach(i, cls, pins[k], terminalNets[terminal++]);
+  }
 
-    result.nodeNames.reserve(netCount);
-    for (size_t n = 0; n < netCount; ++n)
-      result.nodeNames.emplace_back(std::string(nets.Name(n)), Numbered("v", n));
-    if (ground) {
-      add(makePart("GND0", kGround));
-      attach(placed.size() - 1, kGround, "G", *ground);
-    }
-    for (size_t i = 0; i < count; ++i) {
-      const SpiceElement& e = netlist.elements[i];
-      if (e.kind == 'E' || e.kind == 'G')
-        placed[i]->Values.Item(1).Value = ControlFormula(e, nets, result.nodeNames);
-    }
+  result.nodeNames.reserve(netCount);
+  for (size_t n = 0; n < netCount; ++n)
+    result.nodeNames.emplace_back(std::string(nets.Name(n)), Numbered("v", n));
+  if (ground) {
+    add(makePart("GND0", kGround));
+    attach(placed.size() - 1, kGround, "G", *ground);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const SpiceElement& e = netlist.elements[i];
+    if (e.kind == 'E' || e.kind == 'G')
+      placed[i]->Values.Item(1).Value = ControlFormula(e, nets, result.nodeNames);
+  }
+  // The rest is built from the parts alone: the netlist, and what views into it, is let go before
+  // the dots, nodes and branches take their room.
+  nets = NetTable(0);
+  names = std::vector<std::string_view>();
+  derived = std::vector<std::string>();
+  terminalNets = std::vector<size_t>();
+  fill = std::vector<size_t>();
+  netlist = SpiceNetlist();
 
-    std::vector<size_t> firstOf;
-    const std::vector<Terminal> byNet = GroupByNet(attached, netCount, firstOf);
-    // The dots go into the model with the other parts, before any node: the ends of every
-    // branch, node by node, and where each node's branches begin among them.
-    size_t dots = 0;
-    auto addDot = [&]() -> size_t {
-      add(makePart(Numbered("DOT", dots++), kDot));
-      return placed.size() - 1;
-    };
-    auto dotEnd = [&](size_t dot, int pin) {
-      const std::string_view key = kDotPins[static_cast<size_t>(pin - 1)];
-      return Terminal{dot, key, 0, 0, 180, 0, 0, placed[dot]->Pins.Find(key)};
-    };
-    std::vector<std::pair<clsPin*, clsPin*>> ends;
-    ends.reserve(terminalNets.size() + partCount);
-    std::vector<size_t> firstEnd(netCount + 1, 0);
-    auto wire = [&](const Terminal& a, const Terminal& b) {
-      ends.emplace_back(a.modelPin, b.modelPin);
-    };
+  // Each net becomes one node.
+  auto addNode = [&](size_t n) -> clsNode& {
+    auto node = std::make_unique<clsNode>();
+    node->Key = result.nodeNames[n].second;
+    return fresh.Nodes.AddUnique(std::move(node));
+  };
+  auto pinsOf = [&](size_t n) {
+    return std::span<clsPin* const>(byNet.data() + firstOf[n], firstOf[n + 1] - firstOf[n]);
+  };
+  auto join = [](clsNode& node, clsPin* a, clsPin* b) {
+    clsBranch& branch = node.Branches.AddNew();
+    branch.StartPin(a);
+    branch.EndPin(b);
+  };
+
+  if (junctions == JunctionDots::LeftOut) {
+    result.dotsLeftOut = partCount - placed.size();
     for (size_t n = 0; n < netCount; ++n) {
-      WireNet(std::span<const Terminal>(byNet.data() + firstOf[n], firstOf[n + 1] - firstOf[n]),
-              addDot, dotEnd, wire);
-      firstEnd[n + 1] = ends.size();
-    }
-
-    for (size_t n = 0; n < netCount; ++n) {
-      auto node = std::make_unique<clsNode>();
-      node->Key = result.nodeNames[n].second;
-      Added<clsNode> added = fresh.Nodes.Add(std::move(node));
-      if (!added)
-        throw ModelRefusal{{"/nodes/" + std::to_string(n) + "/name",
-                            "the model refused the name " + result.nodeNames[n].second}};
-      added->Branches.Reserve(static_cast<int>(firstEnd[n + 1] - firstEnd[n]));
-      for (size_t k = firstEnd[n]; k < firstEnd[n + 1]; ++k) {
-        clsBranch& branch = added->Branches.AddNew();
-        branch.StartPin(ends[k].first);
-        branch.EndPin(ends[k].second);
+      clsNode& node = addNode(n);
+      const std::span<clsPin* const> t = pinsOf(n);
+      if (t.size() == 2) {
+        node.Branches.Reserve(1);
+        join(node, t[0], t[1]);
+        continue;
       }
+      // Each terminal in the order the dots would take them, the branch's far end left free.
+      node.Branches.Reserve(static_cast<int>(t.size()));
+      for (clsPin* pin : t) join(node, pin, nullptr);
     }
-  } catch (const ModelRefusal& refusal) {
-    fresh.Nodes.Clear();
-    fresh.Parts.Clear();
-    return refusal.error;
+    return result;
+  }
+
+  // The dots go into the model as each net is wired.
+  size_t dots = 0;
+  auto addDot = [&]() -> size_t {
+    add(makePart(Numbered("DOT", dots++), kDot));
+    return placed.size() - 1;
+  };
+  auto dotEnd = [&](size_t dot, int pin) {
+    return placed[dot]->Pins.Find(kDotPins[static_cast<size_t>(pin - 1)]);
+  };
+  for (size_t n = 0; n < netCount; ++n) {
+    clsNode& node = addNode(n);
+    const std::span<clsPin* const> t = pinsOf(n);
+    // Two terminals take one branch; more take one each and one per link of the chain of dots.
+    node.Branches.Reserve(static_cast<int>(t.size() == 2 ? 1 : t.size() + DotsOfNet(t.size()) - 1));
+    auto wire = [&](clsPin* a, clsPin* b) { join(node, a, b); };
+    WireNet(t, addDot, dotEnd, wire);
   }
   return result;
 }

@@ -26,18 +26,26 @@ struct ImportedCircuit {
   // False when the layout reaches beyond the canvas, or has no wires to draw; such a circuit can
   // still be analysed.
   bool fitsCanvas = true;
+  // The junction dots the layout adds that a model built without them leaves out; they would be
+  // the last parts, named "DOT0", "DOT1" and so on.
+  std::size_t dotsLeftOut = 0;
 };
 
 // Linear in the size of the netlist.
 std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netlist);
 
+// How BuildNetlistModel joins the terminals of a net of more than two: through the junction dots
+// of the layout, or each by a branch of its own without a far end, leaving the dots out. The
+// equations are the same either way; the second takes much less room, but nothing but the
+// analysis may read such a model.
+enum class JunctionDots { Built, LeftOut };
+
 // For a netlist that is only analysed: builds into `fresh`, which must be empty, the model of
 // LayOutNetlist(netlist) without its wire segments (the same parts, places, values, nodes and
 // branches), straight from the netlist, without the description between them (its circuit stays
-// empty). Refuses
-// what the model would refuse (a name in use), as BuildImportedCircuit does, leaving `fresh`
-// empty. Linear in the size of the netlist.
-std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(const SpiceNetlist& netlist,
-                                                                  Circuit& fresh);
+// empty). Its names are unique by construction, so nothing is checked or looked up as they go
+// in. Linear in the size of the netlist, which it takes and lets go once the parts stand.
+std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(
+    SpiceNetlist&& netlist, Circuit& fresh, JunctionDots dots = JunctionDots::Built);
 
 }  // namespace kes

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "base/FoldedIndex.h"
+#include "base/FoldedNumbers.h"
 #include "base/TextCase.h"
 #include "fileformat/SpiceValue.h"
 
@@ -438,6 +438,25 @@ std::string Shortened(const std::string& text, size_t keep) {
   return text.substr(0, keep) + "... (" + std::to_string(text.size()) + " characters)";
 }
 
+// The first of the first `count` elements whose name an earlier one has, without regard to case;
+// nullptr when they all differ. The names are checked once they are read, so that the lookups of
+// a long netlist can fetch their slots ahead.
+const SpiceElement* NameGivenTwice(const std::vector<SpiceElement>& elements, size_t count) {
+  FoldedNumbers names([&](size_t k) { return std::string_view(elements[k].name); });
+  names.Reserve(count);
+  constexpr size_t kAhead = 16;
+  for (size_t k = 0; k < count; ++k) {
+    if (k + kAhead < count) names.Prefetch(elements[k + kAhead].name);
+    if (names.Find(elements[k].name) != names.npos) return &elements[k];
+    names.Add(k);
+  }
+  return nullptr;
+}
+
+SpiceError NameTwiceError(const SpiceElement& e) {
+  return SpiceError{e.line, e.lineText, "the name " + e.name + " is used twice"};
+}
+
 }  // namespace
 
 std::string SpiceError::Describe() const {
@@ -464,6 +483,7 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
   ValueReader values;
   std::vector<LogicalLine>& lines = read.lines;
   const LogicalLine* current = nullptr;
+  size_t whole = 0;  // the elements read whole: not the one whose line is refused
   try {
     for (const auto& line : lines) {
       current = &line;
@@ -475,9 +495,6 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
       else if (!IsIgnoredControl(word))
         Refuse("the control line " + std::string(t[0]) + " is not supported");
     }
-    // The elements' own names, found again without regard to case; the list does not move.
-    FoldedIndex<const SpiceElement> names;
-    names.Reserve(std::min(lines.size(), maxElements));
     netlist.elements.reserve(std::min(lines.size(), maxElements));
     for (auto& line : lines) {
       current = &line;
@@ -489,14 +506,18 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
                " elements, more than this program handles");
       SpiceElement& e = netlist.elements.emplace_back();
       Element(e, line, models, values, netlist.notes);
-      if (names.Find(e.name)) Refuse("the name " + e.name + " is used twice");
       e.lineText = line.text;
-      names.Add(e.name, &e);
+      ++whole;
     }
   } catch (const Refusal& refusal) {
+    // A name given twice on an earlier line is refused first, as the lines come.
+    if (const SpiceElement* twice = NameGivenTwice(netlist.elements, whole))
+      return NameTwiceError(*twice);
     return SpiceError{current ? current->number : 0,
                       current ? std::string(current->text) : std::string(), refusal.what};
   }
+  if (const SpiceElement* twice = NameGivenTwice(netlist.elements, whole))
+    return NameTwiceError(*twice);
   if (netlist.elements.empty()) return SpiceError{0, "", "the netlist has no elements"};
   // A controlled source's formula names its controlling nets, so each must be a node.
   bool controlled =

@@ -31,6 +31,12 @@ Added<clsNode> clsNodes::Add(std::unique_ptr<clsNode>&& node) {
   return {added, std::nullopt};
 }
 
+clsNode& clsNodes::AddUnique(std::unique_ptr<clsNode>&& node) {
+  clsNode* added = items_.InsertNew(std::move(node), node->Key);
+  added->owner_ = this;
+  return *added;
+}
+
 Outcome clsNodes::Merge(Selector<clsNode> Source, Selector<clsNode> Dest) {
   clsNode* source = Source.Resolve(items_);
   clsNode* dest = Dest.Resolve(items_);

@@ -26,6 +26,9 @@ class clsNodes {
   // Adds a node; an empty key gets the next free "v" name and its place in the run. Refused with
   // the duplicated-name message when the key is taken; the node then stays with the caller.
   Added<clsNode> Add(std::unique_ptr<clsNode>&& node);
+  // Add for a node whose key the caller has made sure is set and held by no other node: without
+  // the lookup, so that the collection needs no index of its keys until something is looked up.
+  clsNode& AddUnique(std::unique_ptr<clsNode>&& node);
   // Moves every branch of Source into Dest and deletes Source. Merging a node with itself is
   // refused with its message.
   Outcome Merge(Selector<clsNode> Source, Selector<clsNode> Dest);
@@ -35,6 +38,8 @@ class clsNodes {
   int Count() const { return items_.Count(); }
   // Room for `count` nodes in all, for a caller about to add many.
   void Reserve(int count) { items_.ReserveKeyed(count); }
+  // The same for a caller that adds by AddUnique only: the index is left to the first lookup.
+  void ReserveUnindexed(int count) { items_.Reserve(count); }
   int PositionOf(const clsNode& node) const { return items_.PositionOf(node); }
   // Deletes a node with its branches and frees the pins that lie on it; nullptr is ignored.
   void Remove(Selector<clsNode> which);

@@ -66,16 +66,30 @@ Added<clsPart> clsParts::Add(std::unique_ptr<clsPart>&& part) {
   } else if (Exists(part->Key)) {
     part->Key.clear();
     return {nullptr, DuplicatedName()};
-  } else if (number = NumberAfterClass(*part); number) {
+  } else {
+    return {&AddUnique(std::move(part)), std::nullopt};
+  }
+  // The key is free: NextAutoName proposes none in use.
+  return {&Place(std::move(part), before, number), std::nullopt};
+}
+
+clsPart& clsParts::AddUnique(std::unique_ptr<clsPart>&& part) {
+  int before = 0;
+  const std::optional<double> number = NumberAfterClass(*part);
+  if (number) {
     // An automatic-style name of its own class.
     before = BeyondAllNumbers(*part, *number) ? Count() + 1 : AutoNamePosition(*this, *part);
   }
-  // The key is free: NextAutoName proposes none in use, and Exists said so for the others.
+  return Place(std::move(part), before, number);
+}
+
+clsPart& clsParts::Place(std::unique_ptr<clsPart>&& part, int before,
+                         std::optional<double> number) {
   clsPart* added = items_.InsertNew(std::move(part), part->Key, before);
   added->owner_ = this;
   if (number) NoteNumber(*added, *number);
   circuit_->Changed.Emit({CircuitChange::Kind::PartAdded});
-  return {added, std::nullopt};
+  return *added;
 }
 
 clsParts::NumberBound* clsParts::BoundOf(std::string_view cls) {

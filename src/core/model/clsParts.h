@@ -35,6 +35,10 @@ class clsParts {
   // message when the key is taken; the part then stays with the caller, key cleared. Tells
   // PartAdded on success.
   Added<clsPart> Add(std::unique_ptr<clsPart>&& part);
+  // Add for a part whose key the caller has made sure is set and held by no other part (an
+  // import's names, unique by construction): the same place and notice, without the lookup, so
+  // that a collection filled this way needs no index of its keys until something is looked up.
+  clsPart& AddUnique(std::unique_ptr<clsPart>&& part);
 
   clsPart& Item(int position) const { return items_.Item(position); }
   clsPart& Item(std::string_view key) const { return items_.Item(key); }
@@ -42,6 +46,8 @@ class clsParts {
   int Count() const { return items_.Count(); }
   // Room for `count` parts in all, for a caller about to add many.
   void Reserve(int count) { items_.ReserveKeyed(count); }
+  // The same for a caller that adds by AddUnique only: the index is left to the first lookup.
+  void ReserveUnindexed(int count) { items_.Reserve(count); }
   int PositionOf(const clsPart& part) const { return items_.PositionOf(part); }
   bool Exists(std::string_view key) const { return items_.Contains(key); }
 
@@ -80,6 +86,8 @@ class clsParts {
     double Number;
   };
   NumberBound* BoundOf(std::string_view cls);
+  // Add once the key is set and known to be free.
+  clsPart& Place(std::unique_ptr<clsPart>&& part, int before, std::optional<double> number);
 
   Circuit* circuit_;
   bool removing_ = false;

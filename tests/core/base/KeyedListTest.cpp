@@ -64,6 +64,33 @@ TEST(KeyedList, TakeAndRemoveByKeyPositionOrItemKeepTheIndexRight) {
   EXPECT_EQ(list.Take(7), nullptr);
 }
 
+// Keys are kept in place up to a length and on the heap beyond it; both must survive the moves of
+// inserts at the front and of the list's growth, and be given back whole.
+TEST(KeyedList, ShortAndLongKeysSurviveMovesAndAreGivenBackWhole) {
+  KeyedList<Item> list;
+  std::vector<std::string> keys;
+  for (std::size_t length : {1, 11, 12, 13, 40}) {
+    for (char c : {'a', 'b', 'c', 'd'}) keys.push_back(std::string(length, c) + "x");
+  }
+  for (std::size_t k = 0; k < keys.size(); ++k) Put(list, keys[k], keys[k], k % 2 ? 1 : 0);
+  Put(list, "unkeyed", "", 1);
+  for (int position = 1; position <= list.Count(); ++position)
+    EXPECT_EQ(list.KeyAt(position),
+              list.Item(position).name == "unkeyed" ? std::string() : list.Item(position).name);
+  for (std::size_t k = 0; k < keys.size(); k += 3) EXPECT_NE(list.Take(keys[k]), nullptr);
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    std::string upper = keys[k];
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Item* found = list.Find(upper);
+    if (k % 3 == 0) {
+      EXPECT_EQ(found, nullptr) << keys[k];
+    } else {
+      ASSERT_NE(found, nullptr) << keys[k];
+      EXPECT_EQ(found->name, keys[k]);
+    }
+  }
+}
+
 TEST(KeyedList, MissingKeyOrPositionIsACallerError) {
   KeyedList<Item> list;
   Put(list, "a", "a");

@@ -12,6 +12,7 @@
 #include "app/Session.h"
 #include "fileformat/CircuitModelIO.h"
 #include "fileformat/CircuitSource.h"
+#include "model/clsPart.h"
 #include "support/RecordingMessages.h"
 #include "support/RowName.h"
 
@@ -57,23 +58,38 @@ TEST_P(AnalysisImport, GivesTheDrawnModelWithoutWiresAndTheSameAnalyses) {
   EXPECT_EQ(lean.import->notes, drawn.import->notes);
   EXPECT_FALSE(lean.import->fitsCanvas) << "there is nothing to draw";
 
+  // Read for its equations alone, the netlist gives the same parts less the dots, which are
+  // counted instead, and the same nodes.
+  LoadedCircuit dotless = Load(GetParam().text, LoadPurpose::EquationsOnly);
+  std::vector<std::string> kept, dots, parts;
+  for (const clsPart& part : lean.circuit->Parts)
+    (part.IsClass("DOT") ? dots : kept).push_back(part.Key);
+  for (const clsPart& part : dotless.circuit->Parts) parts.push_back(part.Key);
+  EXPECT_EQ(parts, kept);
+  EXPECT_EQ(dotless.import->dotsLeftOut, dots.size());
+  for (std::size_t k = 0; k < dots.size(); ++k) EXPECT_EQ(dots[k], "DOT" + std::to_string(k));
+  EXPECT_EQ(dotless.circuit->Nodes.Count(), lean.circuit->Nodes.Count());
+  EXPECT_EQ(dotless.import->nodeNames, lean.import->nodeNames);
+
   test::FakeTexts texts;
   for (int mode : {0, 1}) {
     for (bool numeric : {false, true}) {
-      AnalysisResult results[2];
+      AnalysisResult results[3];
       int k = 0;
-      for (LoadedCircuit* c : {&drawn, &lean}) {
+      for (LoadedCircuit* c : {&drawn, &lean, &dotless}) {
         results[k++] =
             ExtractEquations(AnalysisInput{c->circuit->Parts, c->circuit->Nodes,
                                            static_cast<AnalysisMode>(mode), numeric, &texts});
       }
       SCOPED_TRACE(std::string(GetParam().name) + (mode ? " dc" : " s") +
                    (numeric ? " numeric" : ""));
-      EXPECT_EQ(results[1].code, results[0].code);
-      EXPECT_EQ(results[1].equations, results[0].equations);
-      EXPECT_EQ(results[1].warnings, results[0].warnings);
-      EXPECT_EQ(results[1].stopped, results[0].stopped);
-      EXPECT_EQ(results[1].stopMessage, results[0].stopMessage);
+      for (int other : {1, 2}) {
+        EXPECT_EQ(results[other].code, results[0].code) << other;
+        EXPECT_EQ(results[other].equations, results[0].equations) << other;
+        EXPECT_EQ(results[other].warnings, results[0].warnings) << other;
+        EXPECT_EQ(results[other].stopped, results[0].stopped) << other;
+        EXPECT_EQ(results[other].stopMessage, results[0].stopMessage) << other;
+      }
     }
   }
 }
@@ -92,6 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "Q1 c b e qn beta=80 mode=active\nRe e 0 100\nQ2 0 c x qp mode=cutoff\n"
                 "Rx x vcc 1k\nD1 x 0 dm vk=0.6\n.model qn NPN\n.model qp PNP(bf=50)\n"
                 ".model dm D\n"},
+        // Sources, diodes and transistors on nets of several dots, where the currents are summed
+        // and the loops searched across the chain.
+        Netlist{"chains",
+                "t\nV1 a 0 1\nR1 a b 1k\nR2 a b 2k\nR3 a b 3k\nD1 b a dm\nV2 b c 2\n"
+                "Q1 c b 0 qn mode=saturated\nL1 c 0 1m\nC1 c 0 1u\nI1 c b 1m\nR4 c b 1k\n"
+                "R5 c 0 1k\n.model qn NPN\n.model dm D\n"},
         Netlist{"impulses", "t\nV1 a 0 DIRAC(1m)\nR1 a b 1k\nI1 0 b DIRAC(2u)\nC1 b 0 1u\n"},
         Netlist{"controlled",
                 "t\nV1 a 0 1\nR1 a b 1k\nE1 c 0 b 0 10\nR2 c 0 1k\n"

@@ -196,6 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"R1 a b 0\n", 2, "of 0 is not supported"},
         BadCase{"C1 a b {cval}\n", 2, "is not a number"},
         BadCase{"R1 a 0 1k\nr1 b 0 1k\n", 3, "used twice"},
+        // Whichever comes first in the file is refused: a name given twice or a bad line.
+        BadCase{"R1 a 0 1k\nr1 b 0 1k\nR2 a b\n", 3, "used twice"},
+        BadCase{"R1 a 0 1k\nR2 a b\nr1 b 0 1k\n", 3, "needs two nets and a value"},
         BadCase{"M1 d g s 0 nmos\n", 2, "element kind 'M' is not supported"},
         BadCase{"X1 a b sub\n", 2, "element kind 'X'"}, BadCase{"V1 a\n", 2, "needs two nets"},
         BadCase{"V1 a 0 PULSE(0 1 0 1n 1n 1u 2u)\n", 2, "PULSE is not supported"},

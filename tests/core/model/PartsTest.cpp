@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <memory>
+
 #include "ModelFixture.h"
 
 namespace kes::test {
@@ -30,6 +33,33 @@ TEST_F(Parts, GivenKeysTakeTheirPlaceInTheirClassRunOrGoLast) {
   EXPECT_EQ(PartKeys(), (Keys{"R0", "R1", "R2", "R3", "C0", "R7", "x", "r9"}))
       << "an R-style name on a capacitor is no automatic name of its class";
   EXPECT_TRUE(messages.shown.empty());
+}
+
+// An import adds its unique names unchecked into an unindexed collection: they must take the
+// places Add gives them, and be found afterwards in any case, past the size that a scan covers.
+TEST_F(Parts, UniqueKeysAddedUncheckedTakeAddsPlacesAndAreFound) {
+  const Keys keys{"R3", "x", "R1", "C0", "R2", "r9", "y1", "R10", "C2", "R0", "z"};
+  clsParts& parts = ctx.Parts();
+  parts.ReserveUnindexed(static_cast<int>(keys.size()));
+  for (const std::string& key : keys) {
+    auto part = std::make_unique<clsPart>();
+    part->Key = key;
+    part->Class(key == "C0" || key == "C2" ? "C" : "R");
+    parts.AddUnique(std::move(part));
+  }
+  Session checked;
+  Keys added;
+  for (const std::string& key : keys)
+    checked.Parts().AddNew(key == "C0" || key == "C2" ? "C" : "R", false, 0, 0, 0, key);
+  for (const clsPart& part : checked.Parts()) added.push_back(part.Key);
+  EXPECT_EQ(PartKeys(), added);
+  for (const std::string& key : keys) {
+    std::string folded = key;
+    for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_NE(parts.Find(folded), nullptr) << key;
+    EXPECT_EQ(parts.Find(folded)->Key, key);
+  }
+  EXPECT_EQ(parts.Find("R4"), nullptr);
 }
 
 // Plain digits are read on a shorter path than the other number forms; both must order alike.
