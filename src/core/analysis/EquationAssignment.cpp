@@ -782,7 +782,8 @@ AssignmentOutcome AssignEquations(const AssignmentInput& input) {
   // identical run, so that the usual runs pay nothing for it. That run reduces in its lists
   // alone: should it give way first, the contradiction stands, named by its own equation.
   if (out.contradiction) {
-    if (auto named = Assign(input, true).contradiction) out.contradiction = std::move(named);
+    AssignmentOutcome logged = Assign(input, true);
+    if (logged.contradiction) out.contradiction.swap(logged.contradiction);
   }
   return out;
 }
