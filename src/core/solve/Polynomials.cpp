@@ -453,18 +453,27 @@ UPoly Neg(const UPoly& a) {
   fmpz_poly_neg(r.get(), a.get());
   return r;
 }
+namespace {
+
+// r = a / b for b dividing a (r may be a): a number or a power of s by a cheaper way.
+void DivideExactly(fmpz_poly_t r, const fmpz_poly_t a, const fmpz_poly_t b) {
+  const slong length = fmpz_poly_length(b);
+  if (length == 1) {
+    fmpz_poly_scalar_divexact_fmpz(r, a, b->coeffs);
+  } else if (fmpz_is_one(b->coeffs + length - 1) &&
+             std::all_of(b->coeffs, b->coeffs + length - 1,
+                         [](const fmpz& c) { return fmpz_is_zero(&c); })) {
+    fmpz_poly_shift_right(r, a, length - 1);
+  } else {
+    fmpz_poly_div(r, a, b);
+  }
+}
+
+}  // namespace
+
 UPoly Divexact(const UPoly& a, const UPoly& b) {
   UPoly r(a.Ring());
-  const slong length = fmpz_poly_length(b.get());
-  if (length == 1) {
-    fmpz_poly_scalar_divexact_fmpz(r.get(), a.get(), b.get()->coeffs);
-  } else if (fmpz_is_one(b.get()->coeffs + length - 1) &&
-             std::all_of(b.get()->coeffs, b.get()->coeffs + length - 1,
-                         [](const fmpz& c) { return fmpz_is_zero(&c); })) {
-    fmpz_poly_shift_right(r.get(), a.get(), length - 1);  // a power of s
-  } else {
-    fmpz_poly_div(r.get(), a.get(), b.get());
-  }
+  DivideExactly(r.get(), a.get(), b.get());
   return r;
 }
 namespace {
@@ -754,16 +763,7 @@ void NegateInPlace(UPoly& a) {
   fmpz_poly_neg(a.get(), a.get());
 }
 void DivexactInPlace(UPoly& a, const UPoly& b) {
-  const slong length = fmpz_poly_length(b.get());
-  if (length == 1) {
-    fmpz_poly_scalar_divexact_fmpz(a.get(), a.get(), b.get()->coeffs);
-  } else if (fmpz_is_one(b.get()->coeffs + length - 1) &&
-             std::all_of(b.get()->coeffs, b.get()->coeffs + length - 1,
-                         [](const fmpz& c) { return fmpz_is_zero(&c); })) {
-    fmpz_poly_shift_right(a.get(), a.get(), length - 1);  // a power of s
-  } else {
-    a = Divexact(a, b);
-  }
+  DivideExactly(a.get(), a.get(), b.get());
 }
 void ScalarDivexactInPlace(UPoly& a, const fmpz* c) {
   fmpz_poly_scalar_divexact_fmpz(a.get(), a.get(), c);
