@@ -653,9 +653,7 @@ struct KeptImage::Data {
   ~Data() { nmod_poly_clear(poly); }
 };
 KeptImage::KeptImage() = default;
-KeptImage::~KeptImage() {
-  delete data;
-}
+KeptImage::~KeptImage() = default;
 
 namespace {
 
@@ -678,7 +676,7 @@ std::optional<UPoly> QuickGcdWithPrimitive(const UPoly& a, const UPoly& b, KeptI
                                            long* imageDegree) {
   if (fmpz_poly_is_zero(a.get()) || fmpz_poly_degree(b.get()) < 1) return std::nullopt;
   if (!image.data) {
-    image.data = new KeptImage::Data;
+    image.data = std::make_unique<KeptImage::Data>();
     image.data->power = LowestPower(b.get());
     ImageWithoutPower(b.get(), image.data->power, image.data->poly, image.data->keepsDegree);
   }

@@ -5,6 +5,7 @@
 #include <flint/fmpz_poly.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,7 +192,7 @@ class KeptImage {
   KeptImage& operator=(const KeptImage&) = delete;
   ~KeptImage();
   struct Data;
-  Data* data = nullptr;
+  std::unique_ptr<Data> data;
 };
 
 // Gcd(a, b) for b primitive with a positive leading coefficient, when it is cheaply proved to be
