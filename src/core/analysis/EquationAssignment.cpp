@@ -1,15 +1,15 @@
 #include "analysis/EquationAssignment.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <map>
 #include <random>
-#include <system_error>
-#include <thread>
 
 #include "analysis/ExpressionEvaluator.h"
 #include "analysis/NameTable.h"
 #include "analysis/PrimeField.h"
+#include "base/SideBySide.h"
 #include "base/TextCase.h"
 
 namespace kes {
@@ -584,37 +584,25 @@ class Elimination {
         pivotsPast_[c * q + i] = F::Mul(panelInverses_[i], cell);
       }
     }
-    // Each live row on its own: a large table's rows are shared among threads.
-    auto Rows = [&](std::size_t begin, std::size_t end) {
-      for (std::size_t k = begin; k < end; ++k) {
-        const std::size_t ts = slot_[live_[k]];
-        Element* factors = &factors_[ts * kPanel];
-        if (std::all_of(factors, factors + q, [](Element f) { return f == 0; })) continue;
-        for (std::size_t c = 0; c < count; ++c) {
-          Element& cell = Cell(ts, from + c);
-          cell = F::Sub(cell, F::DotProduct(factors, &pivotsPast_[c * q], q));
+    // Each live row on its own: a large table's rows are shared among threads, sixteen at a
+    // time. A few million products and more are worth the threads' start.
+    std::atomic<std::size_t> next{0};
+    auto Rows = [&] {
+      constexpr std::size_t kShare = 16;
+      for (std::size_t begin; (begin = next.fetch_add(kShare)) < live_.size();) {
+        for (std::size_t k = begin; k < std::min(begin + kShare, live_.size()); ++k) {
+          const std::size_t ts = slot_[live_[k]];
+          Element* factors = &factors_[ts * kPanel];
+          if (std::all_of(factors, factors + q, [](Element f) { return f == 0; })) continue;
+          for (std::size_t c = 0; c < count; ++c) {
+            Element& cell = Cell(ts, from + c);
+            cell = F::Sub(cell, F::DotProduct(factors, &pivotsPast_[c * q], q));
+          }
+          std::fill_n(factors, q, Element{0});
         }
-        std::fill_n(factors, q, Element{0});
       }
     };
-    // A few million products and more: worth the threads' start.
-    const std::size_t threads =
-        live_.size() * count * q < 4'000'000
-            ? 1
-            : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<std::thread> helpers;
-    const std::size_t share = (live_.size() + threads - 1) / threads;
-    try {
-      for (std::size_t h = 1; h < threads; ++h)
-        helpers.emplace_back(Rows, std::min(live_.size(), h * share),
-                             std::min(live_.size(), (h + 1) * share));
-    } catch (const std::system_error&) {
-      // Fewer threads: the rows of those that did not start are swept below.
-    }
-    Rows(0, std::min(live_.size(), share));
-    for (std::thread& helper : helpers) helper.join();
-    for (std::size_t h = helpers.size() + 1; h < threads; ++h)
-      Rows(std::min(live_.size(), h * share), std::min(live_.size(), (h + 1) * share));
+    SideBySide(live_.size() * count * q < 4'000'000 ? 1 : 8, Rows);
     for (std::size_t r : panelRows_) {
       Store(r);
       std::fill_n(&factors_[slot_[r] * kPanel], kPanel, Element{0});

@@ -23,6 +23,7 @@
 
 #include <flint/flint.h>
 
+#include "base/SideBySide.h"
 #include "solve/Polynomials.h"
 
 namespace kes {
@@ -146,9 +147,6 @@ void MakePrimitive(LinearRow<Poly>& row, std::vector<Poly>* factors = nullptr) {
   if (factors && Terms(common) > 1) AddFactor(*factors, std::move(common));
 }
 
-// pivotEntry * target - factor * pivot, without the pivot's unknown. As in Bareiss's
-// elimination, the previous pivot most often divides the result: dividing it out first leaves a
-// gcd between far smaller entries.
 // The products x * y of the pairs, in turn. In several symbols, when they are many large ones,
 // side by side on other threads: FLINT forms one product on one thread.
 template <class Poly>
@@ -163,20 +161,9 @@ std::vector<Poly> Products(const std::vector<std::pair<const Poly*, const Poly*>
   for (const auto& [x, y] : pairs) work += Terms(*x) * Terms(*y);
   // About a millisecond of term products and more (in many symbols): worth a thread's start.
   constexpr std::size_t kLarge = 30000;
-  std::vector<std::thread> threads;
-  if (!std::is_same_v<Poly, UPoly> && pairs.size() > 1 && work >= kLarge) {
-    try {
-      for (std::size_t t = 1; t < std::min<std::size_t>(pairs.size(), 8); ++t)
-        threads.emplace_back([&] {
-          Form();
-          flint_cleanup();  // FLINT's storage of this thread's integers
-        });
-    } catch (const std::system_error&) {
-      // Fewer threads.
-    }
-  }
-  Form();
-  for (std::thread& thread : threads) thread.join();
+  const bool apart = !std::is_same_v<Poly, UPoly> && work >= kLarge;
+  // FLINT keeps its integers' storage per thread: a thread that ends hands its own back.
+  SideBySide(apart ? pairs.size() : 1, Form, [] { flint_cleanup(); });
   std::vector<Poly> out;
   out.reserve(pairs.size());
   for (auto& product : formed) out.push_back(std::move(*product));
@@ -505,13 +492,14 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
     }
     return FromWhole(std::move(numerator), denominator);
   };
-  // What is known of each base: the base it was divided from first (its root, which it divides:
-  // root = base * cofactor), its image for gcds, and the gcds found with it so far.
+  // A gcd found with a base, for the next value with an image gcd of the same degree.
   struct Reduction {
     long imageDegree;  // as the quick gcd saw it
     Poly factor;
     std::shared_ptr<const Poly> rest;  // base / factor
   };
+  // Per base, the base it was divided from first: its root, which it divides (root = base *
+  // cofactor).
   struct BaseInfo {
     std::shared_ptr<const Poly> root;
     std::optional<Poly> cofactor;
@@ -529,9 +517,13 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
     if (added) it->second.root = base;
     return it->second;
   };
-  // base / factor, which joins the root of base.
+  // base / factor, held once; the threads that reduce values use it.
+  auto DivideShared = [&](const std::shared_ptr<const Poly>& base, const Poly& factor) {
+    return BaseOf(Divexact(*base, factor));
+  };
+  // The same for the elimination's own thread, where base / factor also joins the root of base.
   auto Divided = [&](const std::shared_ptr<const Poly>& base, const Poly& factor) {
-    std::shared_ptr<const Poly> rest = BaseOf(Divexact(*base, factor));
+    std::shared_ptr<const Poly> rest = DivideShared(base, factor);
     BaseInfo& from = InfoOf(base);
     auto [it, added] = info.try_emplace(rest.get());
     if (added) {
@@ -615,9 +607,6 @@ EliminationOutcome<Poly> SolveRows(std::vector<LinearRow<Poly>> rows, std::size_
     }
     ~Reducers() { Close(); }
   } reducers(held);
-  auto DivideShared = [&](const std::shared_ptr<const Poly>& base, const Poly& factor) {
-    return BaseOf(Divexact(*base, factor));
-  };
   auto Reducer = [&] {
     // FLINT keeps integers' storage per thread: a thread that ends hands its own back, and the
     // integers it made, which live on in the values, are freed by whoever frees them.
