@@ -25,35 +25,23 @@ class clsPin;
 class PinCurrents {
  public:
   std::string_view Of(const clsPin* pin) const {
-    if (slots_.empty()) return {};
-    const Slot& s = slots_[SlotOf(pin)];
-    if (!s.pin) return {};
-    return std::string_view(texts_).substr(s.begin, s.size);
+    const Span* span = spans_.Find(pin);
+    if (!span) return {};
+    return std::string_view(texts_).substr(span->begin, span->size);
   }
   // Sets the pin's text, replacing the one it had.
   void Set(const clsPin* pin, std::string_view text) {
-    // At most half full: probe runs stay short.
-    if (2 * (used_ + 1) > slots_.size()) Resize(slots_.empty() ? 16 : 2 * slots_.size());
-    Slot& s = slots_[SlotOf(pin)];
-    if (!s.pin) {
-      s.pin = pin;
-      ++used_;
-    }
-    s.begin = Offset(texts_.size());
-    s.size = Offset(text.size());
+    spans_.Insert(pin).first = {Offset(texts_.size()), Offset(text.size())};
     texts_.append(text);
   }
   void Reserve(std::size_t pins) {
-    std::size_t size = 16;
-    while (size < 2 * pins) size *= 2;
-    if (size > slots_.size()) Resize(size);
+    spans_.Reserve(pins);
     texts_.reserve(16 * pins);  // about the length of a resistor's current
   }
 
  private:
-  // A pin and where its text lies in texts_: the lookup that finds the pin finds its text.
-  struct Slot {
-    const clsPin* pin = nullptr;  // nullptr: the slot is free
+  // Where a pin's text lies in texts_, kept in the slot that finds the pin.
+  struct Span {
     std::uint32_t begin = 0;
     std::uint32_t size = 0;
   };
@@ -63,22 +51,8 @@ class PinCurrents {
     if (n > UINT32_MAX) throw std::length_error("pin currents beyond 4 GB");
     return static_cast<std::uint32_t>(n);
   }
-  // The slot of the pin, or the free slot where it would go.
-  std::size_t SlotOf(const clsPin* pin) const {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = PointerIndex::Home(pin) & mask;
-    while (slots_[i].pin && slots_[i].pin != pin) i = (i + 1) & mask;
-    return i;
-  }
-  void Resize(std::size_t size) {
-    std::vector<Slot> old(size);
-    old.swap(slots_);
-    for (const Slot& s : old)
-      if (s.pin) slots_[SlotOf(s.pin)] = s;
-  }
 
-  std::vector<Slot> slots_;  // a power of two in size
-  std::size_t used_ = 0;
+  PointerMap<Span> spans_;
   std::string texts_;
 };
 
