@@ -17,8 +17,11 @@ namespace kes {
 // a run throws is thrown again here, once all have ended.
 template <class Work, class AtEnd>
 void SideBySide(std::size_t threads, const Work& work, const AtEnd& atEnd) {
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  threads = std::min({threads, cores, std::size_t{8}});
+  if (threads > 1) {
+    // Asked of the system once: the callers are often on hot paths, with one thread.
+    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    threads = std::min({threads, cores, std::size_t{8}});
+  }
   std::mutex held;
   std::exception_ptr failure;
   auto Run = [&] {
