@@ -277,9 +277,7 @@ void WriteJson(const Circuit& ctx, const Request& request, const AnalysisResult&
     json.Item(2, first);
     json.Raw("{");
     json.Key(3, true, "name");
-    json.Raw("\"DOT");
-    json.Raw(std::to_string(k));
-    json.Raw("\"");
+    json.String(JunctionDotName(k));
     json.Key(3, false, "class");
     json.String("DOT");
     json.Key(3, false, "values");

@@ -503,7 +503,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
   // Each net becomes one node.
   size_t dots = 0;
   auto addDot = [&]() -> size_t {
-    addPart(Numbered("DOT", dots++), kDot);
+    addPart(JunctionDotName(dots++), kDot);
     return circuit.parts.size() - 1;
   };
   // A wire at a dot starts or ends at its centre and leaves it to the left.
@@ -527,6 +527,10 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
   }
   result.fitsCanvas = Fits(circuit);
   return result;
+}
+
+std::string JunctionDotName(std::size_t k) {
+  return Numbered("DOT", k);
 }
 
 std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&& netlist,
@@ -672,7 +676,7 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&&
   // The dots go into the model as each net is wired.
   size_t dots = 0;
   auto addDot = [&]() -> size_t {
-    add(makePart(Numbered("DOT", dots++), kDot));
+    add(makePart(JunctionDotName(dots++), kDot));
     return placed.size() - 1;
   };
   auto dotEnd = [&](size_t dot, int pin) {

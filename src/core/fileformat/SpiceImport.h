@@ -27,12 +27,15 @@ struct ImportedCircuit {
   // still be analysed.
   bool fitsCanvas = true;
   // The junction dots the layout adds that a model built without them leaves out; they would be
-  // the last parts, named "DOT0", "DOT1" and so on.
+  // the last parts, named JunctionDotName(0), JunctionDotName(1) and so on.
   std::size_t dotsLeftOut = 0;
 };
 
 // Linear in the size of the netlist.
 std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netlist);
+
+// The name the layout gives its k-th junction dot: "DOT0", "DOT1" ...
+std::string JunctionDotName(std::size_t k);
 
 // How BuildNetlistModel joins the terminals of a net of more than two: through the junction dots
 // of the layout, or each by a branch of its own without a far end, leaving the dots out. The
