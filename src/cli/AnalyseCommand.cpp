@@ -159,8 +159,10 @@ void WriteScriptMember(ScriptSink& out, const Request& request, const AnalysisRe
   script.Finish();
 }
 
-void WriteJson(const Circuit& ctx, const Request& request, const AnalysisResult& result,
-               const LoadedCircuit& circuit) {
+// The parts and nodes are the model's or the flat circuit's.
+template <class Parts, class Nodes>
+void WriteJson(const Parts& parts, const Nodes& nodes, const Request& request,
+               const AnalysisResult& result, const LoadedCircuit& circuit) {
   std::unordered_map<std::string_view, std::string_view> netOfNode;
   std::unordered_map<std::string_view, std::string_view> elementOfPart;
   // A name given twice keeps the last, as an assignment of each in turn would.
@@ -168,8 +170,8 @@ void WriteJson(const Circuit& ctx, const Request& request, const AnalysisResult&
     for (const auto& [net, node] : circuit.import->nodeNames) netOfNode[node] = net;
     for (const auto& [element, part] : circuit.import->partNames) elementOfPart[part] = element;
   }
-  std::unordered_set<const clsNode*> grounds;
-  for (const clsPart& part : ctx.Parts) {
+  std::unordered_set<const void*> grounds;
+  for (const auto& part : parts) {
     if (part.IsClass("GND") && part.Pins.Count() > 0) grounds.insert(part.Pins.Item(1).Node());
   }
   StdoutSink out;
@@ -211,7 +213,7 @@ void WriteJson(const Circuit& ctx, const Request& request, const AnalysisResult&
   json.Key(1, false, "nodes");
   json.Raw("[");
   first = true;
-  for (const clsNode& node : ctx.Nodes) {
+  for (const auto& node : nodes) {
     json.Item(2, first);
     json.Raw("{");
     json.Key(3, true, "name");
@@ -235,7 +237,7 @@ void WriteJson(const Circuit& ctx, const Request& request, const AnalysisResult&
   json.Raw("[");
   first = true;
   std::vector<std::pair<std::string_view, std::string_view>> values;
-  for (const clsPart& part : ctx.Parts) {
+  for (const auto& part : parts) {
     json.Item(2, first);
     json.Raw("{");
     json.Key(3, true, "name");
@@ -249,7 +251,7 @@ void WriteJson(const Circuit& ctx, const Request& request, const AnalysisResult&
     json.Key(3, false, "values");
     // A key given twice stays in its first place with its last value, as in an object.
     values.clear();
-    for (const clsValue& v : part.Values) {
+    for (const auto& v : part.Values) {
       auto same = std::find_if(values.begin(), values.end(),
                                [&](const auto& kv) { return kv.first == v.Key; });
       if (same != values.end()) {
@@ -342,10 +344,7 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
     circuit.import->partNames = decltype(circuit.import->partNames)();
     circuit.import->nodeNames = decltype(circuit.import->nodeNames)();
   }
-  const Circuit& ctx = *circuit.circuit;
-  const AnalysisInput input{ctx.Parts, ctx.Nodes,
-                            request.dc ? AnalysisMode::DC : AnalysisMode::SDomain, request.numeric,
-                            &texts.Source()};
+  const AnalysisMode mode = request.dc ? AnalysisMode::DC : AnalysisMode::SDomain;
   // The list alone needs no script, whose size grows with the square of the unknowns; the
   // script goes out piece by piece, never held whole.
   AnalysisOptions options;
@@ -353,10 +352,21 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
   options.writeScript = request.format != "equations" && request.target == ScriptTarget::Classic;
   options.AllowLongerCheck();
   options.codeLimit = 0;
-  AnalysisResult result = ExtractEquations(input, options);
+  // A netlist comes as the flat circuit, a circuit file as its model.
+  const AnalysisResult result =
+      circuit.flat ? ExtractEquations(FlatAnalysisInput{circuit.flat->Parts, circuit.flat->Nodes,
+                                                        mode, request.numeric, &texts.Source()},
+                                      options)
+                   : ExtractEquations(AnalysisInput{circuit.circuit->Parts, circuit.circuit->Nodes,
+                                                    mode, request.numeric, &texts.Source()},
+                                      options);
 
   if (request.format == "json") {
-    WriteJson(ctx, request, result, circuit);
+    if (circuit.flat) {
+      WriteJson(circuit.flat->Parts, circuit.flat->Nodes, request, result, circuit);
+    } else {
+      WriteJson(circuit.circuit->Parts, circuit.circuit->Nodes, request, result, circuit);
+    }
   } else if (request.format == "equations") {
     for (const auto& item : result.equations)
       std::cout << item.unknown << "\t" << item.equation << "\n";
@@ -364,7 +374,7 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
     StdoutSink out;
     WriteScript(out, result);
   } else {
-    std::cout << TargetScript(request.target, result, input.mode, request.numeric);
+    std::cout << TargetScript(request.target, result, mode, request.numeric);
   }
   std::cout.flush();
   // A full disk or a closed output must not pass for a written result.
@@ -377,7 +387,9 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
   // The process ends right after: freeing a model of many thousand parts piece by piece would
   // cost more than analysing it, so it is left to the system, still reachable (no leak).
   static Circuit* const kept = circuit.circuit.release();
+  static FlatCircuit* const keptFlat = circuit.flat.release();
   (void)kept;
+  (void)keptFlat;
   if (!written) {
     std::cerr << "kestrelion-cli: cannot write the output\n";
     return 2;

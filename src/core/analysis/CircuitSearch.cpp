@@ -5,6 +5,7 @@
 #include "analysis/ElementExpressions.h"
 #include "analysis/PartKind.h"
 #include "base/TextCase.h"
+#include "model/FlatCircuit.h"
 #include "model/clsNodes.h"
 #include "model/clsParts.h"
 
@@ -12,25 +13,29 @@ namespace kes {
 
 namespace {
 
-const clsPin* EndOf(const clsBranch& b, int end) {
+template <class Branch>
+auto EndOf(const Branch& b, int end) {
   return end == 0 ? b.StartPin() : b.EndPin();
 }
 
-bool Connected(const clsPin* pin) {
+template <class Pin>
+bool Connected(const Pin* pin) {
   return pin && pin->Connected();
 }
 
 // The pin currents of an active transistor are set only when its three pins are connected.
-bool CurrentsSet(const clsPart& transistor) {
+template <class Part>
+bool CurrentsSet(const Part& transistor) {
   return ModeIs(transistor, "active") && Connected(transistor.Pins.Find("E")) &&
          Connected(transistor.Pins.Find("B")) && Connected(transistor.Pins.Find("C"));
 }
 
 }  // namespace
 
-CircuitSearch::CircuitSearch(const AnalysisInput& input)
+template <class In>
+BasicCircuitSearch<In>::BasicCircuitSearch(const In& input)
     : parts_(input.parts), nodes_(input.nodes), dc_(input.Dc()) {
-  for (const clsPart& part : parts_) {
+  for (const Part& part : parts_) {
     if (KindOf(part) == PartKind::GND && part.Pins.Count() > 0)
       grounds_.push_back(&part.Pins.Item(1));
   }
@@ -38,20 +43,23 @@ CircuitSearch::CircuitSearch(const AnalysisInput& input)
   ResetGrounds();
   const auto count = static_cast<std::size_t>(nodes_.Count());
   nodeIndex_.Reserve(count);
-  for (const clsNode& node : nodes_) nodeIndex_.Add(&node);
+  for (const Node& node : nodes_) nodeIndex_.Add(&node);
   processed_.assign(nodeIndex_.Size(), 0);
 }
 
-bool CircuitSearch::Live(const clsPin* pin) const {
-  const clsNode* n = pin ? pin->Node() : nullptr;
+template <class In>
+bool BasicCircuitSearch<In>::Live(const Pin* pin) const {
+  const Node* n = pin ? pin->Node() : nullptr;
   return n && !Processed(n);
 }
 
-void CircuitSearch::ResetGrounds() {
+template <class In>
+void BasicCircuitSearch<In>::ResetGrounds() {
   for (std::size_t k = 0; k < nextGround_.size(); ++k) nextGround_[k] = k;
 }
 
-std::size_t CircuitSearch::NextGround(std::size_t k) {
+template <class In>
+std::size_t BasicCircuitSearch<In>::NextGround(std::size_t k) {
   // A skip list over the grounds whose calls would do nothing (no node, or a marked one), with
   // path compression: each ground is skipped over at most a few times per search.
   const std::size_t n = grounds_.size();
@@ -74,53 +82,59 @@ std::size_t CircuitSearch::NextGround(std::size_t k) {
   return j;
 }
 
-std::size_t CircuitSearch::NumberOf(const clsNode* node) {
+template <class In>
+std::size_t BasicCircuitSearch<In>::NumberOf(const Node* node) {
   const std::size_t k = nodeIndex_.Add(node);
   if (k >= processed_.size()) processed_.resize(k + 1, 0);
   return k;
 }
 
-void CircuitSearch::Mark(std::size_t number) {
+template <class In>
+void BasicCircuitSearch<In>::Mark(std::size_t number) {
   if (!processed_[number]) {
     processed_[number] = 1;
     marked_.push_back(number);
   }
 }
 
-void CircuitSearch::ClearMarks() {
+template <class In>
+void BasicCircuitSearch<In>::ClearMarks() {
   for (std::size_t k : marked_) processed_[k] = 0;
   marked_.clear();
   ResetGrounds();
 }
 
-bool CircuitSearch::IsMerging(const clsPart& part, PartKind kind) const {
+template <class In>
+bool BasicCircuitSearch<In>::IsMerging(const Part& part, PartKind kind) const {
   if (kind == PartKind::D) return ModeIs(part, "active");
   if (IsVoltageSourceKind(kind)) return true;
   if (kind == PartKind::L) return dc_;
   if (IsTransistorKind(kind) && dc_ && ModeIs(part, "saturated")) {
-    const clsPin* e = part.Pins.Find("E");
-    const clsPin* b = part.Pins.Find("B");
+    const Pin* e = part.Pins.Find("E");
+    const Pin* b = part.Pins.Find("B");
     return e && b && e->Connected() && b->Connected();
   }
   return false;
 }
 
-std::string CircuitSearch::NodeCurrentSum(const clsPin* pin, const clsPin* entry) {
+template <class In>
+std::string BasicCircuitSearch<In>::NodeCurrentSum(const Pin* pin, const Pin* entry) {
   std::string sum;
   NodeCurrentSum(pin, entry, sum);
   return sum;
 }
 
-void CircuitSearch::NodeCurrentSum(const clsPin* pin, const clsPin* entry, std::string& sum) {
+template <class In>
+void BasicCircuitSearch<In>::NodeCurrentSum(const Pin* pin, const Pin* entry, std::string& sum) {
   // The sum of a call is its terms and its calls' sums in order, so all calls append to one text.
   using Phase = SumFrame::Phase;
   sum.clear();
   sum.reserve(128);  // a few terms: one allocation for most nodes
   std::vector<SumFrame>& stack = sumStack_;
   stack.clear();
-  auto call = [&](const clsPin* p, const clsPin* e) {
+  auto call = [&](const Pin* p, const Pin* e) {
     if (!p) return;
-    const clsNode* n = p->Node();
+    const Node* n = p->Node();
     if (!n) return;
     const std::size_t k = NumberOf(n);
     if (processed_[k]) return;
@@ -130,12 +144,12 @@ void CircuitSearch::NodeCurrentSum(const clsPin* pin, const clsPin* entry, std::
   while (!stack.empty()) {
     SumFrame& f = stack.back();
     if (f.phase == Phase::Merging) {
-      const clsPart& part = *f.r->Part;
+      const Part& part = *f.r->Part;
       if (f.q > part.Pins.Count()) {
         f.phase = Phase::Ends;
         continue;
       }
-      const clsPin* q = &part.Pins.Item(f.q++);
+      const Pin* q = &part.Pins.Item(f.q++);
       if (q != f.r && q != f.entry) call(q, f.pin);
       continue;
     }
@@ -153,15 +167,15 @@ void CircuitSearch::NodeCurrentSum(const clsPin* pin, const clsPin* entry, std::
       stack.pop_back();
       continue;
     }
-    const clsBranch& b = f.node->Branches.Item(f.branch);
-    const clsPin* r = EndOf(b, f.end);
+    const auto& b = f.node->Branches.Item(f.branch);
+    const Pin* r = EndOf(b, f.end);
     if (++f.end > 1) {
       f.end = 0;
       ++f.branch;
     }
     Mark(f.number);
     if (!r) continue;
-    const clsPart& part = *r->Part;
+    const Part& part = *r->Part;
     const PartKind kind = KindOf(part);
     if (IsMerging(part, kind)) {
       f.phase = Phase::Merging;
@@ -176,8 +190,9 @@ void CircuitSearch::NodeCurrentSum(const clsPin* pin, const clsPin* entry, std::
   }
 }
 
-bool CircuitSearch::MayPass(const clsPin& p, PartKind kind) const {
-  const clsPart& part = *p.Part;
+template <class In>
+bool BasicCircuitSearch<In>::MayPass(const Pin& p, PartKind kind) const {
+  const Part& part = *p.Part;
   switch (LoopTestMode) {
     case LoopTest::Short:
       return kind == PartKind::D || IsVoltageSourceKind(kind) || (kind == PartKind::L && dc_);
@@ -194,8 +209,9 @@ bool CircuitSearch::MayPass(const clsPin& p, PartKind kind) const {
   return false;
 }
 
-bool CircuitSearch::CarriesForcedCurrent(const clsPin& p, PartKind kind) const {
-  const clsPart& part = *p.Part;
+template <class In>
+bool BasicCircuitSearch<In>::CarriesForcedCurrent(const Pin& p, PartKind kind) const {
+  const Part& part = *p.Part;
   switch (kind) {
     case PartKind::R:
     case PartKind::L:
@@ -217,7 +233,8 @@ bool CircuitSearch::CarriesForcedCurrent(const clsPin& p, PartKind kind) const {
   return IsMerging(part, kind);
 }
 
-bool CircuitSearch::Continues(const clsPin& p, const clsPin& q) const {
+template <class In>
+bool BasicCircuitSearch<In>::Continues(const Pin& p, const Pin& q) const {
   if (&q == &p) return false;
   switch (LoopTestMode) {
     case LoopTest::Junction:
@@ -232,23 +249,24 @@ bool CircuitSearch::Continues(const clsPin& p, const clsPin& q) const {
   }
 }
 
-bool CircuitSearch::PathExists(const clsPin* start, const clsPin* target) {
+template <class In>
+bool BasicCircuitSearch<In>::PathExists(const Pin* start, const Pin* target) {
   enum class Phase { Ends, Part, Grounds };
   struct Frame {
-    const clsPin* start;
-    const clsNode* node;
+    const Pin* start;
+    const Node* node;
     int branch = 1;
     int end = 0;
     Phase phase = Phase::Ends;
-    const clsPin* p = nullptr;
+    const Pin* p = nullptr;
     int q = 1;
     std::size_t ground = 0;
   };
-  const clsNode* goal = target ? target->Node() : nullptr;
+  const Node* goal = target ? target->Node() : nullptr;
   std::vector<Frame> stack;
   // A call that answers at once: true when it stands on the target's node.
-  auto call = [&](const clsPin* from) -> bool {
-    const clsNode* n = from ? from->Node() : nullptr;
+  auto call = [&](const Pin* from) -> bool {
+    const Node* n = from ? from->Node() : nullptr;
     if (!n) return false;
     if (n == goal) return true;
     const std::size_t k = NumberOf(n);
@@ -262,12 +280,12 @@ bool CircuitSearch::PathExists(const clsPin* start, const clsPin* target) {
   while (!stack.empty()) {
     Frame& f = stack.back();
     if (f.phase == Phase::Part) {
-      const clsPart& part = *f.p->Part;
+      const Part& part = *f.p->Part;
       if (f.q > part.Pins.Count()) {
         f.phase = Phase::Ends;
         continue;
       }
-      const clsPin* q = &part.Pins.Item(f.q++);
+      const Pin* q = &part.Pins.Item(f.q++);
       if (Continues(*f.p, *q) && call(q)) return true;
       continue;
     }
@@ -287,8 +305,8 @@ bool CircuitSearch::PathExists(const clsPin* start, const clsPin* target) {
       stack.pop_back();
       continue;
     }
-    const clsBranch& b = f.node->Branches.Item(f.branch);
-    const clsPin* p = EndOf(b, f.end);
+    const auto& b = f.node->Branches.Item(f.branch);
+    const Pin* p = EndOf(b, f.end);
     if (++f.end > 1) {
       f.end = 0;
       ++f.branch;
@@ -308,7 +326,8 @@ bool CircuitSearch::PathExists(const clsPin* start, const clsPin* target) {
   return false;
 }
 
-bool CircuitSearch::PinsShorted(const clsPin* a, const clsPin* b) {
+template <class In>
+bool BasicCircuitSearch<In>::PinsShorted(const Pin* a, const Pin* b) {
   if ((a ? a->Node() : nullptr) == (b ? b->Node() : nullptr)) return true;
   LoopTestMode = LoopTest::Short;
   const bool shorted = PathExists(a, b);
@@ -316,17 +335,20 @@ bool CircuitSearch::PinsShorted(const clsPin* a, const clsPin* b) {
   return shorted;
 }
 
-bool CircuitSearch::VoltageSourceShorted(const clsPart& part) {
+template <class In>
+bool BasicCircuitSearch<In>::VoltageSourceShorted(const Part& part) {
   if (part.Pins.Count() < 2) return false;
   return PinsShorted(&part.Pins.Item(1), &part.Pins.Item(2));
 }
 
-bool CircuitSearch::CurrentSourceHasPath(const clsPart& part) {
+template <class In>
+bool BasicCircuitSearch<In>::CurrentSourceHasPath(const Part& part) {
   if (part.Pins.Count() < 2) return false;
   return CurrentPath(&part.Pins.Item(2), &part.Pins.Item(1), LoopTest::Current);
 }
 
-bool CircuitSearch::JunctionInLoop(const clsPart& part) {
+template <class In>
+bool BasicCircuitSearch<In>::JunctionInLoop(const Part& part) {
   LoopTestMode = LoopTest::Junction;
   bool loop = false;
   const PartKind kind = KindOf(part);
@@ -339,10 +361,11 @@ bool CircuitSearch::JunctionInLoop(const clsPart& part) {
   return loop;
 }
 
-bool CircuitSearch::ForcedCurrentHasPath(const clsPart& part) {
+template <class In>
+bool BasicCircuitSearch<In>::ForcedCurrentHasPath(const Part& part) {
   const PartKind kind = KindOf(part);
-  const clsPin* from = nullptr;
-  const clsPin* to = nullptr;
+  const Pin* from = nullptr;
+  const Pin* to = nullptr;
   if (IsCurrentSourceKind(kind) && part.Pins.Count() >= 2) {
     from = &part.Pins.Item(2);
     to = &part.Pins.Item(1);
@@ -355,9 +378,10 @@ bool CircuitSearch::ForcedCurrentHasPath(const clsPart& part) {
   return CurrentPath(from, to, LoopTest::Forced);
 }
 
-bool CircuitSearch::CurrentPath(const clsPin* from, const clsPin* to, LoopTest mode) {
-  const clsNode* n1 = from->Node();
-  const clsNode* n2 = to->Node();
+template <class In>
+bool BasicCircuitSearch<In>::CurrentPath(const Pin* from, const Pin* to, LoopTest mode) {
+  const Node* n1 = from->Node();
+  const Node* n2 = to->Node();
   if (n1 && n1 == n2) return true;
   if (!n1 || !n2) return false;
   LoopTestMode = mode;
@@ -366,7 +390,8 @@ bool CircuitSearch::CurrentPath(const clsPin* from, const clsPin* to, LoopTest m
   return path;
 }
 
-const clsPart* CircuitSearch::FixedVoltageLoop() {
+template <class In>
+const typename BasicCircuitSearch<In>::Part* BasicCircuitSearch<In>::FixedVoltageLoop() {
   // Union-find over the nodes of the collection, all grounds in one class, as is any other node.
   const auto count = static_cast<std::size_t>(nodes_.Count());
   std::vector<std::size_t> parent(count + 1);
@@ -376,16 +401,16 @@ const clsPart* CircuitSearch::FixedVoltageLoop() {
     while (parent[k] != k) k = parent[k] = parent[parent[k]];
     return k;
   };
-  auto classOf = [&](const clsPin* pin) {
-    const clsNode* n = pin ? pin->Node() : nullptr;
+  auto classOf = [&](const Pin* pin) {
+    const Node* n = pin ? pin->Node() : nullptr;
     const std::size_t k = n ? nodeIndex_.Find(n) : PointerIndex::npos;
     return k >= count ? ground : find(k);
   };
-  for (const clsPin* g : grounds_) {
+  for (const Pin* g : grounds_) {
     if (Connected(g)) parent[classOf(g)] = ground;
   }
   // Joins the nodes of a and b; true when they were joined already, the branch closing a loop.
-  auto closes = [&](const clsPin* a, const clsPin* b) {
+  auto closes = [&](const Pin* a, const Pin* b) {
     const std::size_t x = classOf(a), y = classOf(b);
     if (x == y) return true;
     parent[x == ground ? y : x] = x == ground ? x : y;
@@ -393,10 +418,10 @@ const clsPart* CircuitSearch::FixedVoltageLoop() {
   };
   enum Stage { Inductors, Sources, Junctions, CollectorEmitter, Stages };
   for (int stage = Inductors; stage < Stages; ++stage) {
-    for (const clsPart& part : parts_) {
+    for (const Part& part : parts_) {
       const PartKind kind = KindOf(part);
-      const clsPin* a = nullptr;
-      const clsPin* b = nullptr;
+      const Pin* a = nullptr;
+      const Pin* b = nullptr;
       if (kind == PartKind::L || kind == PartKind::D || IsVoltageSourceKind(kind)) {
         const Stage own = kind == PartKind::L   ? Inductors
                           : kind == PartKind::D ? Junctions
@@ -407,7 +432,7 @@ const clsPart* CircuitSearch::FixedVoltageLoop() {
         a = &part.Pins.Item(1);
         b = &part.Pins.Item(2);
       } else if (IsTransistorKind(kind) && dc_ && !ModeIs(part, "cutoff")) {
-        const clsPin* e = part.Pins.Find("E");
+        const Pin* e = part.Pins.Find("E");
         if (!Connected(e) || !Connected(part.Pins.Find("B"))) continue;
         if (stage == Junctions) {
           a = part.Pins.Find("B");
@@ -426,5 +451,8 @@ const clsPart* CircuitSearch::FixedVoltageLoop() {
   }
   return nullptr;
 }
+
+template class BasicCircuitSearch<AnalysisInput>;
+template class BasicCircuitSearch<FlatAnalysisInput>;
 
 }  // namespace kes

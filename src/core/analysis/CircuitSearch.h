@@ -13,24 +13,18 @@
 
 namespace kes {
 
-class clsNode;
-class clsNodes;
-class clsPart;
-class clsParts;
-class clsPin;
-
 // The current each pin's branch carries into its node, as the gathering writes it for the
 // current laws: " + " or " - " and a term. A pin without one carries none. The texts share one
 // buffer: a circuit has a text for nearly every pin.
 class PinCurrents {
  public:
-  std::string_view Of(const clsPin* pin) const {
+  std::string_view Of(const void* pin) const {
     const Span* span = spans_.Find(pin);
     if (!span) return {};
     return std::string_view(texts_).substr(span->begin, span->size);
   }
   // Sets the pin's text, replacing the one it had.
-  void Set(const clsPin* pin, std::string_view text) {
+  void Set(const void* pin, std::string_view text) {
     spans_.Insert(pin).first = {Offset(texts_.size()), Offset(text.size())};
     texts_.append(text);
   }
@@ -70,10 +64,16 @@ enum class LoopTest {
 // parts can exhaust the stack.
 //
 // Build one per analysis run: it takes the ground symbols and the analysis mode from the input
-// at construction, and the circuit must not change while it is used.
-class CircuitSearch {
+// at construction, and the circuit must not change while it is used. In is the input of either
+// form of circuit (AnalysisInput, FlatAnalysisInput).
+template <class In>
+class BasicCircuitSearch {
  public:
-  explicit CircuitSearch(const AnalysisInput& input);
+  using Part = typename In::Pieces::Part;
+  using Pin = typename In::Pieces::Pin;
+  using Node = typename In::Pieces::Node;
+
+  explicit BasicCircuitSearch(const In& input);
 
   LoopTest LoopTestMode = LoopTest::Short;
   // What the current sums add up; the gathering fills it before it asks for them.
@@ -81,15 +81,15 @@ class CircuitSearch {
 
   // The current flowing into the group reached from pin (nodes joined by merging parts), as
   // the concatenation of the pins' Currents, marking the group's nodes processed.
-  std::string NodeCurrentSum(const clsPin* pin, const clsPin* entry);
+  std::string NodeCurrentSum(const Pin* pin, const Pin* entry);
   // The same into sum, replacing its text and keeping its storage.
-  void NodeCurrentSum(const clsPin* pin, const clsPin* entry, std::string& sum);
+  void NodeCurrentSum(const Pin* pin, const Pin* entry, std::string& sum);
   // Whether target's node can be reached from start's node through parts LoopTestMode lets
   // the search pass. Leaves its marks.
-  bool PathExists(const clsPin* start, const clsPin* target);
+  bool PathExists(const Pin* start, const Pin* target);
 
   // Whether a search since the last clearing has passed the node.
-  bool Processed(const clsNode* node) const {
+  bool Processed(const Node* node) const {
     const std::size_t k = nodeIndex_.Find(node);
     return k != PointerIndex::npos && processed_[k];
   }
@@ -97,16 +97,16 @@ class CircuitSearch {
   void ClearMarks();
 
   // These set LoopTestMode and clear every mark afterwards.
-  bool PinsShorted(const clsPin* a, const clsPin* b);
-  bool VoltageSourceShorted(const clsPart& part);
-  bool CurrentSourceHasPath(const clsPart& part);
-  bool JunctionInLoop(const clsPart& part);
+  bool PinsShorted(const Pin* a, const Pin* b);
+  bool VoltageSourceShorted(const Part& part);
+  bool CurrentSourceHasPath(const Part& part);
+  bool JunctionInLoop(const Part& part);
 
   // Whether the current forced by a current source, or by the collector of an active transistor
   // whose three pins are connected, can flow from its node back to the part's other side (the
   // first pin; the emitter) through parts that may carry it. Sets LoopTestMode and clears every
   // mark afterwards.
-  bool ForcedCurrentHasPath(const clsPart& part);
+  bool ForcedCurrentHasPath(const Part& part);
 
   // The part whose fixed voltage closes a loop of fixed voltages, nullptr when none. A fixed
   // voltage is a branch whose gathered equation fixes the difference of its two node voltages:
@@ -118,33 +118,33 @@ class CircuitSearch {
   // last branch to close its loop when inductors come first, voltage sources next, junctions
   // (diodes and base-emitter) next and collector-emitter voltages last, each in collection
   // order: a loop holding a saturated collector-emitter voltage names a transistor.
-  const clsPart* FixedVoltageLoop();
+  const Part* FixedVoltageLoop();
 
   // The pin of every ground symbol, in collection order.
-  const std::vector<const clsPin*>& GroundPins() const { return grounds_; }
+  const std::vector<const Pin*>& GroundPins() const { return grounds_; }
 
  private:
   // Whether a current can flow from from's node to to's node through what mode lets pass: true
   // on one node, false when a pin has none. Clears every mark afterwards.
-  bool CurrentPath(const clsPin* from, const clsPin* to, LoopTest mode);
+  bool CurrentPath(const Pin* from, const Pin* to, LoopTest mode);
   // Whether the path search may pass the part of the branch end p.
-  bool MayPass(const clsPin& p, PartKind kind) const;
+  bool MayPass(const Pin& p, PartKind kind) const;
   // Whether the part of p may carry a forced current entering at p, as its gathered equations
   // have it: what merges its nodes (a voltage source, an active diode, a DC inductor, a
   // saturated transistor) or carries a free current (a resistor, an inductor, a capacitor
   // outside DC, the base or emitter of an active transistor whose currents are set). Current
   // sources force their own current, and a cut-off diode or transistor, a DC capacitor and an
   // active collector (a current source itself) carry none of their own choosing.
-  bool CarriesForcedCurrent(const clsPin& p, PartKind kind) const;
+  bool CarriesForcedCurrent(const Pin& p, PartKind kind) const;
   // Merges the nodes of its pins into one group for the current law: an active diode, a voltage
   // source, an inductor in DC and a saturated transistor whose base and emitter are connected.
-  bool IsMerging(const clsPart& part, PartKind kind) const;
-  bool Continues(const clsPin& p, const clsPin& q) const;
+  bool IsMerging(const Part& part, PartKind kind) const;
+  bool Continues(const Pin& p, const Pin& q) const;
   // Whether pin stands on a node no search has passed yet.
-  bool Live(const clsPin* pin) const;
+  bool Live(const Pin* pin) const;
   // The node's number in the marks; a node outside the collection (none in a sound circuit) is
   // numbered when first met. A search asks once per node it enters and keeps the number.
-  std::size_t NumberOf(const clsNode* node);
+  std::size_t NumberOf(const Node* node);
   void Mark(std::size_t number);
   // The first ground symbol at or after k whose node can still be entered; grounds.size() when
   // none. Grounds are skipped only while marks only grow (one search, or the current laws).
@@ -154,28 +154,32 @@ class CircuitSearch {
   // One pending call of NodeCurrentSum; the stack is kept from one call to the next.
   struct SumFrame {
     enum class Phase { Ends, Merging, Grounds };
-    const clsPin* pin;
-    const clsPin* entry;
-    const clsNode* node;
+    const Pin* pin;
+    const Pin* entry;
+    const Node* node;
     std::size_t number;  // the node's
     int branch = 1;      // 1-based
     int end = 0;
     Phase phase = Phase::Ends;
-    const clsPin* r = nullptr;
+    const Pin* r = nullptr;
     int q = 1;  // next pin of the merging part, 1-based
     std::size_t ground = 0;
   };
   std::vector<SumFrame> sumStack_;
 
-  const clsParts& parts_;
-  const clsNodes& nodes_;
+  const typename In::PartList& parts_;
+  const typename In::NodeList& nodes_;
   bool dc_;
-  std::vector<const clsPin*> grounds_;  // the pin of every ground symbol, in collection order
+  std::vector<const Pin*> grounds_;  // the pin of every ground symbol, in collection order
   std::vector<std::size_t> nextGround_;
   // The nodes of the collection first, in its order, then any other node a search meets.
   PointerIndex nodeIndex_;
   std::vector<char> processed_;      // by the nodes' numbers
   std::vector<std::size_t> marked_;  // the numbers of the marked nodes
 };
+
+using CircuitSearch = BasicCircuitSearch<AnalysisInput>;
+extern template class BasicCircuitSearch<AnalysisInput>;
+extern template class BasicCircuitSearch<FlatAnalysisInput>;
 
 }  // namespace kes

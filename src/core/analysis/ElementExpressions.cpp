@@ -4,24 +4,51 @@
 
 #include "analysis/PartKind.h"
 #include "base/TextCase.h"
+#include "model/FlatCircuit.h"
 #include "model/clsNode.h"
 #include "model/clsPart.h"
 
 namespace kes {
 
-std::string ValueText(const clsPart& part, std::span<const std::string> texts,
-                      std::string_view key) {
+namespace {
+
+template <class Part>
+std::string ValueTextOf(const Part& part, std::span<const std::string> texts,
+                        std::string_view key) {
   std::size_t k = 0;
-  for (const clsValue& v : part.Values) {
+  for (const auto& v : part.Values) {
     if (EqualsNoCase(v.Key, key)) return k < texts.size() ? texts[k] : std::string();
     ++k;
   }
   return {};
 }
 
-bool ModeIs(const clsPart& part, std::string_view mode) {
-  const clsValue* v = part.Values.Find("Mode");
+template <class Part>
+bool ModeOf(const Part& part, std::string_view mode) {
+  const auto* v = part.Values.Find("Mode");
   return v && EqualsNoCase(v->Value, mode);
+}
+
+template <class Part>
+std::string ExpressionOf(const Part& part, std::span<const std::string> texts, bool numeric,
+                         int analysisMode);
+
+}  // namespace
+
+std::string ValueText(const clsPart& part, std::span<const std::string> texts,
+                      std::string_view key) {
+  return ValueTextOf(part, texts, key);
+}
+std::string ValueText(const FlatPart& part, std::span<const std::string> texts,
+                      std::string_view key) {
+  return ValueTextOf(part, texts, key);
+}
+
+bool ModeIs(const clsPart& part, std::string_view mode) {
+  return ModeOf(part, mode);
+}
+bool ModeIs(const FlatPart& part, std::string_view mode) {
+  return ModeOf(part, mode);
 }
 
 std::string sVal(const clsPart& part, bool numeric, int analysisMode) {
@@ -33,6 +60,18 @@ std::string sVal(const clsPart& part, bool numeric, int analysisMode) {
 
 std::string sVal(const clsPart& part, std::span<const std::string> texts, bool numeric,
                  int analysisMode) {
+  return ExpressionOf(part, texts, numeric, analysisMode);
+}
+std::string sVal(const FlatPart& part, std::span<const std::string> texts, bool numeric,
+                 int analysisMode) {
+  return ExpressionOf(part, texts, numeric, analysisMode);
+}
+
+namespace {
+
+template <class Part>
+std::string ExpressionOf(const Part& part, std::span<const std::string> texts, bool numeric,
+                         int analysisMode) {
   const std::string first = texts.empty() ? std::string() : texts.front();
   const bool dc = analysisMode == 1;
   const PartKind kind = KindOf(part);
@@ -80,6 +119,8 @@ std::string sVal(const clsPart& part, std::span<const std::string> texts, bool n
       return {};
   }
 }
+
+}  // namespace
 
 bool IsVoltageSource(const clsPart& part) {
   return IsVoltageSourceKind(KindOf(part));

@@ -8,6 +8,7 @@
 #include "analysis/PartKind.h"
 #include "analysis/ValueGrammar.h"
 #include "base/TextCase.h"
+#include "model/FlatCircuit.h"
 #include "model/clsNodes.h"
 #include "model/clsParts.h"
 
@@ -15,8 +16,9 @@ namespace kes {
 
 namespace {
 
-AnalysisMessage Refusal(const AnalysisInput& input, const std::string& before,
-                        const char* promptKey, const char* titleKey) {
+template <class In>
+AnalysisMessage Refusal(const In& input, const std::string& before, const char* promptKey,
+                        const char* titleKey) {
   AnalysisMessage m;
   m.promptKey = promptKey;
   m.titleKey = titleKey;
@@ -57,9 +59,15 @@ std::string Difference(std::string_view a, std::string_view b, std::string_view 
   return Concat("'", a, " - ", b, " = ", right, "';");
 }
 
+template <class In>
 class Gatherer {
  public:
-  Gatherer(const AnalysisInput& input, CircuitSearch& search, const GroundNodes& grounds,
+  using Part = typename In::Pieces::Part;
+  using Pin = typename In::Pieces::Pin;
+  using Node = typename In::Pieces::Node;
+  using Value = typename In::Pieces::Value;
+
+  Gatherer(const In& input, BasicCircuitSearch<In>& search, const GroundNodes& grounds,
            std::string& code)
       : in_(input), search_(search), grounds_(grounds), code_(code) {
     numeric_ = input.numeric;
@@ -69,7 +77,7 @@ class Gatherer {
   GatherOutcome Run() {
     code_ = std::string("clear all") + kLineEnd + "syms s t ";
     bool groundFound = false;
-    for (const clsNode& node : in_.nodes) {
+    for (const Node& node : in_.nodes) {
       if (grounds_.count(&node)) {
         groundFound = true;
       } else {
@@ -83,7 +91,7 @@ class Gatherer {
 
     // Room for a current on every pin but those of ground symbols and dots, which carry none.
     std::size_t pins = 0;
-    for (const clsPart& part : in_.parts) {
+    for (const Part& part : in_.parts) {
       const PartKind kind = Declare(part);
       if (kind != PartKind::GND && kind != PartKind::DOT)
         pins += static_cast<std::size_t>(part.Pins.Count());
@@ -91,27 +99,27 @@ class Gatherer {
     search_.Currents.Reserve(pins);
     code_ += kLineEnd;
 
-    for (const clsPart& part : in_.parts) {
+    for (const Part& part : in_.parts) {
       treated_ = &part;
       if (!Treat(part)) return std::move(out_);
     }
     if (!TreatWhole()) return std::move(out_);
 
-    for (const clsPart& part : in_.parts) {
+    for (const Part& part : in_.parts) {
       if (KindOf(part) == PartKind::GND && part.AllPinsConnected() && part.Pins.Count() > 0) {
-        const clsPin* pin = &part.Pins.Item(1);
+        const Pin* pin = &part.Pins.Item(1);
         search_.NodeCurrentSum(pin, pin, scratch_);
         break;
       }
     }
-    for (const clsNode& node : in_.nodes) {
+    for (const Node& node : in_.nodes) {
       if (search_.Processed(&node) || node.Branches.Count() == 0) continue;
-      const clsPin* start = node.Branches.Item(1).StartPin();
+      const Pin* start = node.Branches.Item(1).StartPin();
       search_.NodeCurrentSum(start, start, scratch_);
       const std::string_view sum =
           std::string_view(scratch_).substr(scratch_.compare(0, 3, " + ") == 0 ? 3 : 0);
       out_.PendingEquations.push_back(Equation(sum, "0"));
-      out_.origins.push_back({nullptr, &node});
+      out_.origins.push_back({nullptr, &node.Key});
     }
     return std::move(out_);
   }
@@ -130,18 +138,18 @@ class Gatherer {
   }
 
   // A view into the node's key, which outlives the run.
-  std::string_view V(const clsPin* pin) const {
-    const clsNode* node = pin ? pin->Node() : nullptr;
+  std::string_view V(const Pin* pin) const {
+    const Node* node = pin ? pin->Node() : nullptr;
     if (!node) return {};
     return grounds_.count(node) ? std::string_view("0") : std::string_view(node->Key);
   }
   void Add(std::string equation) {
     out_.PendingEquations.push_back(std::move(equation));
-    out_.origins.push_back({treated_, nullptr});
+    out_.origins.push_back({&treated_->Key, nullptr});
   }
 
   // Declares the part's unknowns and parameters; gives its kind.
-  PartKind Declare(const clsPart& part) {
+  PartKind Declare(const Part& part) {
     const PartKind kind = KindOf(part);
     switch (kind) {
       case PartKind::R:
@@ -171,10 +179,10 @@ class Gatherer {
   // Every value must read as an expression of the values' grammar, whatever the mode: the
   // symbolic engine evaluates what it parses. The equations get the texts rebuilt by the
   // reading (texts_, by the part's value order), never the stored ones.
-  bool SafeValues(const clsPart& part) {
+  bool SafeValues(const Part& part) {
     texts_.resize(static_cast<std::size_t>(part.Values.Count()));
     std::size_t k = 0;
-    for (const clsValue& value : part.Values) {
+    for (const Value& value : part.Values) {
       std::string& text = texts_[k++];
       ValueReading reading;
       if (EqualsNoCase(value.Key, "Mode")) {
@@ -214,7 +222,7 @@ class Gatherer {
     for (const char* prefix : {"vk_", "B_", "VA_", "IB_"}) {
       const std::string_view p(prefix);
       if (name.size() == p.size() || !StartsWithNoCase(name, p)) continue;
-      const clsPart* part = in_.parts.Find(name.substr(p.size()));
+      const Part* part = in_.parts.Find(name.substr(p.size()));
       if (!part) continue;
       const PartKind kind = KindOf(*part);
       if (p == "vk_" ? kind == PartKind::D : IsTransistorKind(kind)) return true;
@@ -222,14 +230,14 @@ class Gatherer {
     return false;
   }
 
-  bool Treat(const clsPart& part) {
+  bool Treat(const Part& part) {
     if (!SafeValues(part)) return false;
     const PartKind kind = KindOf(part);
     if (kind == PartKind::GND || kind == PartKind::DOT || kind == PartKind::Other) return true;
     const std::string z = sVal(part, texts_, numeric_, in_.Dc() ? 1 : 0);
     const std::string& k = part.Key;
-    const clsPin* first = part.Pins.Count() > 0 ? &part.Pins.Item(1) : nullptr;
-    const clsPin* second = part.Pins.Count() > 1 ? &part.Pins.Item(2) : nullptr;
+    const Pin* first = part.Pins.Count() > 0 ? &part.Pins.Item(1) : nullptr;
+    const Pin* second = part.Pins.Count() > 1 ? &part.Pins.Item(2) : nullptr;
 
     if (IsVoltageSourceKind(kind)) {
       if (!part.AllPinsConnected()) return true;
@@ -268,10 +276,10 @@ class Gatherer {
   // The checks that need every part's mode at once. They come after every part's own checks,
   // so that a circuit refused by those keeps its message.
   bool TreatWhole() {
-    if (const clsPart* part = search_.FixedVoltageLoop()) {
+    if (const Part* part = search_.FixedVoltageLoop()) {
       return Refuse(part->Key + ": ", "FixedVoltageLoop_MsgBox_Prompt", "Incoherence_MsgBox_Title");
     }
-    for (const clsPart& part : in_.parts) {
+    for (const Part& part : in_.parts) {
       if (search_.ForcedCurrentHasPath(part)) continue;
       const bool source = IsCurrentSourceKind(KindOf(part));
       return Refuse(
@@ -282,8 +290,7 @@ class Gatherer {
     return true;
   }
 
-  bool TreatDiode(const clsPart& part, const std::string& z, const clsPin* first,
-                  const clsPin* second) {
+  bool TreatDiode(const Part& part, const std::string& z, const Pin* first, const Pin* second) {
     if (search_.JunctionInLoop(part)) {
       return Refuse("", "Active_Diodes_Or_BJT_BE_Loop_MsgBox_Prompt", "Incoherence_MsgBox_Title");
     }
@@ -293,7 +300,7 @@ class Gatherer {
     return true;
   }
 
-  bool TreatTransistor(const clsPart& part, const std::string& beta) {
+  bool TreatTransistor(const Part& part, const std::string& beta) {
     if (!dc_) {
       return Refuse("", "Transistor_Only_DCAnalysis_MsgBox_Prompt",
                     "SoftWare_Limitation_MsgBox_Title");
@@ -301,11 +308,11 @@ class Gatherer {
     if (search_.JunctionInLoop(part)) {
       return Refuse("", "Active_Diodes_Or_BJT_BE_Loop_MsgBox_Prompt", "Incoherence_MsgBox_Title");
     }
-    const clsPin* e = part.Pins.Find("E");
-    const clsPin* b = part.Pins.Find("B");
-    const clsPin* c = part.Pins.Find("C");
-    const clsNode* ne = e ? e->Node() : nullptr;
-    const clsNode* nb = b ? b->Node() : nullptr;
+    const Pin* e = part.Pins.Find("E");
+    const Pin* b = part.Pins.Find("B");
+    const Pin* c = part.Pins.Find("C");
+    const Node* ne = e ? e->Node() : nullptr;
+    const Node* nb = b ? b->Node() : nullptr;
     if (ne != nb && search_.PinsShorted(e, b)) {
       return Refuse("", "PN_Junction_Shorted_MsgBox_Prompt", "Incoherence_MsgBox_Title");
     }
@@ -337,19 +344,19 @@ class Gatherer {
   }
 
   template <class... Pieces>
-  void SetCurrent(const clsPin* pin, const Pieces&... pieces) {
+  void SetCurrent(const Pin* pin, const Pieces&... pieces) {
     SetText(current_, pieces...);
     search_.Currents.Set(pin, current_);
   }
 
-  const AnalysisInput& in_;
-  CircuitSearch& search_;
+  const In& in_;
+  BasicCircuitSearch<In>& search_;
   const GroundNodes& grounds_;
   std::string& code_;
   bool numeric_ = false;
   bool dc_ = false;
   GatherOutcome out_;
-  const clsPart* treated_ = nullptr;  // the part whose equations are being added
+  const Part* treated_ = nullptr;  // the part whose equations are being added
   std::string scratch_;
   std::string current_;             // a pin current being written
   std::vector<std::string> texts_;  // the rebuilt values of the part being treated
@@ -358,27 +365,37 @@ class Gatherer {
 
 }  // namespace
 
-void GroundNodes::insert(std::vector<const clsNode*> nodes) {
+void GroundNodes::insert(std::vector<const void*> nodes) {
   nodes.insert(nodes.end(), nodes_.begin(), nodes_.end());
   std::sort(nodes.begin(), nodes.end());
   nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
   nodes_ = std::move(nodes);
 }
 
-GroundNodes FindGroundNodes(const CircuitSearch& search) {
-  std::vector<const clsNode*> nodes;
+template <class In>
+GroundNodes FindGroundNodes(const BasicCircuitSearch<In>& search) {
+  std::vector<const void*> nodes;
   nodes.reserve(search.GroundPins().size());
-  for (const clsPin* pin : search.GroundPins()) {
-    if (const clsNode* n = pin->Node()) nodes.push_back(n);
+  for (const auto* pin : search.GroundPins()) {
+    if (const auto* n = pin->Node()) nodes.push_back(n);
   }
   GroundNodes grounds;
   grounds.insert(std::move(nodes));
   return grounds;
 }
 
-GatherOutcome GatherEquations(const AnalysisInput& input, CircuitSearch& search,
+template <class In>
+GatherOutcome GatherEquations(const In& input, BasicCircuitSearch<In>& search,
                               const GroundNodes& grounds, std::string& code) {
-  return Gatherer(input, search, grounds, code).Run();
+  return Gatherer<In>(input, search, grounds, code).Run();
 }
+
+template GroundNodes FindGroundNodes(const BasicCircuitSearch<AnalysisInput>&);
+template GroundNodes FindGroundNodes(const BasicCircuitSearch<FlatAnalysisInput>&);
+template GatherOutcome GatherEquations(const AnalysisInput&, BasicCircuitSearch<AnalysisInput>&,
+                                       const GroundNodes&, std::string&);
+template GatherOutcome GatherEquations(const FlatAnalysisInput&,
+                                       BasicCircuitSearch<FlatAnalysisInput>&, const GroundNodes&,
+                                       std::string&);
 
 }  // namespace kes

@@ -10,33 +10,32 @@
 
 namespace kes {
 
-class CircuitSearch;
-class clsNode;
+template <class In>
+class BasicCircuitSearch;
 
 // The nodes on which a ground symbol stands, found once per run: a sorted list, since a circuit
 // may hold a ground symbol per part and a set would allocate for each.
 class GroundNodes {
  public:
   // Adds nodes given in any order and with repeats.
-  void insert(std::vector<const clsNode*> nodes);
-  std::size_t count(const clsNode* node) const {
+  void insert(std::vector<const void*> nodes);
+  std::size_t count(const void* node) const {
     return std::binary_search(nodes_.begin(), nodes_.end(), node) ? 1 : 0;
   }
   std::size_t size() const { return nodes_.size(); }
   bool empty() const { return nodes_.empty(); }
 
  private:
-  std::vector<const clsNode*> nodes_;  // ascending addresses, no repeats
+  std::vector<const void*> nodes_;  // ascending addresses, no repeats
 };
-GroundNodes FindGroundNodes(const CircuitSearch& search);
+template <class In>
+GroundNodes FindGroundNodes(const BasicCircuitSearch<In>& search);
 
-class clsPart;
-
-// Where a gathered equation comes from: the part whose equation it is, or the node whose
-// group's current law it is. Points into the model, which outlives the run.
+// Where a gathered equation comes from: the name of the part whose equation it is, or of the
+// node whose group's current law it is. Points into the circuit, which outlives the run.
 struct EquationOrigin {
-  const clsPart* part = nullptr;
-  const clsNode* node = nullptr;
+  const std::string* part = nullptr;
+  const std::string* node = nullptr;
 };
 
 struct GatherOutcome {
@@ -50,7 +49,8 @@ struct GatherOutcome {
 // refusal), sets the pins' currents in the search's Currents, and gathers the equations of the
 // parts and the current laws of the node groups. Shows nothing: the caller shows the refusal.
 // search must be new and built from the same input.
-GatherOutcome GatherEquations(const AnalysisInput& input, CircuitSearch& search,
+template <class In>
+GatherOutcome GatherEquations(const In& input, BasicCircuitSearch<In>& search,
                               const GroundNodes& grounds, std::string& code);
 
 }  // namespace kes

@@ -14,6 +14,7 @@
 #include "analysis/PartKind.h"
 #include "analysis/SEquations.h"
 #include "analysis/WordIndex.h"
+#include "model/FlatCircuit.h"
 #include "model/clsNodes.h"
 #include "model/clsParts.h"
 
@@ -83,8 +84,9 @@ bool Contains(std::span<const std::size_t> list, std::size_t e) {
 }
 
 // The names the attachment asks the word index about.
+template <class Part>
 struct AttachNames {
-  std::vector<const clsPart*> transistors;
+  std::vector<const Part*> transistors;
   std::deque<std::string> baseCurrents;   // "IB_" + key, per transistor
   std::deque<std::string> diodeVoltages;  // "vk_" + key, per diode
   // The non-ground nodes' keys first, in collection order, then the names of the parts above
@@ -92,13 +94,14 @@ struct AttachNames {
   std::vector<std::string_view> all;
 };
 
-AttachNames CollectNames(const AnalysisInput& input, const GroundNodes& grounds) {
-  AttachNames names;
+template <class In>
+AttachNames<typename In::Pieces::Part> CollectNames(const In& input, const GroundNodes& grounds) {
+  AttachNames<typename In::Pieces::Part> names;
   names.all.reserve(static_cast<std::size_t>(input.nodes.Count()));
-  for (const clsNode& node : input.nodes) {
+  for (const auto& node : input.nodes) {
     if (!grounds.count(&node)) names.all.push_back(node.Key);
   }
-  for (const clsPart& part : input.parts) {
+  for (const auto& part : input.parts) {
     const PartKind kind = KindOf(part);
     if (IsVoltageSourceKind(kind)) {
       names.all.push_back(part.Key);
@@ -117,18 +120,20 @@ AttachNames CollectNames(const AnalysisInput& input, const GroundNodes& grounds)
 // Each equation goes to each non-ground node whose name it contains, and once more for every
 // voltage source at the node whose name it contains (and diode, for "vk_" + name); then to the
 // base current of every transistor it names.
-void Attach(const AnalysisInput& input, const GroundNodes& grounds, const AttachNames& names,
-            const WordIndex& words, Attachment& out) {
+template <class In>
+void Attach(const In& input, const GroundNodes& grounds,
+            const AttachNames<typename In::Pieces::Part>& names, const WordIndex& words,
+            Attachment& out) {
   std::vector<std::span<const std::size_t>> ends;
   std::vector<std::size_t> candidates;
   std::string diodeVoltage;
   std::size_t given = 0;  // the node's place among the names given to the index
-  for (const clsNode& node : input.nodes) {
+  for (const auto& node : input.nodes) {
     if (grounds.count(&node)) continue;
     const std::span<const std::size_t> own = words.ContainingGiven(given++);
     ends.clear();
-    for (const clsBranch& b : node.Branches) {
-      for (const clsPin* p : {b.StartPin(), b.EndPin()}) {
+    for (const auto& b : node.Branches) {
+      for (const auto* p : {b.StartPin(), b.EndPin()}) {
         if (!p || !p->Part) continue;
         const PartKind kind = KindOf(*p->Part);
         if (IsVoltageSourceKind(kind)) {
@@ -176,13 +181,14 @@ std::string Joined(const std::vector<std::string>& pending, const std::vector<st
 
 // The parts, then the nodes ("node" and its name), that the equations come from: each once,
 // sorted.
-std::string OriginNames(const AnalysisInput& input, std::span<const EquationOrigin> origins,
+template <class In>
+std::string OriginNames(const In& input, std::span<const EquationOrigin> origins,
                         const std::vector<std::size_t>& equations) {
   std::vector<std::string> parts, nodes;
   for (std::size_t e : equations) {
     if (e >= origins.size()) continue;
-    if (origins[e].part) parts.push_back(origins[e].part->Key);
-    if (origins[e].node) nodes.push_back(origins[e].node->Key);
+    if (origins[e].part) parts.push_back(*origins[e].part);
+    if (origins[e].node) nodes.push_back(*origins[e].node);
   }
   std::string list;
   for (auto* names : {&parts, &nodes}) {
@@ -204,39 +210,50 @@ std::string OriginNames(const AnalysisInput& input, std::span<const EquationOrig
 
 }  // namespace
 
-void OrderEquations(const AnalysisInput& circuit, const GroundNodes& grounds,
+template <class In>
+void OrderEquations(const In& circuit, const GroundNodes& grounds,
                     const std::vector<std::string>& pending, const AnalysisOptions& options,
                     AnalysisResult& result, SEquations& collection,
                     std::span<const EquationOrigin> origins) {
+  // Each stage's tables are freed as soon as it is done, so that the room they took serves the
+  // next stage: the index of words and the table of unknowns once the equations are attached,
+  // the table of texts once equal texts are found, the lists once the check has its input.
   AttachNames names = CollectNames(circuit, grounds);
-  const WordIndex words(pending, std::move(names.all));
-  Attachment attachment(static_cast<std::size_t>(circuit.nodes.Count()) + names.transistors.size());
-  Attach(circuit, grounds, names, words, attachment);
-
   // Unknowns that no equation names have no entry; they are undetermined whatever follows.
   std::vector<std::string> undetermined;
-  for (const clsNode& node : circuit.nodes) {
-    if (!grounds.count(&node) && !attachment.Has(node.Key)) undetermined.push_back(node.Key);
-  }
-  for (std::size_t t = 0; t < names.transistors.size(); ++t) {
-    const std::string& name = names.baseCurrents[t];
-    if (ModeIs(*names.transistors[t], "active") && !attachment.Has(name)) {
-      undetermined.push_back(name);
+  std::vector<Unknown> unknowns;
+  {
+    Attachment attachment(static_cast<std::size_t>(circuit.nodes.Count()) +
+                          names.transistors.size());
+    {
+      const WordIndex words(pending, std::move(names.all));
+      Attach(circuit, grounds, names, words, attachment);
     }
+    for (const auto& node : circuit.nodes) {
+      if (!grounds.count(&node) && !attachment.Has(node.Key)) undetermined.push_back(node.Key);
+    }
+    for (std::size_t t = 0; t < names.transistors.size(); ++t) {
+      const std::string& name = names.baseCurrents[t];
+      if (ModeIs(*names.transistors[t], "active") && !attachment.Has(name)) {
+        undetermined.push_back(name);
+      }
+    }
+    unknowns = attachment.Sorted();
   }
-  const std::vector<Unknown> unknowns = attachment.Sorted();
 
   EquationLists lists;
-  NameTable texts(pending.size());
-  std::vector<std::size_t> firstOf;  // per distinct text, its first equation
   lists.classOf.reserve(pending.size());
   lists.items.reserve(unknowns.size());
   bool plain = true;
-  for (std::size_t e = 0; e < pending.size(); ++e) {
-    const std::size_t text = texts.Add(pending[e]);
-    if (text == firstOf.size()) firstOf.push_back(e);
-    lists.classOf.push_back(firstOf[text]);
-    plain = plain && IsPlainEquationText(pending[e]);
+  {
+    NameTable texts(pending.size());
+    std::vector<std::size_t> firstOf;  // per distinct text, its first equation
+    for (std::size_t e = 0; e < pending.size(); ++e) {
+      const std::size_t text = texts.Add(pending[e]);
+      if (text == firstOf.size()) firstOf.push_back(e);
+      lists.classOf.push_back(firstOf[text]);
+      plain = plain && IsPlainEquationText(pending[e]);
+    }
   }
   for (const auto& u : unknowns) lists.items.push_back(u.attached);
 
@@ -281,7 +298,11 @@ void OrderEquations(const AnalysisInput& circuit, const GroundNodes& grounds,
       input.reduced.push_back(lists.items[i].empty() ? std::nullopt
                                                      : std::optional(lists.items[i][0]));
     }
+    lists.items = {};
     AssignmentOutcome chosen = AssignEquations(input);
+    input = {};
+    lists.classOf = {};
+    for (Unknown& u : unknowns) u.attached = {};
     if (chosen.contradiction) {
       // No solution: a refusal like those of the gathering, with nothing written or listed.
       std::vector<std::size_t> involved = chosen.contradiction->chosen;
@@ -300,9 +321,9 @@ void OrderEquations(const AnalysisInput& circuit, const GroundNodes& grounds,
         if (tree) result.gathered.push_back(*tree);
     }
     finalEquations = chosen.chosen;
+    // The list is made from the gathered texts themselves: no entries are needed.
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
       if (chosen.chosen[i]) finalTexts[i] = pending[*chosen.chosen[i]];
-      collection.Add(std::string(finalTexts[i]), std::string(unknowns[i].name));
     }
     for (std::size_t u : chosen.undetermined) undetermined.emplace_back(unknowns[u].name);
     if (chosen.uncheckedFrom) uncheckedFrom = std::string(unknowns[*chosen.uncheckedFrom].name);
@@ -372,5 +393,12 @@ void OrderEquations(const AnalysisInput& circuit, const GroundNodes& grounds,
     Warn("Unchecked_MsgBox_Prompt", "SoftWare_Limitation_MsgBox_Title", " " + *uncheckedFrom);
   }
 }
+
+template void OrderEquations(const AnalysisInput&, const GroundNodes&,
+                             const std::vector<std::string>&, const AnalysisOptions&,
+                             AnalysisResult&, SEquations&, std::span<const EquationOrigin>);
+template void OrderEquations(const FlatAnalysisInput&, const GroundNodes&,
+                             const std::vector<std::string>&, const AnalysisOptions&,
+                             AnalysisResult&, SEquations&, std::span<const EquationOrigin>);
 
 }  // namespace kes

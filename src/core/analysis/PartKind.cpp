@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/TextCase.h"
+#include "model/FlatCircuit.h"
 #include "model/clsPart.h"
 
 namespace kes {
@@ -36,10 +37,7 @@ PartKind OfThree(std::string_view cls) {
   }
 }
 
-}  // namespace
-
-PartKind KindOf(const clsPart& part) {
-  const std::string_view cls = part.Class();
+PartKind KindOfClass(std::string_view cls) {
   switch (cls.size()) {
     case 1:
       switch (FoldChar(cls[0])) {
@@ -63,6 +61,16 @@ PartKind KindOf(const clsPart& part) {
     default:
       return PartKind::Other;
   }
+}
+
+}  // namespace
+
+PartKind KindOf(const clsPart& part) {
+  return KindOfClass(part.Class());
+}
+
+PartKind KindOf(const FlatPart& part) {
+  return KindOfClass(part.Class());
 }
 
 }  // namespace kes

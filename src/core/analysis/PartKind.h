@@ -3,6 +3,7 @@
 namespace kes {
 
 class clsPart;
+struct FlatPart;
 
 // The sixteen classes, told apart once instead of comparing class names over and over.
 enum class PartKind : unsigned char {
@@ -27,6 +28,7 @@ enum class PartKind : unsigned char {
 
 // The kind of a part's class, compared without regard to case.
 PartKind KindOf(const clsPart& part);
+PartKind KindOf(const FlatPart& part);
 
 inline bool IsVoltageSourceKind(PartKind k) {
   return k == PartKind::VAC || k == PartKind::VDC || k == PartKind::DVS || k == PartKind::VDIRAC;

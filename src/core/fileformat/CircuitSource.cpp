@@ -39,15 +39,24 @@ std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& 
     loaded.circuit = std::move(std::get<std::unique_ptr<Circuit>>(result));
     return loaded;
   }
-  if (purpose == LoadPurpose::AnalysisOnly || purpose == LoadPurpose::EquationsOnly) {
+  if (purpose == LoadPurpose::EquationsOnly) {
+    auto parsed = ParseSpiceNetlist(text);
+    if (auto* error = std::get_if<SpiceError>(&parsed)) return path + ": " + error->Describe();
+    auto built = BuildFlatNetlist(std::move(std::get<SpiceNetlist>(parsed)));
+    if (auto* error = std::get_if<CircuitFileError>(&built))
+      return path + ": the netlist could not be laid out: " + error->Describe();
+    FlatImport& flat = std::get<FlatImport>(built);
+    loaded.flat = std::move(flat.circuit);
+    loaded.import = std::move(flat.import);
+    return loaded;
+  }
+  if (purpose == LoadPurpose::AnalysisOnly) {
     // Nothing draws or saves this model: it is built straight from the netlist, which the build
     // lets go as soon as the parts stand.
     auto parsed = ParseSpiceNetlist(text);
     if (auto* error = std::get_if<SpiceError>(&parsed)) return path + ": " + error->Describe();
     loaded.circuit = std::make_unique<Circuit>();
-    auto built = BuildNetlistModel(
-        std::move(std::get<SpiceNetlist>(parsed)), *loaded.circuit,
-        purpose == LoadPurpose::EquationsOnly ? JunctionDots::LeftOut : JunctionDots::Built);
+    auto built = BuildNetlistModel(std::move(std::get<SpiceNetlist>(parsed)), *loaded.circuit);
     if (auto* error = std::get_if<CircuitFileError>(&built))
       return path + ": the netlist could not be laid out: " + error->Describe();
     loaded.import = std::move(std::get<ImportedCircuit>(built));

@@ -12,9 +12,11 @@
 namespace kes {
 
 // A circuit read from a file: its model, and for a netlist what the import made of it (read only
-// for analysis, without the layout's description of the circuit).
+// for analysis, without the layout's description of the circuit). A netlist read for its
+// equations alone has no model: only the circuit the analysis reads (flat).
 struct LoadedCircuit {
   std::unique_ptr<Circuit> circuit;
+  std::unique_ptr<FlatCircuit> flat;
   std::optional<ImportedCircuit> import;
 };
 
@@ -27,8 +29,8 @@ CircuitFileKind KindOfCircuitFile(std::string_view path, std::string_view text);
 // What the model is read for. A netlist read only to be analysed is built straight into the
 // model without wire segments (the same parts, nodes and branches) and without the layout's
 // description between them, trusting its own layout instead of checking it as a circuit file.
-// A circuit file is always checked in full. A netlist read for its equations alone leaves out
-// the junction dots as well (JunctionDots::LeftOut), which only the analysis may read.
+// A circuit file is always checked in full. A netlist read for its equations alone becomes no
+// model at all, only the flat circuit the analysis reads (BuildFlatNetlist).
 enum class LoadPurpose { Drawing, AnalysisOnly, EquationsOnly };
 
 // Reads a circuit file or a netlist into a new model. A netlist may be larger than the canvas.

@@ -14,7 +14,9 @@
 #include "fileformat/NameRules.h"
 #include "model/Catalogue.h"
 #include "model/Circuit.h"
+#include "model/FlatCircuit.h"
 #include "model/Geometry.h"
+#include "model/Names.h"
 #include "model/clsBranch.h"
 #include "model/clsNode.h"
 #include "model/clsPart.h"
@@ -418,6 +420,45 @@ std::vector<std::string_view> PartNames(const SpiceNetlist& netlist,
   return names;
 }
 
+// The nets of every terminal, in the layout's order of first use, counted before anything is
+// built so that the tables are reserved at their final sizes.
+struct TerminalNets {
+  explicit TerminalNets(const SpiceNetlist& netlist) : nets(netlist.elements.size()) {
+    terminalNets.reserve(2 * netlist.elements.size());
+    for (const SpiceElement& e : netlist.elements) {
+      const size_t pins = PinsOf(e).size();
+      for (size_t k = 0; k < pins; ++k) terminalNets.push_back(nets.Use(e.nets[k]));
+    }
+    netCount = nets.Count();
+    ground = nets.Find("0");
+    firstOf.assign(netCount + 1, 0);
+    for (size_t net : terminalNets) ++firstOf[net + 1];
+    if (ground) ++firstOf[*ground + 1];
+    for (size_t n = 0; n < netCount; ++n) {
+      dots += DotsOfNet(firstOf[n + 1]);
+      firstOf[n + 1] += firstOf[n];
+    }
+  }
+
+  NetTable nets;
+  std::vector<size_t> terminalNets;  // per terminal, element by element
+  size_t netCount = 0;
+  std::optional<size_t> ground;
+  // The terminals of net n, in the order they are attached, go from firstOf[n] to
+  // firstOf[n + 1]; the ground symbol's is the ground net's last.
+  std::vector<size_t> firstOf;
+  size_t dots = 0;  // the junction dots of the layout
+};
+
+// The nets' names in the model, "v0", "v1" ..., beside the netlist's.
+std::vector<std::pair<std::string, std::string>> NodeNames(const NetTable& nets) {
+  std::vector<std::pair<std::string, std::string>> names;
+  names.reserve(nets.Count());
+  for (size_t n = 0; n < nets.Count(); ++n)
+    names.emplace_back(std::string(nets.Name(n)), Numbered("v", n));
+  return names;
+}
+
 // What an import carries from the netlist besides the circuit: its notes and AC sources.
 ImportedCircuit ImportOf(const SpiceNetlist& netlist) {
   ImportedCircuit result;
@@ -534,8 +575,7 @@ std::string JunctionDotName(std::size_t k) {
 }
 
 std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&& netlist,
-                                                                  Circuit& fresh,
-                                                                  JunctionDots junctions) {
+                                                                  Circuit& fresh) {
   if (fresh.Parts.Count() != 0 || fresh.Nodes.Count() != 0)
     return CircuitFileError{"", "a circuit is built into an empty schematic only"};
   ImportedCircuit result = ImportOf(netlist);
@@ -544,26 +584,13 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&&
   std::vector<std::string> derived;  // the names below view into it
   std::vector<std::string_view> names = PartNames(netlist, derived);
 
-  // The nets of every terminal first, in the layout's order of first use, so that the model's
-  // collections are reserved at their final sizes.
-  NetTable nets(count);
-  std::vector<size_t> terminalNets;
-  terminalNets.reserve(2 * count);
-  for (const SpiceElement& e : netlist.elements) {
-    const size_t pins = PinsOf(e).size();
-    for (size_t k = 0; k < pins; ++k) terminalNets.push_back(nets.Use(e.nets[k]));
-  }
-  const size_t netCount = nets.Count();
-  const std::optional<size_t> ground = nets.Find("0");
-  // The pins of net n, in the order they are attached, go from firstOf[n] to firstOf[n + 1].
-  std::vector<size_t> firstOf(netCount + 1, 0);
-  for (size_t net : terminalNets) ++firstOf[net + 1];
-  if (ground) ++firstOf[*ground + 1];
-  size_t partCount = count + (ground ? 1 : 0);
-  for (size_t n = 0; n < netCount; ++n) {
-    partCount += DotsOfNet(firstOf[n + 1]);
-    firstOf[n + 1] += firstOf[n];
-  }
+  TerminalNets terminals(netlist);
+  NetTable& nets = terminals.nets;
+  std::vector<size_t>& terminalNets = terminals.terminalNets;
+  const size_t netCount = terminals.netCount;
+  const std::optional<size_t> ground = terminals.ground;
+  const std::vector<size_t>& firstOf = terminals.firstOf;
+  const size_t partCount = count + (ground ? 1 : 0) + terminals.dots;
   std::vector<clsPin*> byNet(firstOf[netCount], nullptr);
   std::vector<size_t> fill(firstOf.begin(), firstOf.end() - 1);
 
@@ -620,9 +647,7 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&&
     for (size_t k = 0; k < pins.size(); ++k) attach(i, cls, pins[k], terminalNets[terminal++]);
   }
 
-  result.nodeNames.reserve(netCount);
-  for (size_t n = 0; n < netCount; ++n)
-    result.nodeNames.emplace_back(std::string(nets.Name(n)), Numbered("v", n));
+  result.nodeNames = NodeNames(nets);
   if (ground) {
     add(makePart("GND0", kGround));
     attach(placed.size() - 1, kGround, "G", *ground);
@@ -656,23 +681,6 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&&
     branch.EndPin(b);
   };
 
-  if (junctions == JunctionDots::LeftOut) {
-    result.dotsLeftOut = partCount - placed.size();
-    for (size_t n = 0; n < netCount; ++n) {
-      clsNode& node = addNode(n);
-      const std::span<clsPin* const> t = pinsOf(n);
-      if (t.size() == 2) {
-        node.Branches.Reserve(1);
-        join(node, t[0], t[1]);
-        continue;
-      }
-      // Each terminal in the order the dots would take them, the branch's far end left free.
-      node.Branches.Reserve(static_cast<int>(t.size()));
-      for (clsPin* pin : t) join(node, pin, nullptr);
-    }
-    return result;
-  }
-
   // The dots go into the model as each net is wired.
   size_t dots = 0;
   auto addDot = [&]() -> size_t {
@@ -691,6 +699,116 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&&
     WireNet(t, addDot, dotEnd, wire);
   }
   return result;
+}
+
+std::variant<FlatImport, CircuitFileError> BuildFlatNetlist(SpiceNetlist&& netlist) {
+  FlatImport out;
+  out.import = ImportOf(netlist);
+  ImportedCircuit& result = out.import;
+  result.fitsCanvas = false;
+  const size_t count = netlist.elements.size();
+  std::vector<std::string> derived;  // the names below view into it
+  std::vector<std::string_view> names = PartNames(netlist, derived);
+  TerminalNets terminals(netlist);
+  const size_t netCount = terminals.netCount;
+  const std::optional<size_t> ground = terminals.ground;
+  result.dotsLeftOut = terminals.dots;
+
+  // Every table is sized before the first run into it is made.
+  ClassInfos classes;
+  size_t pinCount = 0, valueCount = 0;
+  auto room = [&](size_t cls) {
+    const Catalogue::ClassEntry& entry = *classes.Of(cls).entry;
+    pinCount += entry.Pins.size();
+    valueCount += entry.Values.size();
+  };
+  for (const SpiceElement& e : netlist.elements) room(ClassOf(e));
+  if (ground) room(kGround);
+  // The parts take the places the model's collection would give them as they are added.
+  std::vector<std::pair<std::string_view, std::string_view>> added;
+  added.reserve(count + 1);
+  for (size_t i = 0; i < count; ++i)
+    added.emplace_back(names[i], classes.Of(ClassOf(netlist.elements[i])).entry->Name);
+  if (ground) added.emplace_back("GND0", classes.Of(kGround).entry->Name);
+  const std::vector<size_t> places = PlacesOfAdded(added);
+  added = {};
+  out.circuit = std::make_unique<FlatCircuit>();
+  FlatCircuit& flat = *out.circuit;
+  flat.Parts.items.resize(places.size());
+  flat.pins.reserve(pinCount);
+  flat.values.reserve(valueCount);
+  flat.Nodes.items.resize(netCount);
+  std::vector<size_t> byNet(terminals.firstOf[netCount], 0);  // pin numbers, net by net
+  std::vector<size_t> fill(terminals.firstOf.begin(), terminals.firstOf.end() - 1);
+
+  // The next part added, with the catalogue's pins, in its order, and its default values.
+  size_t next = 0;
+  auto add = [&](std::string_view name, size_t cls) -> FlatPart& {
+    const Catalogue::ClassEntry& entry = *classes.Of(cls).entry;
+    FlatPart& part = flat.Parts.items[places[next++]];
+    part.Key = name;
+    part.cls = entry.Name;
+    const size_t firstPin = flat.pins.size(), firstValue = flat.values.size();
+    for (const PinSpec& pin : entry.Pins) flat.pins.push_back({pin.Key, &part, nullptr});
+    for (const ValueSpec& v : entry.Values) flat.values.push_back({v.Key, std::string(v.Value)});
+    part.Pins = FlatRun<FlatPin>(flat.pins.data() + firstPin, entry.Pins.size());
+    part.Values = FlatRun<FlatValue>(flat.values.data() + firstValue, entry.Values.size());
+    return part;
+  };
+  auto value = [&](const FlatPart& part, int position) -> std::string& {
+    const auto first = static_cast<size_t>(part.Values.begin() - flat.values.data());
+    return flat.values[first + static_cast<size_t>(position) - 1].Value;
+  };
+  auto attach = [&](const FlatPart& part, std::string_view pin, size_t net) {
+    for (const FlatPin& p : part.Pins)
+      if (p.Key == pin) byNet[fill[net]++] = static_cast<size_t>(&p - flat.pins.data());
+  };
+
+  size_t terminal = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const SpiceElement& e = netlist.elements[i];
+    const FlatPart& part = add(names[i], ClassOf(e));
+    result.partNames.emplace_back(e.name, part.Key);
+    SetElementValues(
+        e, [&](const std::string& text) { value(part, 1) = text; },
+        [&](std::string_view key, const std::string& text) {
+          for (int k = 1; k <= part.Values.Count(); ++k)
+            if (EqualsNoCase(part.Values.Item(k).Key, key)) value(part, k) = text;
+        });
+    for (std::string_view pin : PinsOf(e)) attach(part, pin, terminals.terminalNets[terminal++]);
+  }
+  result.nodeNames = NodeNames(terminals.nets);
+  if (ground) attach(add("GND0", kGround), "G", *ground);
+  for (size_t i = 0; i < count; ++i) {
+    const SpiceElement& e = netlist.elements[i];
+    if (e.kind == 'E' || e.kind == 'G')
+      value(flat.Parts.items[places[i]], 1) = ControlFormula(e, terminals.nets, result.nodeNames);
+  }
+  netlist = SpiceNetlist();
+
+  // Each net becomes one node. Two terminals take one branch; more take one each, in the order
+  // the layout's dots would take them, with its far end free.
+  size_t branchCount = 0;
+  for (size_t n = 0; n < netCount; ++n) {
+    const size_t t = terminals.firstOf[n + 1] - terminals.firstOf[n];
+    branchCount += t == 2 ? 1 : t;
+  }
+  flat.branches.reserve(branchCount);
+  for (size_t n = 0; n < netCount; ++n) {
+    FlatNode& node = flat.Nodes.items[n];
+    node.Key = result.nodeNames[n].second;
+    const std::span<const size_t> t(byNet.data() + terminals.firstOf[n],
+                                    terminals.firstOf[n + 1] - terminals.firstOf[n]);
+    for (size_t pin : t) flat.pins[pin].node = &node;
+    const size_t first = flat.branches.size();
+    if (t.size() == 2) {
+      flat.branches.push_back({&flat.pins[t[0]], &flat.pins[t[1]]});
+    } else {
+      for (size_t pin : t) flat.branches.push_back({&flat.pins[pin], nullptr});
+    }
+    node.Branches = FlatRun<FlatBranch>(flat.branches.data() + first, flat.branches.size() - first);
+  }
+  return out;
 }
 
 }  // namespace kes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -8,6 +9,7 @@
 
 #include "fileformat/CircuitDescription.h"
 #include "fileformat/SpiceNetlist.h"
+#include "model/FlatCircuit.h"
 
 namespace kes {
 
@@ -26,8 +28,8 @@ struct ImportedCircuit {
   // False when the layout reaches beyond the canvas, or has no wires to draw; such a circuit can
   // still be analysed.
   bool fitsCanvas = true;
-  // The junction dots the layout adds that a model built without them leaves out; they would be
-  // the last parts, named JunctionDotName(0), JunctionDotName(1) and so on.
+  // The junction dots the layout adds that a circuit built without them (BuildFlatNetlist) leaves
+  // out; they would be the last parts, named JunctionDotName(0), JunctionDotName(1) and so on.
   std::size_t dotsLeftOut = 0;
 };
 
@@ -37,18 +39,23 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
 // The name the layout gives its k-th junction dot: "DOT0", "DOT1" ...
 std::string JunctionDotName(std::size_t k);
 
-// How BuildNetlistModel joins the terminals of a net of more than two: through the junction dots
-// of the layout, or each by a branch of its own without a far end, leaving the dots out. The
-// equations are the same either way; the second takes much less room, but nothing but the
-// analysis may read such a model.
-enum class JunctionDots { Built, LeftOut };
-
 // For a netlist that is only analysed: builds into `fresh`, which must be empty, the model of
 // LayOutNetlist(netlist) without its wire segments (the same parts, places, values, nodes and
 // branches), straight from the netlist, without the description between them (its circuit stays
 // empty). Its names are unique by construction, so nothing is checked or looked up as they go
 // in. Linear in the size of the netlist, which it takes and lets go once the parts stand.
-std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(
-    SpiceNetlist&& netlist, Circuit& fresh, JunctionDots dots = JunctionDots::Built);
+std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&& netlist,
+                                                                  Circuit& fresh);
+
+// For a netlist read for its equations alone: the circuit the analysis reads, straight from the
+// netlist, which it takes and lets go. It holds the parts and nodes of BuildNetlistModel, in the
+// same order and with the same names and values, but not the junction dots (counted in
+// dotsLeftOut): each terminal of a net of more than two has a branch of its own, with its far end
+// free. The equations are the same; it takes a fraction of a model's room.
+struct FlatImport {
+  std::unique_ptr<FlatCircuit> circuit;
+  ImportedCircuit import;
+};
+std::variant<FlatImport, CircuitFileError> BuildFlatNetlist(SpiceNetlist&& netlist);
 
 }  // namespace kes

@@ -1,5 +1,6 @@
 #include "model/Names.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -103,6 +104,61 @@ AutoName NextAutoName(const clsParts& parts, std::string_view prefix) {
 
 AutoName NextAutoName(const clsNodes& nodes, std::string_view prefix) {
   return NextAutoNameIn(nodes, prefix, [](const clsNode&) { return true; });
+}
+
+std::optional<double> AutoNameNumber(std::string_view key, std::string_view cls) {
+  if (!StartsWithNoCase(key, cls)) return std::nullopt;
+  std::string_view rest = key.substr(cls.size());
+  // Plain digits, as automatic names have, are read in one pass instead of checked and then read;
+  // the value is the one LeadingNumber gives them.
+  if (!rest.empty() && rest.size() <= 15) {
+    double whole = 0;
+    std::size_t k = 0;
+    while (k < rest.size() && rest[k] >= '0' && rest[k] <= '9')
+      whole = whole * 10 + (rest[k++] - '0');
+    if (k == rest.size()) return whole;
+  }
+  if (!ReadsAsNumber(rest)) return std::nullopt;
+  return LeadingNumber(rest);
+}
+
+std::vector<std::size_t> PlacesOfAdded(
+    std::span<const std::pair<std::string_view, std::string_view>> parts) {
+  struct Bound {
+    std::string_view cls;
+    double number;
+  };
+  std::vector<Bound> bounds;  // per class, the largest number added
+  std::vector<std::optional<double>> numbers(parts.size());
+  std::vector<std::size_t> order;  // the added parts, in the collection's order
+  order.reserve(parts.size());
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const auto [key, cls] = parts[k];
+    numbers[k] = AutoNameNumber(key, cls);
+    if (!numbers[k]) {
+      order.push_back(k);
+      continue;
+    }
+    const double number = *numbers[k];
+    auto bound = std::find_if(bounds.begin(), bounds.end(),
+                              [&](const Bound& b) { return EqualsNoCase(b.cls, cls); });
+    if (bound == bounds.end() || number >= bound->number) {
+      order.push_back(k);
+    } else {
+      auto before = std::find_if(order.begin(), order.end(), [&](std::size_t i) {
+        return EqualsNoCase(parts[i].second, cls) && numbers[i] && number < *numbers[i];
+      });
+      order.insert(before, k);
+    }
+    if (bound == bounds.end()) {
+      bounds.push_back({cls, number});
+    } else if (number > bound->number) {
+      bound->number = number;
+    }
+  }
+  std::vector<std::size_t> places(parts.size());
+  for (std::size_t at = 0; at < order.size(); ++at) places[order[at]] = at;
+  return places;
 }
 
 int AutoNamePosition(const clsParts& parts, const clsPart& part) {

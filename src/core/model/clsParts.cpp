@@ -31,20 +31,7 @@ namespace {
 
 // The number of a key that is an automatic-style name of the part's own class, if it is one.
 std::optional<double> NumberAfterClass(const clsPart& part) {
-  std::string_view key = part.Key;
-  if (!StartsWithNoCase(key, part.Class())) return std::nullopt;
-  std::string_view rest = key.substr(part.Class().size());
-  // Plain digits, as automatic names have, are read in one pass instead of checked and then read;
-  // the value is the one LeadingNumber gives them.
-  if (!rest.empty() && rest.size() <= 15) {
-    double whole = 0;
-    std::size_t k = 0;
-    while (k < rest.size() && rest[k] >= '0' && rest[k] <= '9')
-      whole = whole * 10 + (rest[k++] - '0');
-    if (k == rest.size()) return whole;
-  }
-  if (!ReadsAsNumber(rest)) return std::nullopt;
-  return LeadingNumber(rest);
+  return AutoNameNumber(part.Key, part.Class());
 }
 
 RuleRefusal DuplicatedName() {

@@ -10,8 +10,11 @@
 
 #include "analysis/ExtractEquations.h"
 #include "app/Session.h"
+#include "base/TextCase.h"
 #include "fileformat/CircuitModelIO.h"
 #include "fileformat/CircuitSource.h"
+#include "model/FlatCircuit.h"
+#include "model/clsNode.h"
 #include "model/clsPart.h"
 #include "support/RecordingMessages.h"
 #include "support/RowName.h"
@@ -58,29 +61,67 @@ TEST_P(AnalysisImport, GivesTheDrawnModelWithoutWiresAndTheSameAnalyses) {
   EXPECT_EQ(lean.import->notes, drawn.import->notes);
   EXPECT_FALSE(lean.import->fitsCanvas) << "there is nothing to draw";
 
-  // Read for its equations alone, the netlist gives the same parts less the dots, which are
-  // counted instead, and the same nodes.
-  LoadedCircuit dotless = Load(GetParam().text, LoadPurpose::EquationsOnly);
-  std::vector<std::string> kept, dots, parts;
-  for (const clsPart& part : lean.circuit->Parts)
-    (part.IsClass("DOT") ? dots : kept).push_back(part.Key);
-  for (const clsPart& part : dotless.circuit->Parts) parts.push_back(part.Key);
-  EXPECT_EQ(parts, kept);
-  EXPECT_EQ(dotless.import->dotsLeftOut, dots.size());
+  // Read for its equations alone, the netlist gives no model but the flat circuit: the same
+  // parts less the dots, which are counted instead, with the same classes, values and pins, and
+  // the same nodes.
+  LoadedCircuit flat = Load(GetParam().text, LoadPurpose::EquationsOnly);
+  ASSERT_EQ(flat.circuit, nullptr);
+  ASSERT_NE(flat.flat, nullptr);
+  using Pins = std::vector<std::pair<std::string, std::string>>;  // key, node
+  struct Shown {
+    std::string key, cls;
+    std::vector<std::pair<std::string, std::string>> values;
+    Pins pins;
+    bool operator==(const Shown&) const = default;
+  };
+  auto show = [](const auto& part) {
+    Shown s{std::string(part.Key), std::string(part.Class()), {}, {}};
+    for (const auto& v : part.Values) s.values.emplace_back(std::string(v.Key), v.Value);
+    for (const auto& p : part.Pins)
+      s.pins.emplace_back(std::string(p.Key), p.Node() ? p.Node()->Key : std::string("-"));
+    return s;
+  };
+  std::vector<Shown> kept, parts;
+  std::vector<std::string> dots;
+  for (const clsPart& part : lean.circuit->Parts) {
+    if (part.IsClass("DOT")) {
+      dots.push_back(part.Key);
+    } else {
+      kept.push_back(show(part));
+    }
+  }
+  for (const FlatPart& part : flat.flat->Parts) parts.push_back(show(part));
+  EXPECT_TRUE(parts == kept);
+  EXPECT_EQ(flat.import->dotsLeftOut, dots.size());
   for (std::size_t k = 0; k < dots.size(); ++k) EXPECT_EQ(dots[k], "DOT" + std::to_string(k));
-  EXPECT_EQ(dotless.circuit->Nodes.Count(), lean.circuit->Nodes.Count());
-  EXPECT_EQ(dotless.import->nodeNames, lean.import->nodeNames);
+  std::vector<std::string> nodes, flatNodes;
+  for (const clsNode& node : lean.circuit->Nodes) nodes.push_back(node.Key);
+  for (const FlatNode& node : flat.flat->Nodes) flatNodes.push_back(node.Key);
+  EXPECT_EQ(flatNodes, nodes);
+  EXPECT_EQ(flat.import->nodeNames, lean.import->nodeNames);
+  EXPECT_EQ(flat.import->partNames, lean.import->partNames);
+  // Names are found without regard to case, as in the model.
+  for (const clsPart& part : lean.circuit->Parts) {
+    if (part.IsClass("DOT")) continue;
+    const FlatPart* found = flat.flat->Parts.Find(FoldCase(part.Key));
+    ASSERT_NE(found, nullptr) << part.Key;
+    EXPECT_EQ(found->Key, part.Key);
+  }
+  EXPECT_EQ(flat.flat->Parts.Find("no such part"), nullptr);
+  EXPECT_NE(flat.flat->Nodes.Find("V0"), nullptr);
 
   test::FakeTexts texts;
   for (int mode : {0, 1}) {
     for (bool numeric : {false, true}) {
       AnalysisResult results[3];
       int k = 0;
-      for (LoadedCircuit* c : {&drawn, &lean, &dotless}) {
+      for (LoadedCircuit* c : {&drawn, &lean}) {
         results[k++] =
             ExtractEquations(AnalysisInput{c->circuit->Parts, c->circuit->Nodes,
                                            static_cast<AnalysisMode>(mode), numeric, &texts});
       }
+      results[k] = ExtractEquations(FlatAnalysisInput{
+          flat.flat->Parts, flat.flat->Nodes, static_cast<AnalysisMode>(mode), numeric, &texts});
       SCOPED_TRACE(std::string(GetParam().name) + (mode ? " dc" : " s") +
                    (numeric ? " numeric" : ""));
       for (int other : {1, 2}) {
