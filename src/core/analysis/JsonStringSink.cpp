@@ -82,6 +82,45 @@ std::size_t EscapeJsonInto(char* out, std::string_view text) {
   char* at = out;
   std::size_t i = 0;
   while (i < text.size()) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time are copied whole and the copy kept up to the first byte that does
+    // not stand for itself: a script's lines are short, and a call to copy each run would cost
+    // more than its bytes. The room out has for the worst case (kJsonEscapeGrowth bytes a byte)
+    // holds the sixteen bytes wherever they start.
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (i + 16 <= text.size()) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+      const __m128i special = _mm_or_si128(
+          _mm_cmplt_epi8(bytes, space),
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+      if (mask == 0) {
+        i += 16;
+        at += 16;
+        continue;
+      }
+      const auto plain = static_cast<std::size_t>(std::countr_zero(mask));
+      i += plain;
+      at += plain;
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c >= 0x80) break;
+      // A line's end, the most common by far, in one step.
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        std::memcpy(at, "\\r\\n", 4);
+        at += 4;
+        i += 2;
+        continue;
+      }
+      const std::string_view escape = escapes[c];
+      std::memcpy(at, escape.data(), escape.size());
+      at += escape.size();
+      ++i;
+    }
+    if (i == text.size()) break;
+#endif
     const std::size_t run = PlainRunEnd(text, i);
     std::memcpy(at, text.data() + i, run - i);
     at += run - i;
