@@ -67,12 +67,17 @@ TEST(JsonStringSink, EscapesAsTheWholeTextWouldBe) {
 }
 
 // Every byte alone and between valid and broken UTF-8: the escapes of the control bytes, quote
-// and backslash, DEL kept, and the replacement of broken sequences next to each byte.
+// and backslash, DEL kept, and the replacement of broken sequences next to each byte. The long
+// texts put it inside and at the edges of the sixteen bytes read at once, and next to line ends
+// whole and broken.
 TEST(JsonStringSink, EscapesEveryByteAsTheLibrary) {
+  const std::string run(17, 'a');
   for (unsigned b = 0; b < 256; ++b) {
     const std::string byte(1, static_cast<char>(b));
     for (const std::string& text :
-         {byte, "a" + byte + "z", byte + "\xc3\xa9" + byte, "\xe6\x97" + byte + "\xc3"}) {
+         {byte, "a" + byte + "z", byte + "\xc3\xa9" + byte, "\xe6\x97" + byte + "\xc3",
+          run + byte + run, run.substr(2) + byte + "\r\n" + byte + "\r" + run + byte + "\r",
+          run + "\r" + byte + "\n" + run.substr(1) + "\xc3" + byte + run}) {
       SCOPED_TRACE("byte " + std::to_string(b));
       std::string out = "kept";
       AppendJsonEscaped(out, text);
