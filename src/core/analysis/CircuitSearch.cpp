@@ -1,6 +1,7 @@
 #include "analysis/CircuitSearch.h"
 
 #include <numeric>
+#include <type_traits>
 
 #include "analysis/ElementExpressions.h"
 #include "analysis/PartKind.h"
@@ -12,6 +13,9 @@
 namespace kes {
 
 namespace {
+
+template <class In>
+constexpr bool kFlat = std::is_same_v<In, FlatAnalysisInput>;
 
 template <class Branch>
 auto EndOf(const Branch& b, int end) {
@@ -42,9 +46,32 @@ BasicCircuitSearch<In>::BasicCircuitSearch(const In& input)
   nextGround_.resize(grounds_.size() + 1);
   ResetGrounds();
   const auto count = static_cast<std::size_t>(nodes_.Count());
-  nodeIndex_.Reserve(count);
-  for (const Node& node : nodes_) nodeIndex_.Add(&node);
-  processed_.assign(nodeIndex_.Size(), 0);
+  if constexpr (kFlat<In>) {
+    firstNode_ = nodes_.items.data();
+    processed_.assign(count, 0);
+    // The pins lie in one table, from the lowest pin of any part on.
+    const FlatPin* first = nullptr;
+    const FlatPin* end = nullptr;
+    for (const Part& part : parts_) {
+      if (part.Pins.Count() == 0) continue;
+      if (!first || part.Pins.begin() < first) first = part.Pins.begin();
+      if (!end || part.Pins.end() > end) end = part.Pins.end();
+    }
+    if (first) Currents.NumberPins(first, static_cast<std::size_t>(end - first), sizeof(FlatPin));
+  } else {
+    nodeIndex_.Reserve(count);
+    for (const Node& node : nodes_) nodeIndex_.Add(&node);
+    processed_.assign(nodeIndex_.Size(), 0);
+  }
+}
+
+template <class In>
+std::size_t BasicCircuitSearch<In>::FindNumber(const Node* node) const {
+  if constexpr (kFlat<In>) {
+    return static_cast<std::size_t>(node - firstNode_);
+  } else {
+    return nodeIndex_.Find(node);
+  }
 }
 
 template <class In>
@@ -84,6 +111,7 @@ std::size_t BasicCircuitSearch<In>::NextGround(std::size_t k) {
 
 template <class In>
 std::size_t BasicCircuitSearch<In>::NumberOf(const Node* node) {
+  if constexpr (kFlat<In>) return FindNumber(node);
   const std::size_t k = nodeIndex_.Add(node);
   if (k >= processed_.size()) processed_.resize(k + 1, 0);
   return k;
@@ -403,7 +431,7 @@ const typename BasicCircuitSearch<In>::Part* BasicCircuitSearch<In>::FixedVoltag
   };
   auto classOf = [&](const Pin* pin) {
     const Node* n = pin ? pin->Node() : nullptr;
-    const std::size_t k = n ? nodeIndex_.Find(n) : PointerIndex::npos;
+    const std::size_t k = n ? FindNumber(n) : PointerIndex::npos;
     return k >= count ? ground : find(k);
   };
   for (const Pin* g : grounds_) {

@@ -19,18 +19,38 @@ namespace kes {
 class PinCurrents {
  public:
   std::string_view Of(const void* pin) const {
-    const Span* span = spans_.Find(pin);
+    const Span* span = nullptr;
+    if (dense_.empty()) {
+      span = spans_.Find(pin);
+    } else if (const std::size_t k = Number(pin); k < dense_.size()) {
+      span = &dense_[k];
+    }
     if (!span) return {};
     return std::string_view(texts_).substr(span->begin, span->size);
   }
   // Sets the pin's text, replacing the one it had.
   void Set(const void* pin, std::string_view text) {
-    spans_.Insert(pin).first = {Offset(texts_.size()), Offset(text.size())};
+    Span* span = nullptr;
+    if (dense_.empty()) {
+      span = &spans_.Insert(pin).first;
+    } else if (const std::size_t k = Number(pin); k < dense_.size()) {
+      span = &dense_[k];
+    } else {
+      throw std::out_of_range("a pin outside the numbered pins");
+    }
+    *span = {Offset(texts_.size()), Offset(text.size())};
     texts_.append(text);
   }
   void Reserve(std::size_t pins) {
-    spans_.Reserve(pins);
+    if (dense_.empty()) spans_.Reserve(pins);
     texts_.reserve(16 * pins);  // about the length of a resistor's current
+  }
+  // For pins that lie in one table, `count` pins of `stride` bytes from `first`: each pin's text
+  // is found by its place in the table, without a lookup. No other pin may be given then.
+  void NumberPins(const void* first, std::size_t count, std::size_t stride) {
+    first_ = static_cast<const char*>(first);
+    stride_ = stride;
+    dense_.assign(count, Span{});
   }
 
  private:
@@ -45,8 +65,18 @@ class PinCurrents {
     if (n > UINT32_MAX) throw std::length_error("pin currents beyond 4 GB");
     return static_cast<std::uint32_t>(n);
   }
+  // The place of a numbered pin; dense_.size() or more for one outside the table.
+  std::size_t Number(const void* pin) const {
+    const auto* at = static_cast<const char*>(pin);
+    if (at < first_) return dense_.size();
+    return static_cast<std::size_t>(at - first_) / stride_;
+  }
 
   PointerMap<Span> spans_;
+  // Or, once the pins are numbered, by their numbers.
+  std::vector<Span> dense_;
+  const char* first_ = nullptr;
+  std::size_t stride_ = 1;
   std::string texts_;
 };
 
@@ -90,7 +120,7 @@ class BasicCircuitSearch {
 
   // Whether a search since the last clearing has passed the node.
   bool Processed(const Node* node) const {
-    const std::size_t k = nodeIndex_.Find(node);
+    const std::size_t k = FindNumber(node);
     return k != PointerIndex::npos && processed_[k];
   }
   // Forgets every mark.
@@ -145,6 +175,9 @@ class BasicCircuitSearch {
   // The node's number in the marks; a node outside the collection (none in a sound circuit) is
   // numbered when first met. A search asks once per node it enters and keeps the number.
   std::size_t NumberOf(const Node* node);
+  // The node's number, PointerIndex::npos for a node not yet numbered. The nodes of a flat
+  // circuit are numbered by their places in its table, which holds every node its pins name.
+  std::size_t FindNumber(const Node* node) const;
   void Mark(std::size_t number);
   // The first ground symbol at or after k whose node can still be entered; grounds.size() when
   // none. Grounds are skipped only while marks only grow (one search, or the current laws).
@@ -174,6 +207,7 @@ class BasicCircuitSearch {
   std::vector<std::size_t> nextGround_;
   // The nodes of the collection first, in its order, then any other node a search meets.
   PointerIndex nodeIndex_;
+  const Node* firstNode_ = nullptr;  // of a flat circuit's table
   std::vector<char> processed_;      // by the nodes' numbers
   std::vector<std::size_t> marked_;  // the numbers of the marked nodes
 };
