@@ -146,16 +146,16 @@ class JsonWriter {
 };
 
 void WriteScriptMember(ScriptSink& out, const Request& request, const AnalysisResult& result) {
-  JsonStringSink script(out);
   if (request.target == ScriptTarget::Classic) {
-    WriteScript(script, result);
-  } else {
-    const std::string text =
-        TargetScript(request.target, result, request.dc ? AnalysisMode::DC : AnalysisMode::SDomain,
-                     request.numeric);
-    for (std::size_t from = 0; from < text.size(); from += kScriptPieceSize)
-      script.Write(std::string_view(text).substr(from, kScriptPieceSize));
+    WriteScriptJsonEscaped(out, result);
+    return;
   }
+  JsonStringSink script(out);
+  const std::string text =
+      TargetScript(request.target, result, request.dc ? AnalysisMode::DC : AnalysisMode::SDomain,
+                   request.numeric);
+  for (std::size_t from = 0; from < text.size(); from += kScriptPieceSize)
+    script.Write(std::string_view(text).substr(from, kScriptPieceSize));
   script.Finish();
 }
 

@@ -1,6 +1,9 @@
 #include "analysis/MatlabScript.h"
 
+#include <deque>
+
 #include "analysis/AnalysisResult.h"
+#include "analysis/JsonStringSink.h"
 
 namespace kes {
 
@@ -69,31 +72,70 @@ std::vector<const std::string*> UsedVariables(const ScriptBody& body) {
   return used;
 }
 
-template <class Out>
-void Substitution(Out& out, const std::string& target, const std::string& by) {
-  out << kEq << target << kSubs << target << kComma << by << kSolveIn << by << kComma << by
-      << kSubsEnd << kEnd;
-}
+// The script's texts as they are.
+struct AsWritten {
+  std::string_view end = kEnd;
+  std::string_view Name(const std::string& name) { return name; }
+  template <class Out>
+  void Text(Out& out, std::string_view text) {
+    out << text;
+  }
+};
+
+// The script's texts escaped as the inside of a JSON string, each on its own: escaping starts
+// afresh at every ASCII byte, and the fixed words between them are ASCII, so the result is the
+// escape of the whole script. The fixed words need no escape but the line end; the names are
+// escaped once each, not once a line.
+struct JsonEscaped {
+  std::string_view end = "\\r\\n";
+  std::string_view Name(const std::string& name) {
+    std::string escaped;
+    AppendJsonEscaped(escaped, name);
+    if (escaped == name) return name;
+    return names.emplace_back(std::move(escaped));
+  }
+  template <class Out>
+  void Text(Out& out, std::string_view text) {
+    scratch.clear();
+    AppendJsonEscaped(scratch, text);
+    out << scratch;
+  }
+  std::deque<std::string> names;  // the escaped names that differ from the names
+  std::string scratch;
+};
 
 template <class Out>
-void Body(Out& out, const ScriptBody& body) {
-  const std::vector<const std::string*> used = UsedVariables(body);
-  const std::size_t n = used.size();
+void Substitution(Out& out, std::string_view target, std::string_view by, std::string_view end) {
+  out << kEq << target << kSubs << target << kComma << by << kSolveIn << by << kComma << by
+      << kSubsEnd << end;
+}
+
+template <class Out, class Words = AsWritten>
+void Body(Out& out, const ScriptBody& body, Words&& words = {}) {
+  const std::string_view end = words.end;
+  const std::vector<const std::string*> usedNames = UsedVariables(body);
+  const std::size_t n = usedNames.size();
+  std::vector<std::string_view> used(n);
+  for (std::size_t i = 0; i < n; ++i) used[i] = words.Name(*usedNames[i]);
   for (const auto& e : body.entries) {
-    if (!e.equation.empty()) out << kEq << e.variable << kIs << e.equation << kEnd;
+    if (e.equation.empty()) continue;
+    out << kEq << words.Name(e.variable) << kIs;
+    words.Text(out, e.equation);
+    out << end;
   }
   for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = i + 1; j < n; ++j) Substitution(out, *used[j], *used[i]);
+    for (std::size_t j = i + 1; j < n; ++j) Substitution(out, used[j], used[i], end);
   }
   for (std::size_t i = n; i-- > 0;) {
-    for (std::size_t j = i; j-- > 0;) Substitution(out, *used[j], *used[i]);
+    for (std::size_t j = i; j-- > 0;) Substitution(out, used[j], used[i], end);
   }
-  for (const std::string* v : used) out << *v << kSolve << *v << kComma << *v << kSolveEnd << kEnd;
+  for (const std::string_view v : used) out << v << kSolve << v << kComma << v << kSolveEnd << end;
   for (const auto& e : body.entries) {
+    const std::string_view v = words.Name(e.variable);
     if (body.numeric) {
-      out << e.variable << kVpa << e.variable << kVpaEnd << kEnd;
+      out << v << kVpa << v << kVpaEnd << end;
     } else {
-      out << e.variable << kMaple << e.variable << kMapleEnd << kEnd;
+      out << v << kMaple << v << kMapleEnd << end;
     }
   }
 }
@@ -141,6 +183,14 @@ void WriteScript(ScriptSink& sink, const AnalysisResult& result) {
   PieceOut out(sink);
   out << result.code;
   if (result.scriptBody) Body(out, *result.scriptBody);
+  out.Flush();
+}
+
+void WriteScriptJsonEscaped(ScriptSink& sink, const AnalysisResult& result) {
+  PieceOut out(sink);
+  JsonEscaped words;
+  words.Text(out, result.code);
+  if (result.scriptBody) Body(out, *result.scriptBody, words);
   out.Flush();
 }
 

@@ -44,6 +44,9 @@ std::uint64_t ScriptBodySize(const ScriptBody& body);
 
 // The whole script of a run: its code followed by the body kept apart, if any.
 void WriteScript(ScriptSink& sink, const AnalysisResult& result);
+// The same escaped as the inside of a JSON string, byte for byte as JsonStringSink escapes
+// WriteScript's pieces, without escaping the fixed words of each line again.
+void WriteScriptJsonEscaped(ScriptSink& sink, const AnalysisResult& result);
 std::uint64_t ScriptSize(const AnalysisResult& result);
 // The whole script as one text; only for a script known to be small.
 std::string ScriptText(const AnalysisResult& result);

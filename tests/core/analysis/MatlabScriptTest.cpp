@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/JsonStringSink.h"
 #include "analysis/LadderCircuit.h"
 #include "app/Session.h"
 #include "app/SessionAnalysis.h"
@@ -31,7 +32,9 @@ struct RecordingSink : ScriptSink {
 };
 
 // Bodies of every shape: none, one unknown, unknowns without an equation (first, inside, last,
-// all), names of different lengths, and a name and an equation longer than a piece.
+// all), names of different lengths, a name and an equation longer than a piece, and texts that
+// JSON escapes. Escaped for a JSON string, the script written in escaped words must be the
+// escape of the whole text.
 TEST(MatlabScript, BodySizeAndPiecesMatchTheTextInMemory) {
   const std::string longName(kScriptPieceSize + 17, 'v');
   const std::string longEquation = "'" + std::string(3 * kScriptPieceSize, 'x') + "';";
@@ -50,6 +53,11 @@ TEST(MatlabScript, BodySizeAndPiecesMatchTheTextInMemory) {
        {{"v0", "'v0';"}, {"v12", "'v12-v0';"}, {"IB_Q1", "'IB_Q1';"}, {"w", "'w+1';"}}},
       {"a name and an equation longer than a piece",
        {{longName, longEquation}, {"v1", "'v1';"}, {"v2", ""}}},
+      {"texts to escape",
+       {{"v\"0", "'v0 \\ \"2\"\t\x01';"},
+        {"v1", "'\xc3\xa9t\xc3\xa9 \xe6\x97 \xff';"},
+        {"v2\r\n", "'v2\r\n';"},
+        {"\xc3", ""}}},
   };
   for (const Case& c : cases) {
     for (const bool numeric : {false, true}) {
@@ -63,6 +71,17 @@ TEST(MatlabScript, BodySizeAndPiecesMatchTheTextInMemory) {
       EXPECT_EQ(ScriptBodySize(body), sink.text.size());
       EXPECT_LE(sink.longest, kScriptPieceSize);
       EXPECT_EQ(sink.emptyPieces, 0);
+
+      AnalysisResult result;
+      result.code = "clear all\r\n% \xc3\xa9\"t\xc3\r\n";
+      result.scriptBody = body;
+      RecordingSink whole, escaped;
+      JsonStringSink escaping(whole);
+      WriteScript(escaping, result);
+      escaping.Finish();
+      WriteScriptJsonEscaped(escaped, result);
+      EXPECT_EQ(escaped.text, whole.text);
+      EXPECT_LE(escaped.longest, kScriptPieceSize);
     }
   }
 }
