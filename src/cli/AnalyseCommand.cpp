@@ -332,18 +332,15 @@ int RunAnalyseCommand(CliTexts& texts, const std::vector<std::string>& args) {
     return 2;
   }
   // Nothing is drawn: the netlist needs no wire geometry, nor the junction dots.
-  auto loaded = LoadCircuitFile(request.file, LoadPurpose::EquationsOnly);
+  // Only the JSON document gives the netlist's names of parts and nodes.
+  auto loaded =
+      LoadCircuitFile(request.file, request.format == "json" ? LoadPurpose::EquationsAndNames
+                                                             : LoadPurpose::EquationsOnly);
   if (auto* error = std::get_if<std::string>(&loaded)) {
     std::cerr << "kestrelion-cli: " << *error << "\n";
     return 2;
   }
   LoadedCircuit& circuit = std::get<LoadedCircuit>(loaded);
-  // Only the JSON document gives the netlist's names of parts and nodes: otherwise they go before
-  // the analysis takes its room.
-  if (circuit.import && request.format != "json") {
-    circuit.import->partNames = decltype(circuit.import->partNames)();
-    circuit.import->nodeNames = decltype(circuit.import->nodeNames)();
-  }
   const AnalysisMode mode = request.dc ? AnalysisMode::DC : AnalysisMode::SDomain;
   // The list alone needs no script, whose size grows with the square of the unknowns; the
   // script goes out piece by piece, never held whole.

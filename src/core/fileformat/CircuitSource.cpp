@@ -39,10 +39,11 @@ std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& 
     loaded.circuit = std::move(std::get<std::unique_ptr<Circuit>>(result));
     return loaded;
   }
-  if (purpose == LoadPurpose::EquationsOnly) {
+  if (purpose == LoadPurpose::EquationsOnly || purpose == LoadPurpose::EquationsAndNames) {
     auto parsed = ParseSpiceNetlist(text);
     if (auto* error = std::get_if<SpiceError>(&parsed)) return path + ": " + error->Describe();
-    auto built = BuildFlatNetlist(std::move(std::get<SpiceNetlist>(parsed)));
+    auto built = BuildFlatNetlist(std::move(std::get<SpiceNetlist>(parsed)),
+                                  purpose == LoadPurpose::EquationsAndNames);
     if (auto* error = std::get_if<CircuitFileError>(&built))
       return path + ": the netlist could not be laid out: " + error->Describe();
     FlatImport& flat = std::get<FlatImport>(built);

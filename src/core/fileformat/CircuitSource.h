@@ -30,8 +30,9 @@ CircuitFileKind KindOfCircuitFile(std::string_view path, std::string_view text);
 // model without wire segments (the same parts, nodes and branches) and without the layout's
 // description between them, trusting its own layout instead of checking it as a circuit file.
 // A circuit file is always checked in full. A netlist read for its equations alone becomes no
-// model at all, only the flat circuit the analysis reads (BuildFlatNetlist).
-enum class LoadPurpose { Drawing, AnalysisOnly, EquationsOnly };
+// model at all, only the flat circuit the analysis reads (BuildFlatNetlist), and keeps the
+// netlist's names of its parts and nodes only when asked to (EquationsAndNames).
+enum class LoadPurpose { Drawing, AnalysisOnly, EquationsOnly, EquationsAndNames };
 
 // Reads a circuit file or a netlist into a new model. A netlist may be larger than the canvas.
 // Errors are one line: "FILE: where: what".

@@ -319,14 +319,13 @@ void SetElementValues(const SpiceElement& e, First&& first, Set&& set) {
 }
 
 // The formula of a controlled source (E, G): its gain times the voltage between its
-// controlling nets, by their node names.
-std::string ControlFormula(const SpiceElement& e, const NetTable& nets,
-                           const std::vector<std::pair<std::string, std::string>>& nodeNames) {
+// controlling nets, by their node names ("v" and the net's number).
+std::string ControlFormula(const SpiceElement& e, const NetTable& nets) {
   std::string voltages[2];
   for (int k = 0; k < 2; ++k) {
     const std::string& net = e.nets[2 + static_cast<size_t>(k)];
     // The reader has made sure that every controlling net is connected.
-    voltages[k] = net == "0" ? "0" : nodeNames[nets.Find(net).value()].second;
+    voltages[k] = net == "0" ? "0" : Numbered("v", nets.Find(net).value());
   }
   return e.value + "*(" + voltages[0] + " - " + voltages[1] + ")";
 }
@@ -534,8 +533,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
 
   for (size_t i = 0; i < count; ++i) {
     const auto& e = netlist.elements[i];
-    if (e.kind == 'E' || e.kind == 'G')
-      circuit.parts[i].values[0].value = ControlFormula(e, nets, result.nodeNames);
+    if (e.kind == 'E' || e.kind == 'G') circuit.parts[i].values[0].value = ControlFormula(e, nets);
   }
 
   std::vector<size_t> firstOf;
@@ -654,8 +652,7 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&&
   }
   for (size_t i = 0; i < count; ++i) {
     const SpiceElement& e = netlist.elements[i];
-    if (e.kind == 'E' || e.kind == 'G')
-      placed[i]->Values.Item(1).Value = ControlFormula(e, nets, result.nodeNames);
+    if (e.kind == 'E' || e.kind == 'G') placed[i]->Values.Item(1).Value = ControlFormula(e, nets);
   }
   // The rest is built from the parts alone: the netlist, and what views into it, is let go before
   // the dots, nodes and branches take their room.
@@ -701,14 +698,14 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&&
   return result;
 }
 
-std::variant<FlatImport, CircuitFileError> BuildFlatNetlist(SpiceNetlist&& netlist) {
+std::variant<FlatImport, CircuitFileError> BuildFlatNetlist(SpiceNetlist&& netlist, bool names) {
   FlatImport out;
   out.import = ImportOf(netlist);
   ImportedCircuit& result = out.import;
   result.fitsCanvas = false;
   const size_t count = netlist.elements.size();
   std::vector<std::string> derived;  // the names below view into it
-  std::vector<std::string_view> names = PartNames(netlist, derived);
+  std::vector<std::string_view> partNames = PartNames(netlist, derived);
   TerminalNets terminals(netlist);
   const size_t netCount = terminals.netCount;
   const std::optional<size_t> ground = terminals.ground;
@@ -728,7 +725,7 @@ std::variant<FlatImport, CircuitFileError> BuildFlatNetlist(SpiceNetlist&& netli
   std::vector<std::pair<std::string_view, std::string_view>> added;
   added.reserve(count + 1);
   for (size_t i = 0; i < count; ++i)
-    added.emplace_back(names[i], classes.Of(ClassOf(netlist.elements[i])).entry->Name);
+    added.emplace_back(partNames[i], classes.Of(ClassOf(netlist.elements[i])).entry->Name);
   if (ground) added.emplace_back("GND0", classes.Of(kGround).entry->Name);
   const std::vector<size_t> places = PlacesOfAdded(added);
   added = {};
@@ -767,8 +764,8 @@ std::variant<FlatImport, CircuitFileError> BuildFlatNetlist(SpiceNetlist&& netli
   size_t terminal = 0;
   for (size_t i = 0; i < count; ++i) {
     const SpiceElement& e = netlist.elements[i];
-    const FlatPart& part = add(names[i], ClassOf(e));
-    result.partNames.emplace_back(e.name, part.Key);
+    const FlatPart& part = add(partNames[i], ClassOf(e));
+    if (names) result.partNames.emplace_back(e.name, part.Key);
     SetElementValues(
         e, [&](const std::string& text) { value(part, 1) = text; },
         [&](std::string_view key, const std::string& text) {
@@ -777,12 +774,12 @@ std::variant<FlatImport, CircuitFileError> BuildFlatNetlist(SpiceNetlist&& netli
         });
     for (std::string_view pin : PinsOf(e)) attach(part, pin, terminals.terminalNets[terminal++]);
   }
-  result.nodeNames = NodeNames(terminals.nets);
+  if (names) result.nodeNames = NodeNames(terminals.nets);
   if (ground) attach(add("GND0", kGround), "G", *ground);
   for (size_t i = 0; i < count; ++i) {
     const SpiceElement& e = netlist.elements[i];
     if (e.kind == 'E' || e.kind == 'G')
-      value(flat.Parts.items[places[i]], 1) = ControlFormula(e, terminals.nets, result.nodeNames);
+      value(flat.Parts.items[places[i]], 1) = ControlFormula(e, terminals.nets);
   }
   netlist = SpiceNetlist();
 
@@ -796,7 +793,7 @@ std::variant<FlatImport, CircuitFileError> BuildFlatNetlist(SpiceNetlist&& netli
   flat.branches.reserve(branchCount);
   for (size_t n = 0; n < netCount; ++n) {
     FlatNode& node = flat.Nodes.items[n];
-    node.Key = result.nodeNames[n].second;
+    node.Key = Numbered("v", n);
     const std::span<const size_t> t(byNet.data() + terminals.firstOf[n],
                                     terminals.firstOf[n + 1] - terminals.firstOf[n]);
     for (size_t pin : t) flat.pins[pin].node = &node;

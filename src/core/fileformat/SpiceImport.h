@@ -51,11 +51,13 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&&
 // netlist, which it takes and lets go. It holds the parts and nodes of BuildNetlistModel, in the
 // same order and with the same names and values, but not the junction dots (counted in
 // dotsLeftOut): each terminal of a net of more than two has a branch of its own, with its far end
-// free. The equations are the same; it takes a fraction of a model's room.
+// free. The equations are the same; it takes a fraction of a model's room. Without names, the
+// import's partNames and nodeNames stay empty.
 struct FlatImport {
   std::unique_ptr<FlatCircuit> circuit;
   ImportedCircuit import;
 };
-std::variant<FlatImport, CircuitFileError> BuildFlatNetlist(SpiceNetlist&& netlist);
+std::variant<FlatImport, CircuitFileError> BuildFlatNetlist(SpiceNetlist&& netlist,
+                                                            bool names = true);
 
 }  // namespace kes

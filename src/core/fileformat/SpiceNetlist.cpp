@@ -453,8 +453,8 @@ const SpiceElement* NameGivenTwice(const std::vector<SpiceElement>& elements, si
   return nullptr;
 }
 
-SpiceError NameTwiceError(const SpiceElement& e) {
-  return SpiceError{e.line, e.lineText, "the name " + e.name + " is used twice"};
+SpiceError NameTwiceError(const SpiceElement& e, std::string_view lineText) {
+  return SpiceError{e.line, std::string(lineText), "the name " + e.name + " is used twice"};
 }
 
 }  // namespace
@@ -484,6 +484,12 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
   std::vector<LogicalLine>& lines = read.lines;
   const LogicalLine* current = nullptr;
   size_t whole = 0;  // the elements read whole: not the one whose line is refused
+  // Each element's line, for the errors found once all are read: an element does not keep a
+  // copy of its text.
+  std::vector<const LogicalLine*> lineOf;
+  auto textOf = [&](const SpiceElement& e) {
+    return lineOf[static_cast<size_t>(&e - netlist.elements.data())]->text;
+  };
   try {
     for (const auto& line : lines) {
       current = &line;
@@ -496,6 +502,7 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
         Refuse("the control line " + std::string(t[0]) + " is not supported");
     }
     netlist.elements.reserve(std::min(lines.size(), maxElements));
+    lineOf.reserve(netlist.elements.capacity());
     for (auto& line : lines) {
       current = &line;
       Tokens t = line.tokens;
@@ -506,18 +513,18 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
                " elements, more than this program handles");
       SpiceElement& e = netlist.elements.emplace_back();
       Element(e, line, models, values, netlist.notes);
-      e.lineText = line.text;
+      lineOf.push_back(&line);
       ++whole;
     }
   } catch (const Refusal& refusal) {
     // A name given twice on an earlier line is refused first, as the lines come.
     if (const SpiceElement* twice = NameGivenTwice(netlist.elements, whole))
-      return NameTwiceError(*twice);
+      return NameTwiceError(*twice, textOf(*twice));
     return SpiceError{current ? current->number : 0,
                       current ? std::string(current->text) : std::string(), refusal.what};
   }
   if (const SpiceElement* twice = NameGivenTwice(netlist.elements, whole))
-    return NameTwiceError(*twice);
+    return NameTwiceError(*twice, textOf(*twice));
   if (netlist.elements.empty()) return SpiceError{0, "", "the netlist has no elements"};
   // A controlled source's formula names its controlling nets, so each must be a node.
   bool controlled =
@@ -533,7 +540,7 @@ std::variant<SpiceNetlist, SpiceError> ParseSpiceNetlist(std::string_view text,
     if (e.kind != 'E' && e.kind != 'G') continue;
     for (size_t k = 2; k < 4; ++k)
       if (!connected.count(e.nets[k]))
-        return SpiceError{e.line, e.lineText,
+        return SpiceError{e.line, std::string(textOf(e)),
                           "the controlling net '" + e.nets[k] + "' is connected to no element"};
   }
   return netlist;

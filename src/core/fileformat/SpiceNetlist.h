@@ -12,20 +12,19 @@ namespace kes {
 // One element of a netlist, understood completely: every value is already a plain number text.
 struct SpiceElement {
   int line = 0;          // first physical line of the element (1-based)
-  std::string lineText;  // the element's line, continuations joined
   char kind = 0;         // 'R', 'L', 'C', 'V', 'I', 'E', 'G', 'D' or 'Q' (upper case)
+  bool sine = false;     // V I given as SIN(0 amplitude frequency)
+  bool impulse = false;  // V I given as DIRAC(weight)
+  bool ac = false;       // V I given an AC value, which only marks the small-signal input
+  bool npn = true;       // Q: the type of its .model
   std::string name;      // as written
   // Nets in the element's terminal order, lower case; ground is always "0". R, L, C, V, I, D:
   // n+ n-; E, G: n+ n- nc+ nc-; Q: collector, base, emitter.
   std::vector<std::string> nets;
-  std::string value;  // R L C: the value; V I: the DC value; E G: the gain
-  bool sine = false;  // V I given as SIN(0 amplitude frequency)
-  std::string amplitude;
-  std::string frequency;
-  bool impulse = false;  // V I given as DIRAC(weight)
-  std::string weight;
-  bool ac = false;  // V I given an AC value, which only marks the small-signal input
-  bool npn = true;  // Q: the type of its .model
+  std::string value;      // R L C: the value; V I: the DC value; E G: the gain
+  std::string amplitude;  // SIN
+  std::string frequency;  // SIN
+  std::string weight;     // DIRAC
   // D and Q instance parameters in the order written; keys lower case ("mode", "vk", "beta",
   // "vbe", "va"), mode values lower case, numbers as plain number texts.
   std::vector<std::pair<std::string, std::string>> params;

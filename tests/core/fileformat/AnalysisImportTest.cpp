@@ -64,7 +64,7 @@ TEST_P(AnalysisImport, GivesTheDrawnModelWithoutWiresAndTheSameAnalyses) {
   // Read for its equations alone, the netlist gives no model but the flat circuit: the same
   // parts less the dots, which are counted instead, with the same classes, values and pins, and
   // the same nodes.
-  LoadedCircuit flat = Load(GetParam().text, LoadPurpose::EquationsOnly);
+  LoadedCircuit flat = Load(GetParam().text, LoadPurpose::EquationsAndNames);
   ASSERT_EQ(flat.circuit, nullptr);
   ASSERT_NE(flat.flat, nullptr);
   using Pins = std::vector<std::pair<std::string, std::string>>;  // key, node

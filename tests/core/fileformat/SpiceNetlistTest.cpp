@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "fileformat/SpiceNetlist.h"
 
@@ -100,8 +102,15 @@ TEST(SpiceNetlist, RepeatedValuesJoinedLinesAndLineEndsReadAlike) {
       "C1 a 0 1k\r");
   ASSERT_EQ(n.elements.size(), 4u);
   for (const auto& e : n.elements) EXPECT_EQ(e.value, "1000") << e.name;
-  EXPECT_EQ(n.elements[2].lineText, "R3 a  0  1k");
-  EXPECT_EQ(n.elements[3].lineText, "C1 a 0 1k");
+  // An error shows the line so: a name given twice names the second element's line.
+  for (const auto& [text, described] :
+       {std::pair{"t\nR3 b 0 2\nR3 a\n+ 0\r\n+ 1k\n",
+                  "line 3: the name R3 is used twice: R3 a  0  1k"},
+        std::pair{"t\nC1 b 0 2\r\nC1 a 0 1k\r", "line 3: the name C1 is used twice: C1 a 0 1k"}}) {
+    const auto parsed = ParseSpiceNetlist(text);
+    ASSERT_TRUE(std::holds_alternative<SpiceError>(parsed)) << text;
+    EXPECT_EQ(std::get<SpiceError>(parsed).Describe(), described);
+  }
   // A comma counts as a blank before ".end" too.
   EXPECT_EQ(Parsed("t\nR1 a 0 1\n,.end\nR9 not read\n").elements.size(), 1u);
 }
