@@ -243,13 +243,14 @@ class Builder {
       if (value < -kCoordinateLimit || value > kCoordinateLimit)
         Refuse(PartPath(i) + "/" + name, "lies far beyond the canvas");
     if (options_.canvasLimits && cls == "DOT") {
-      // The editor joins wires with a dot wherever they run, the canvas's edges included, so
-      // the symbol of a dot may overhang the canvas: only its centre must lie on it.
+      // The editor joins wires with a dot wherever they run, the margin beyond the canvas's
+      // edges included, so the symbol of a dot may overhang the canvas: only its centre must lie
+      // where a wire may.
       const int cx = d.left + size->Width / 2, cy = d.top + size->Height / 2;
-      if (cx < 0 || cx > kCanvasWidth)
+      if (cx < -kWireMargin || cx > kCanvasWidth + kWireMargin)
         Refuse(PartPath(i) + "/left", "the junction dot lies beyond the canvas, which is " +
                                           std::to_string(kCanvasWidth) + " pixels wide");
-      if (cy < 0 || cy > kCanvasHeight)
+      if (cy < -kWireMargin || cy > kCanvasHeight + kWireMargin)
         Refuse(PartPath(i) + "/top", "the junction dot lies beyond the canvas, which is " +
                                          std::to_string(kCanvasHeight) + " pixels high");
     } else if (options_.canvasLimits) {

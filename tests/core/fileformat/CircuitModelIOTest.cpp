@@ -136,6 +136,32 @@ TEST(CircuitModelIO, AcceptsAWireThatDetoursJustBeyondTheCanvasEdge) {
   EXPECT_EQ(error->Describe(), "/nodes/0/branches/0/wires/0: the segment lies beyond the canvas");
 }
 
+// A dot joins wires where they run, so it may stand in the margin a detour takes beyond the
+// canvas (as the editor left one above a ground symbol at the top edge), but no farther.
+TEST(CircuitModelIO, AcceptsAJunctionDotWhereAWireMayRun) {
+  auto atHeight = [](int y) {
+    CircuitDescription c;
+    c.parts.push_back({"GND0", "GND", 204, 4, 0, false, false, {}});
+    c.parts.push_back({"R0", "R", 300, 100, 0, false, false, {{"resistance", "1", "Ohms"}}});
+    c.parts.push_back({"R1", "R", 100, 100, 0, false, false, {{"resistance", "1", "Ohms"}}});
+    c.parts.push_back({"DOT0", "DOT", 142, y - 12, 0, false, false, {}});
+    c.nodes.push_back({"v0",
+                       {{{"GND0", "G"}, {"DOT0", "1"}, {{216, 8, 216, y}, {216, y, 154, y}}},
+                        {{"DOT0", "3"}, {"R1", "-"}, {{154, y, 103, y}, {103, y, 103, 112}}},
+                        {{"DOT0", "4"}, {"R0", "-"}, {{154, y, 303, y}, {303, y, 303, 112}}}}});
+    return c;
+  };
+  for (int y : {-4, -32}) {
+    Session target;
+    auto error = BuildCircuit(atHeight(y), target.Schematic());
+    EXPECT_FALSE(error.has_value()) << y << ": " << error->Describe();
+  }
+  Session beyond;
+  auto error = BuildCircuit(atHeight(-40), beyond.Schematic());
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->where, "/parts/3/top") << error->Describe();
+}
+
 TEST(CircuitModelIO, BuildsOnlyIntoAnEmptySchematic) {
   Session drawn;
   DrawSample(drawn);
