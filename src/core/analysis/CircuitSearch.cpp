@@ -155,7 +155,7 @@ std::string BasicCircuitSearch<In>::NodeCurrentSum(const Pin* pin, const Pin* en
 template <class In>
 void BasicCircuitSearch<In>::NodeCurrentSum(const Pin* pin, const Pin* entry, std::string& sum) {
   // The sum of a call is its terms and its calls' sums in order, so all calls append to one text.
-  using Phase = SumFrame::Phase;
+  using Phase = typename SumFrame::Phase;
   sum.clear();
   sum.reserve(128);  // a few terms: one allocation for most nodes
   std::vector<SumFrame>& stack = sumStack_;

@@ -133,7 +133,8 @@ std::vector<std::size_t> PlacesOfAdded(
   std::vector<std::size_t> order;  // the added parts, in the collection's order
   order.reserve(parts.size());
   for (std::size_t k = 0; k < parts.size(); ++k) {
-    const auto [key, cls] = parts[k];
+    const std::string_view key = parts[k].first;
+    const std::string_view cls = parts[k].second;
     numbers[k] = AutoNameNumber(key, cls);
     if (!numbers[k]) {
       order.push_back(k);
