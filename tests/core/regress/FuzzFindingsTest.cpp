@@ -71,8 +71,9 @@ TEST(JunctionDotOnTheCanvasEdge, LoadsAndSavesTheSameText) {
   EXPECT_EQ(WriteCircuitJson(DescribeCircuit(*std::get<std::unique_ptr<Circuit>>(loaded))), text);
 }
 
-TEST(JunctionDotOnTheCanvasEdge, ItsCentreMustStillLieOnTheCanvas) {
-  auto loaded = LoadCircuitText(DotAt(-13));
+// Its centre may lie where a wire may run, up to 32 pixels beyond the edge, but no farther.
+TEST(JunctionDotOnTheCanvasEdge, ItsCentreMustStillLieWhereAWireMayRun) {
+  auto loaded = LoadCircuitText(DotAt(-45));
   auto* error = std::get_if<CircuitFileError>(&loaded);
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->where, "/parts/2/left");
