@@ -174,6 +174,21 @@ void CheckGatheredEquationsHold(Session& ctx, const AnalysisResult& r) {
   DoubleRows rows(r.equations);
   const auto x = SolveList(rows, r.equations);
   if (!x) return;
+  // The solution in doubles is only as good as the system is conditioned: values that span
+  // many decades (a nanohm beside a hundred kilohms) leave it off by rounding times their
+  // spread. The spread of the listed equations' coefficients bounds that.
+  double smallest = 0, biggest = 0;
+  for (const EquationItem& e : r.equations) {
+    const auto row = rows.Read(e.equation);
+    if (!row) continue;
+    for (const Complex& c : row->a) {
+      const double m = std::abs(c);
+      if (m == 0) continue;
+      smallest = smallest == 0 ? m : std::min(smallest, m);
+      biggest = std::max(biggest, m);
+    }
+  }
+  const double spread = smallest > 0 ? biggest / smallest : 1;
   for (const std::string& text : gathered.PendingEquations) {
     const auto row = rows.Read(text);
     if (!row) continue;
@@ -189,7 +204,7 @@ void CheckGatheredEquationsHold(Session& ctx, const AnalysisResult& r) {
       scale += std::abs(row->a[k] * (*x)[k]);
       coefficients += std::abs(row->a[k]);
     }
-    const double tolerance = 1e-6 * scale + 1e-9 * coefficients * largest;
+    const double tolerance = (1e-6 + 1e-15 * spread) * scale + 1e-9 * coefficients * largest;
     if (std::isfinite(tolerance) && std::abs(residual) > tolerance) {
       std::ostringstream o;
       o << text << " misses by " << std::abs(residual) << " of " << scale << "\n";
