@@ -52,21 +52,25 @@ const std::array<bool, 256>& PlainBytes() {
   return table;
 }
 
+#if defined(__SSE2__)
+// One bit for each of the sixteen bytes that does not stand for itself. As signed bytes, those
+// above ASCII are negative, so one comparison finds them with the control bytes.
+unsigned SpecialBytes(__m128i bytes) {
+  const __m128i special = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+  return static_cast<unsigned>(_mm_movemask_epi8(special));
+}
+#endif
+
 // The end of the run of bytes that stand for themselves from i on.
 std::size_t PlainRunEnd(std::string_view text, std::size_t i) {
   const auto& plain = PlainBytes();
 #if defined(__SSE2__)
-  // Sixteen bytes at a time: as signed bytes, those above ASCII are negative, so one comparison
-  // finds them with the control bytes.
-  const __m128i space = _mm_set1_epi8(0x20);
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
+  // Sixteen bytes at a time.
   while (i + 16 <= text.size()) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const __m128i special =
-        _mm_or_si128(_mm_cmplt_epi8(bytes, space),
-                     _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+    const unsigned mask =
+        SpecialBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)));
     if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
     i += 16;
   }
@@ -87,16 +91,10 @@ std::size_t EscapeJsonInto(char* out, std::string_view text) {
     // not stand for itself: a script's lines are short, and a call to copy each run would cost
     // more than its bytes. The room out has for the worst case (kJsonEscapeGrowth bytes a byte)
     // holds the sixteen bytes wherever they start.
-    const __m128i space = _mm_set1_epi8(0x20);
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
     while (i + 16 <= text.size()) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
-      const __m128i special = _mm_or_si128(
-          _mm_cmplt_epi8(bytes, space),
-          _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+      const unsigned mask = SpecialBytes(bytes);
       if (mask == 0) {
         i += 16;
         at += 16;
