@@ -273,7 +273,8 @@ void WriteJson(const Parts& parts, const Nodes& nodes, const Request& request,
     json.Close(2, '}');
     first = false;
   }
-  // The junction dots the model was built without, listed where the layout puts them: last.
+  // The junction dots a netlist read for its equations is built without, listed where the
+  // layout puts them: last.
   const std::size_t dots = circuit.import ? circuit.import->dotsLeftOut : 0;
   for (std::size_t k = 0; k < dots; ++k) {
     json.Item(2, first);

@@ -64,14 +64,6 @@ class PieceOut {
   std::string buffer_;
 };
 
-std::vector<const std::string*> UsedVariables(const ScriptBody& body) {
-  std::vector<const std::string*> used;
-  for (const auto& e : body.entries) {
-    if (!e.equation.empty()) used.push_back(&e.variable);
-  }
-  return used;
-}
-
 // The script's texts as they are.
 struct AsWritten {
   std::string_view end = kEnd;
@@ -113,14 +105,19 @@ void Substitution(Out& out, std::string_view target, std::string_view by, std::s
 template <class Out, class Words = AsWritten>
 void Body(Out& out, const ScriptBody& body, Words&& words = {}) {
   const std::string_view end = words.end;
-  const std::vector<const std::string*> usedNames = UsedVariables(body);
-  const std::size_t n = usedNames.size();
-  std::vector<std::string_view> used(n);
-  for (std::size_t i = 0; i < n; ++i) used[i] = words.Name(*usedNames[i]);
+  // Every entry's name as written, found once; the used ones are those with an equation.
+  std::vector<std::string_view> names;
+  std::vector<std::string_view> used;
+  names.reserve(body.entries.size());
   for (const auto& e : body.entries) {
-    if (e.equation.empty()) continue;
-    out << kEq << words.Name(e.variable) << kIs;
-    words.Text(out, e.equation);
+    names.push_back(words.Name(e.variable));
+    if (!e.equation.empty()) used.push_back(names.back());
+  }
+  const std::size_t n = used.size();
+  for (std::size_t k = 0; k < body.entries.size(); ++k) {
+    if (body.entries[k].equation.empty()) continue;
+    out << kEq << names[k] << kIs;
+    words.Text(out, body.entries[k].equation);
     out << end;
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -130,8 +127,7 @@ void Body(Out& out, const ScriptBody& body, Words&& words = {}) {
     for (std::size_t j = i; j-- > 0;) Substitution(out, used[j], used[i], end);
   }
   for (const std::string_view v : used) out << v << kSolve << v << kComma << v << kSolveEnd << end;
-  for (const auto& e : body.entries) {
-    const std::string_view v = words.Name(e.variable);
+  for (const std::string_view v : names) {
     if (body.numeric) {
       out << v << kVpa << v << kVpaEnd << end;
     } else {

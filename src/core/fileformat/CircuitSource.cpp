@@ -42,11 +42,8 @@ std::variant<LoadedCircuit, std::string> LoadCircuitFromText(const std::string& 
   if (purpose == LoadPurpose::EquationsOnly || purpose == LoadPurpose::EquationsAndNames) {
     auto parsed = ParseSpiceNetlist(text);
     if (auto* error = std::get_if<SpiceError>(&parsed)) return path + ": " + error->Describe();
-    auto built = BuildFlatNetlist(std::move(std::get<SpiceNetlist>(parsed)),
-                                  purpose == LoadPurpose::EquationsAndNames);
-    if (auto* error = std::get_if<CircuitFileError>(&built))
-      return path + ": the netlist could not be laid out: " + error->Describe();
-    FlatImport& flat = std::get<FlatImport>(built);
+    FlatImport flat = BuildFlatNetlist(std::move(std::get<SpiceNetlist>(parsed)),
+                                       purpose == LoadPurpose::EquationsAndNames);
     loaded.flat = std::move(flat.circuit);
     loaded.import = std::move(flat.import);
     return loaded;

@@ -523,9 +523,7 @@ std::variant<ImportedCircuit, SpiceError> LayOutNetlist(const SpiceNetlist& netl
 
   // Node names follow the nets' first use; ground is a node like the others, with its symbol.
   const size_t netCount = nets.Count();
-  result.nodeNames.reserve(netCount);
-  for (size_t n = 0; n < netCount; ++n)
-    result.nodeNames.emplace_back(std::string(nets.Name(n)), Numbered("v", n));
+  result.nodeNames = NodeNames(nets);
   if (auto ground = nets.Find("0")) {
     addPart("GND0", kGround);
     attach(circuit.parts.size() - 1, kGround, "G", *ground);
@@ -698,7 +696,7 @@ std::variant<ImportedCircuit, CircuitFileError> BuildNetlistModel(SpiceNetlist&&
   return result;
 }
 
-std::variant<FlatImport, CircuitFileError> BuildFlatNetlist(SpiceNetlist&& netlist, bool names) {
+FlatImport BuildFlatNetlist(SpiceNetlist&& netlist, bool names) {
   FlatImport out;
   out.import = ImportOf(netlist);
   ImportedCircuit& result = out.import;

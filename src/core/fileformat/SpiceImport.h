@@ -57,7 +57,6 @@ struct FlatImport {
   std::unique_ptr<FlatCircuit> circuit;
   ImportedCircuit import;
 };
-std::variant<FlatImport, CircuitFileError> BuildFlatNetlist(SpiceNetlist&& netlist,
-                                                            bool names = true);
+FlatImport BuildFlatNetlist(SpiceNetlist&& netlist, bool names = true);
 
 }  // namespace kes
